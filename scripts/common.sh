@@ -1,0 +1,82 @@
+# Shared by ./run and ./test: packages, the Wine prefix, the X display.
+# Sourced, not run.
+
+ZELKORA_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+
+ZELKORA_PACKAGES=(
+  cmake ninja-build g++ clang libclang-rt-14-dev
+  g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
+  wine wine64 fonts-wine xvfb xdotool x11-utils imagemagick
+  gettext icoutils famfamfam-silk
+  googletest libbenchmark-dev
+)
+
+ensure_packages() {
+  local missing=()
+  local package
+  for package in "${ZELKORA_PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")
+  done
+  if ((${#missing[@]})); then
+    echo "Installing: ${missing[*]}"
+    local sudo=()
+    [[ $(id -u) -eq 0 ]] || sudo=(sudo)
+    "${sudo[@]}" apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  fi
+}
+
+# A Wine prefix of our own, never the user's; no Mono or Gecko prompts.
+setup_wine_env() {
+  export WINEPREFIX="$ZELKORA_ROOT/build/wineprefix"
+  export WINEDEBUG=-all
+  export WINEDLLOVERRIDES="mscoree,mshtml="
+  export WINEARCH=win64
+  mkdir -p "$ZELKORA_ROOT/build"
+  if [[ ! -f "$WINEPREFIX/system.reg" ]]; then
+    echo "Creating the Wine prefix (first run only) ..."
+    wineboot -i >/dev/null 2>&1 || true
+    # Without a window manager Wine draws the title bars itself, as Windows would.
+    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 || true
+    wineserver -w
+  fi
+}
+
+# Starts Xvfb on a free display when there is none. Sets ZELKORA_XVFB_PID.
+ensure_display() {
+  ZELKORA_XVFB_PID=""
+  if [[ -n "${DISPLAY:-}" ]] && xdpyinfo >/dev/null 2>&1; then
+    return
+  fi
+  local number
+  for number in $(seq 90 120); do
+    [[ -e /tmp/.X11-unix/X$number || -e /tmp/.X$number-lock ]] && continue
+    Xvfb ":$number" -screen 0 "${ZELKORA_SCREEN:-1280x1024x24}" -nolisten tcp -dpi "${ZELKORA_DPI:-96}" >/dev/null 2>&1 &
+    ZELKORA_XVFB_PID=$!
+    export DISPLAY=":$number"
+    local tries
+    for tries in $(seq 50); do
+      xdpyinfo >/dev/null 2>&1 && return
+      sleep 0.1
+    done
+    kill "$ZELKORA_XVFB_PID" 2>/dev/null || true
+  done
+  echo "Could not start Xvfb" >&2
+  return 1
+}
+
+# Keeps one wineserver for the whole run, so each test binary starts fast.
+# Wine's own services start with the first program and keep its standard
+# streams open, so they are started here, away from any test runner's pipes.
+start_wineserver() {
+  wineserver -p
+  wine cmd /c exit </dev/null >/dev/null 2>&1 || true
+}
+
+stop_wine_and_display() {
+  wineserver -k 2>/dev/null || true
+  if [[ -n "${ZELKORA_XVFB_PID:-}" ]]; then
+    kill "$ZELKORA_XVFB_PID" 2>/dev/null || true
+    wait "$ZELKORA_XVFB_PID" 2>/dev/null || true
+  fi
+}

@@ -1,0 +1,47 @@
+// Stand-in for the user locale's comparison where there is no Windows: folds
+// the cased letters of Latin, Greek and Cyrillic, which is what the core's
+// tests rely on.
+#include <algorithm>
+
+#include "model/TextServices.h"
+
+namespace zelkora {
+namespace {
+
+char16_t FoldCase(char16_t c) {
+  if (c >= u'a' && c <= u'z') return static_cast<char16_t>(c - 0x20);
+  if (c < 0x80) return c;
+  if ((c >= 0xE0 && c <= 0xFE && c != 0xF7)) return static_cast<char16_t>(c - 0x20);
+  if (c >= 0x100 && c <= 0x17F && c != 0x130 && c != 0x131 && c != 0x138) {
+    const bool pairsStartEven = !(c >= 0x139 && c <= 0x148) && !(c >= 0x179 && c <= 0x17E);
+    const bool isLower = pairsStartEven ? (c % 2 == 1) : (c % 2 == 0);
+    return isLower ? static_cast<char16_t>(c - 1) : c;
+  }
+  if (c >= 0x3B1 && c <= 0x3C9 && c != 0x3C2) return static_cast<char16_t>(c - 0x20);
+  if (c >= 0x430 && c <= 0x44F) return static_cast<char16_t>(c - 0x20);
+  if (c >= 0x450 && c <= 0x45F) return static_cast<char16_t>(c - 0x50);
+  return c;
+}
+
+}  // namespace
+
+int CompareTextNoCase(std::u16string_view a, std::u16string_view b) {
+  const std::size_t common = std::min(a.size(), b.size());
+  for (std::size_t i = 0; i < common; ++i) {
+    const char16_t ca = FoldCase(a[i]);
+    const char16_t cb = FoldCase(b[i]);
+    if (ca != cb) return ca < cb ? -1 : 1;
+  }
+  if (a.size() == b.size()) return 0;
+  return a.size() < b.size() ? -1 : 1;
+}
+
+bool ContainsTextNoCase(std::u16string_view text, std::u16string_view part) {
+  if (part.empty()) return true;
+  for (std::size_t start = 0; start + part.size() <= text.size(); ++start) {
+    if (CompareTextNoCase(text.substr(start, part.size()), part) == 0) return true;
+  }
+  return false;
+}
+
+}  // namespace zelkora

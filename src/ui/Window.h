@@ -1,0 +1,27 @@
+#pragma once
+// Base of our top-level windows: one window procedure that only dispatches to
+// the object stored with the HWND.
+#include <windows.h>
+
+namespace zelkora::ui {
+
+class Window {
+ public:
+  Window() = default;
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+  virtual ~Window();
+
+  HWND hwnd() const { return hwnd_; }
+
+ protected:
+  // Registers the class on first use and creates the window; throws on failure.
+  void CreateTopLevel(const wchar_t* className, const wchar_t* caption, DWORD style, int width, int height);
+  virtual LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+
+ private:
+  static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+  HWND hwnd_ = nullptr;
+};
+
+}  // namespace zelkora::ui

@@ -1,0 +1,45 @@
+# Helpers for the end-to-end scripts; sourced. Needs DISPLAY and the Wine
+# environment that ./test sets up.
+
+fail() {
+  echo "FAIL: $*" >&2
+  [[ -n "${E2E_PID:-}" ]] && kill "$E2E_PID" 2>/dev/null
+  exit 1
+}
+
+start_program() {
+  wine "$@" &
+  E2E_PID=$!
+}
+
+wait_for_window() {
+  local pattern=$1 tries window
+  for tries in $(seq 150); do
+    window=$(xdotool search --name "$pattern" 2>/dev/null | head -n 1 || true)
+    if [[ -n $window ]]; then
+      sleep "${E2E_SETTLE_SECONDS:-1}"
+      echo "$window"
+      return
+    fi
+    kill -0 "$E2E_PID" 2>/dev/null || fail "program ended before its window '$pattern' appeared"
+    sleep 0.2
+  done
+  fail "no window '$pattern'"
+}
+
+close_program() {
+  xdotool windowfocus --sync "$1" key ctrl+q
+}
+
+# Waits for the program to end and checks its exit code.
+expect_exit_code() {
+  local expected=$1 tries code
+  for tries in $(seq 100); do
+    kill -0 "$E2E_PID" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$E2E_PID" 2>/dev/null && fail "program still running"
+  code=0
+  wait "$E2E_PID" || code=$?
+  [[ $code -eq $expected ]] || fail "exit code $code, expected $expected"
+}

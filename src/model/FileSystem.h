@@ -1,0 +1,40 @@
+#pragma once
+// The core's view of the file-system probes. Windows fills it
+// (platform/FileSystemWin); core tests use a scripted double.
+#include <string>
+#include <string_view>
+
+namespace zelkora {
+
+class IFileSystem {
+ public:
+  virtual ~IFileSystem() = default;
+
+  // GetFileAttributes names a directory; a trailing backslash does not matter.
+  virtual bool DirectoryExists(std::u16string_view path) = 0;
+  // A directory search for `path` (wildcards allowed) finds an entry. Drive
+  // roots and paths ending in a backslash find nothing.
+  virtual bool PathExists(std::u16string_view path) = 0;
+  // The short (8.3) form, or `path` unchanged when the system has none.
+  virtual std::u16string GetShortPath(std::u16string_view path) = 0;
+  // Each existing component replaced by its long name; the rest as written.
+  virtual std::u16string GetLongPath(std::u16string_view path) = 0;
+
+  // Critical-error dialogs off while probing; always used in nested pairs.
+  virtual void EnterErrorMode() = 0;
+  virtual void LeaveErrorMode() = 0;
+};
+
+// Keeps the error mode switched for one scope, also on early return or throw.
+class ErrorModeGuard {
+ public:
+  explicit ErrorModeGuard(IFileSystem& fileSystem) : fileSystem_(fileSystem) { fileSystem_.EnterErrorMode(); }
+  ~ErrorModeGuard() { fileSystem_.LeaveErrorMode(); }
+  ErrorModeGuard(const ErrorModeGuard&) = delete;
+  ErrorModeGuard& operator=(const ErrorModeGuard&) = delete;
+
+ private:
+  IFileSystem& fileSystem_;
+};
+
+}  // namespace zelkora

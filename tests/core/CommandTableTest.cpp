@@ -114,7 +114,9 @@ TEST(CommandTable, TableMatchesIdsAndShortcutsAreUnique) {
     const CommandInfo& command = Commands()[i];
     EXPECT_EQ(static_cast<std::size_t>(command.id), i) << command.name;
     for (const auto& shortcut : {command.shortcut, command.secondShortcut}) {
-      if (shortcut) EXPECT_TRUE(shortcuts.insert(ShortcutText(*shortcut)).second) << command.name;
+      if (shortcut) {
+        EXPECT_TRUE(shortcuts.insert(ShortcutText(*shortcut)).second) << command.name;
+      }
     }
   }
 }

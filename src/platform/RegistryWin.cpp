@@ -34,8 +34,9 @@ std::string Utf8(std::u16string_view text) {
   return result;
 }
 
-void ThrowOnError(LONG result, const std::string& what) {
-  if (result != ERROR_SUCCESS) throw RegistryError(what, result);
+// The message is built only on failure: writes are the common case.
+void ThrowOnError(LONG result, const char* what, std::u16string_view name) {
+  if (result != ERROR_SUCCESS) throw RegistryError(what + (" '" + Utf8(name) + "'"), result);
 }
 
 std::vector<std::u16string> NamesToUtf16(const std::vector<std::wstring>& names) {
@@ -80,17 +81,17 @@ class WinRegistryKey final : public IRegistryKey {
   }
 
   void WriteText(std::u16string_view name, std::u16string_view text, std::uint32_t type) override {
-    ThrowOnError(key_.WriteText(ToWide(name), ToWide(text), type), "Failed to set data for '" + Utf8(name) + "'");
+    ThrowOnError(key_.WriteText(ToWide(name), ToWide(text), type), "Failed to set data for", name);
   }
 
   void WriteDword(std::u16string_view name, std::uint32_t value) override {
-    ThrowOnError(key_.WriteDword(ToWide(name), value), "Failed to set data for '" + Utf8(name) + "'");
+    ThrowOnError(key_.WriteDword(ToWide(name), value), "Failed to set data for", name);
   }
 
   void DeleteValue(std::u16string_view name) override {
     const LONG result = key_.DeleteValue(ToWide(name));
     if (result == ERROR_FILE_NOT_FOUND) return;
-    ThrowOnError(result, "Failed to delete the value '" + Utf8(name) + "'");
+    ThrowOnError(result, "Failed to delete the value", name);
   }
 
  private:
@@ -119,18 +120,18 @@ std::unique_ptr<IRegistryKey> WinRegistry::Open(RegRoot root, std::u16string_vie
 
 std::unique_ptr<IRegistryKey> WinRegistry::Create(RegRoot root, std::u16string_view path) {
   RegKey key;
-  ThrowOnError(key.Create(RootKey(root), ToWide(path), KEY_ALL_ACCESS), "Failed to create the key '" + Utf8(path) + "'");
+  ThrowOnError(key.Create(RootKey(root), ToWide(path), KEY_ALL_ACCESS), "Failed to create the key", path);
   return std::make_unique<WinRegistryKey>(std::move(key));
 }
 
 void WinRegistry::DeleteKeyTree(RegRoot root, std::u16string_view path) {
   const LONG result = DeleteRegKeyTree(RootKey(root), ToWide(path));
   if (result == ERROR_FILE_NOT_FOUND) return;
-  ThrowOnError(result, "Failed to delete the key '" + Utf8(path) + "'");
+  ThrowOnError(result, "Failed to delete the key", path);
 }
 
 void WinRegistry::LoadHive(std::u16string_view name, std::u16string_view file) {
-  ThrowOnError(LoadUserHive(ToWide(name), ToWide(file)), "Failed to load the hive '" + Utf8(file) + "'");
+  ThrowOnError(LoadUserHive(ToWide(name), ToWide(file)), "Failed to load the hive", file);
 }
 
 }  // namespace zelkora::platform

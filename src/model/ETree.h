@@ -136,7 +136,7 @@ class TETree {
   // ---- Registry ------------------------------------------------------------
   // Clears the tree and loads the REG_SZ and REG_EXPAND_SZ values of `key`;
   // a key that cannot be opened leaves the tree empty. No undo, no focus.
-  void LoadFromRegistry(RegRoot root, std::u16string key);
+  void LoadFromRegistry(RegRoot root, std::u16string_view key);
   // Writes every variable that is not read-only, then deletes the string
   // values the tree no longer has; values of other types stay. A failure at
   // any point leaves each variable of the key with its old or its new value.

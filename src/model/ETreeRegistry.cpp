@@ -18,11 +18,11 @@ std::optional<TRegDataType> VariableType(std::optional<std::uint32_t> regType) {
 
 }  // namespace
 
-void TETree::LoadFromRegistry(RegRoot root, std::u16string key) {
+void TETree::LoadFromRegistry(RegRoot root, std::u16string_view key) {
   UpdateBatch batch(*this);
   Clear();
   root_ = root;
-  key_ = std::move(key);
+  key_ = std::u16string(key);
   const std::unique_ptr<IRegistryKey> regKey = services_.registry.Open(root_, key_, RegAccess::Read);
   if (!regKey) return;
   for (const std::u16string& name : regKey->ValueNames()) {

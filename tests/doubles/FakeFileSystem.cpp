@@ -16,8 +16,8 @@ bool WildcardMatch(std::u16string_view pattern, std::u16string_view text) {
     }
     return false;
   }
-  if (text.empty() || text.front() == u'\\') return false;
-  if (pattern.front() != u'?' && pattern.front() != text.front()) return false;
+  if (text.empty()) return false;
+  if (pattern.front() == u'?' ? text.front() == u'\\' : pattern.front() != text.front()) return false;
   return WildcardMatch(pattern.substr(1), text.substr(1));
 }
 

@@ -1,0 +1,379 @@
+// TETree: structure, batches, queries and the node changes without undo.
+#include "model/ETree.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "model/TextServices.h"
+#include "model/ValueList.h"
+#include "settings/Exclusions.h"
+
+namespace zelkora {
+
+namespace {
+
+std::string Utf8(std::u16string_view text) {
+  std::string result;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char32_t c = text[i];
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
+    } else if (c >= 0xD800 && c <= 0xDFFF) {
+      c = 0xFFFD;
+    }
+    if (c < 0x80) {
+      result += static_cast<char>(c);
+    } else if (c < 0x800) {
+      result += static_cast<char>(0xC0 | (c >> 6));
+      result += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      result += static_cast<char>(0xE0 | (c >> 12));
+      result += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      result += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      result += static_cast<char>(0xF0 | (c >> 18));
+      result += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+      result += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      result += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return result;
+}
+
+}  // namespace
+
+TreeSaveError::TreeSaveError(std::u16string message)
+    : std::runtime_error(Utf8(message)), message_(std::move(message)) {}
+
+TNode::TNode(std::unique_ptr<TVarData> var) : var_(std::move(var)) {}
+
+TNode::TNode(TNode* parent, std::unique_ptr<TElemData> elem) : parent_(parent), elem_(std::move(elem)) {}
+
+TNodeData& TNode::Data() const {
+  if (var_) return *var_;
+  return *elem_;
+}
+
+TETree::TETree(TreeServices services, IPushInterface* undo)
+    : services_(services), alive_(std::make_shared<bool>(true)), undoStack_(undo) {}
+
+TETree::~TETree() = default;
+
+void TETree::SetExclusions(TExclusions* list) {
+  exclusions_ = list;
+  if (list == nullptr) return;
+  // The list may outlive this tree and never forgets a handler.
+  std::weak_ptr<bool> alive = alive_;
+  list->AddOnChange([this, alive] {
+    if (!alive.expired()) ResplitAll();
+  });
+}
+
+bool TETree::IsSplitName(std::u16string_view name) const {
+  return exclusions_ == nullptr || exclusions_->isSplit(name);
+}
+
+bool TETree::IsCheckName(std::u16string_view name) const {
+  return exclusions_ == nullptr || exclusions_->isCheck(name);
+}
+
+TVarData& TETree::VarOf(const TNode& variable) const { return *GetVariableNode(variable).var_; }
+
+TElemData& TETree::ElemOf(const TNode& element) const { return *element.elem_; }
+
+// ---- Batches and notifications ---------------------------------------------
+
+void TETree::BeginUpdate() { ++updateCount_; }
+
+void TETree::EndUpdate() {
+  if (--updateCount_ > 0) return;
+  const bool structure = std::exchange(structureChanged_, false);
+  const bool focus = std::exchange(focusChanged_, false);
+  std::vector<const TNode*> changed = std::exchange(changedNodes_, {});
+  if (structure) SortVariables();
+  if (observer_ == nullptr) return;
+  if (structure) {
+    observer_->StructureChanged();
+  } else {
+    for (const TNode* node : changed) observer_->NodeChanged(*node);
+  }
+  if (focus) observer_->FocusChanged();
+}
+
+void TETree::MarkStructureChanged() {
+  UpdateBatch batch(*this);
+  structureChanged_ = true;
+}
+
+void TETree::NotifyNodeChanged(const TNode& node) {
+  UpdateBatch batch(*this);
+  if (std::find(changedNodes_.begin(), changedNodes_.end(), &node) == changedNodes_.end()) {
+    changedNodes_.push_back(&node);
+  }
+}
+
+void TETree::NotifyFocusChanged() {
+  UpdateBatch batch(*this);
+  focusChanged_ = true;
+}
+
+void TETree::SortVariables() {
+  std::stable_sort(variables_.begin(), variables_.end(), [](const auto& a, const auto& b) {
+    return CompareAsciiFolded(a->var_->GetVariableName(), b->var_->GetVariableName()) < 0;
+  });
+}
+
+// ---- Structure ---------------------------------------------------------------
+
+TNode& TETree::AppendVariable(std::unique_ptr<TVarData> record) {
+  MarkStructureChanged();
+  variables_.push_back(std::unique_ptr<TNode>(new TNode(std::move(record))));
+  return *variables_.back();
+}
+
+TNode& TETree::InsertElement(TNode& variable, std::size_t index, std::u16string text) {
+  MarkStructureChanged();
+  auto node = std::unique_ptr<TNode>(new TNode(&variable, std::make_unique<TElemData>(std::move(text))));
+  node->visible_ = variable.visible_;
+  auto& children = variable.children_;
+  index = std::min(index, children.size());
+  return **children.insert(children.begin() + static_cast<std::ptrdiff_t>(index), std::move(node));
+}
+
+void TETree::FillElements(TNode& variable, std::u16string_view value) {
+  if (!IsSplitName(variable.var_->GetVariableName())) {
+    InsertElement(variable, variable.children_.size(), std::u16string(value));
+    return;
+  }
+  std::vector<std::u16string> pieces;
+  SplitValue(value, pieces);
+  variable.children_.reserve(variable.children_.size() + pieces.size());
+  for (std::u16string& piece : pieces) InsertElement(variable, variable.children_.size(), std::move(piece));
+}
+
+std::size_t TETree::IndexOf(const TNode& node) const {
+  const auto& siblings = node.parent_ ? node.parent_->children_ : variables_;
+  const auto it =
+      std::find_if(siblings.begin(), siblings.end(), [&node](const auto& p) { return p.get() == &node; });
+  return static_cast<std::size_t>(it - siblings.begin());
+}
+
+void TETree::DeleteNode(TNode& node) {
+  MarkStructureChanged();
+  if (focused_ != nullptr && (focused_ == &node || focused_->parent_ == &node)) SetFocus(nullptr);
+  auto& siblings = node.parent_ ? node.parent_->children_ : variables_;
+  siblings.erase(std::find_if(siblings.begin(), siblings.end(), [&node](const auto& p) { return p.get() == &node; }));
+}
+
+void TETree::DeleteChildren(TNode& variable) {
+  if (variable.children_.empty()) return;
+  MarkStructureChanged();
+  if (focused_ != nullptr && focused_->parent_ == &variable) SetFocus(nullptr);
+  variable.children_.clear();
+}
+
+void TETree::SetFocus(TNode* node) {
+  if (focused_ == node) return;
+  focused_ = node;
+  NotifyFocusChanged();
+}
+
+void TETree::Clear() {
+  UpdateBatch batch(*this);
+  if (!variables_.empty()) MarkStructureChanged();
+  SetFocus(nullptr);
+  variables_.clear();
+}
+
+void TETree::SetExpanded(TNode& node, bool expanded) { node.expanded_ = expanded; }
+
+void TETree::FullExpand() {
+  UpdateBatch batch(*this);
+  for (const auto& variable : variables_) variable->expanded_ = !variable->children_.empty();
+  MarkStructureChanged();
+}
+
+void TETree::FullCollapse() {
+  UpdateBatch batch(*this);
+  for (const auto& variable : variables_) variable->expanded_ = false;
+  MarkStructureChanged();
+}
+
+// ---- Queries -----------------------------------------------------------------
+
+TNode& TETree::GetVariableNode(TNode& node) { return node.parent_ ? *node.parent_ : node; }
+
+const TNode& TETree::GetVariableNode(const TNode& node) { return node.parent_ ? *node.parent_ : node; }
+
+const std::u16string& TETree::GetVariableName(const TNode& variable) const {
+  return VarOf(variable).GetVariableName();
+}
+
+TRegDataType TETree::GetVariableType(const TNode& variable) const { return VarOf(variable).GetDataType(); }
+
+bool TETree::GetVariableReadOnly(const TNode& variable) const { return VarOf(variable).GetReadOnly(); }
+
+const std::u16string& TETree::GetElement(const TNode& element) const { return ElemOf(element).GetElement(); }
+
+std::u16string TETree::GetVariableValue(const TNode& node) const {
+  std::u16string value;
+  bool first = true;
+  for (const auto& child : node.children_) {
+    if (!first) value += u';';
+    value += child->elem_->GetElement();
+    first = false;
+  }
+  return value;
+}
+
+std::u16string TETree::GetNodeAsText(const TNode& node) const {
+  if (!node.IsVariable()) return GetElement(node);
+  return GetVariableName(node) + u"=" + GetVariableValue(node);
+}
+
+int TETree::GetImage(const TNode& node) const {
+  const TVarData& var = VarOf(node);
+  if (var.GetReadOnly()) return 2;
+  return var.GetDataType() == TRegDataType::rdString ? 0 : 1;
+}
+
+TNode* TETree::FindVariable(std::u16string_view name) const {
+  for (const auto& variable : variables_) {
+    if (SameTextNoCase(variable->var_->GetVariableName(), name)) return variable.get();
+  }
+  return nullptr;
+}
+
+bool TETree::IsExist(std::u16string_view variable) const { return FindVariable(variable) != nullptr; }
+
+std::u16string TETree::GetValueByName(std::u16string_view name) const {
+  const TNode* variable = FindVariable(name);
+  return variable ? GetVariableValue(*variable) : std::u16string();
+}
+
+std::vector<std::u16string> TETree::GetVariablesStartedWith(std::u16string_view start) const {
+  std::vector<std::u16string> result;
+  for (const auto& variable : variables_) {
+    std::u16string text = u"%" + variable->var_->GetVariableName() + u"%";
+    if (start.empty() || StartsWithAsciiFolded(text, start)) result.push_back(std::move(text));
+  }
+  return result;
+}
+
+TNode* TETree::GetFirstNode() const { return variables_.empty() ? nullptr : variables_.front().get(); }
+
+TNode* TETree::GetNextNode(const TNode& node) const {
+  if (!node.children_.empty()) return node.children_.front().get();
+  const TNode* current = &node;
+  while (current != nullptr) {
+    const auto& siblings = current->parent_ ? current->parent_->children_ : variables_;
+    const std::size_t next = IndexOf(*current) + 1;
+    if (next < siblings.size()) return siblings[next].get();
+    current = current->parent_;
+  }
+  return nullptr;
+}
+
+TNode* TETree::GetFirstVisible() const {
+  for (const auto& variable : variables_) {
+    if (variable->visible_) return variable.get();
+  }
+  return nullptr;
+}
+
+bool TETree::FindText(std::u16string_view text, bool fromStart) {
+  TNode* node = (fromStart || focused_ == nullptr) ? GetFirstNode() : GetNextNode(*focused_);
+  for (; node != nullptr; node = GetNextNode(*node)) {
+    const std::u16string& own = node->IsVariable() ? GetVariableName(*node) : GetElement(*node);
+    if (ContainsTextNoCase(own, text)) {
+      ActivateNode(node);
+      return true;
+    }
+  }
+  return false;
+}
+
+TNode* TETree::FindTypeAhead(std::u16string_view typed, const TNode* start) const {
+  TNode* first = GetFirstNode();
+  if (first == nullptr || typed.empty()) return nullptr;
+  const TNode* from = start ? start : first;
+  const TNode* node = from;
+  do {
+    const std::u16string& own = node->IsVariable() ? GetVariableName(*node) : GetElement(*node);
+    if (StartsWithAsciiFolded(own, typed)) return const_cast<TNode*>(node);
+    node = GetNextNode(*node);
+    if (node == nullptr) node = first;
+  } while (node != from);
+  return nullptr;
+}
+
+// ---- Node changes ------------------------------------------------------------
+
+void TETree::ActivateNode(TNode* node) {
+  UpdateBatch batch(*this);
+  for (const auto& variable : variables_) {
+    if (variable->selected_) NotifyNodeChanged(*variable);
+    variable->selected_ = false;
+    for (const auto& element : variable->children_) {
+      if (element->selected_) NotifyNodeChanged(*element);
+      element->selected_ = false;
+    }
+  }
+  if (node != nullptr) {
+    node->selected_ = true;
+    NotifyNodeChanged(*node);
+    if (node->parent_ != nullptr && !node->parent_->expanded_) {
+      node->parent_->expanded_ = true;
+      MarkStructureChanged();
+    }
+  }
+  SetFocus(node);
+  NotifyFocusChanged();
+}
+
+TNode& TETree::AddVariable(std::u16string_view name, std::u16string_view value, TRegDataType datatype,
+                           bool readOnly) {
+  UpdateBatch batch(*this);
+  TNode& variable = AppendVariable(std::make_unique<TVarData>(std::u16string(name), datatype, readOnly));
+  FillElements(variable, value);
+  ActivateNode(&variable);
+  return variable;
+}
+
+void TETree::SetVariableValue(TNode& variable, std::u16string_view value) {
+  UpdateBatch batch(*this);
+  DeleteChildren(variable);
+  FillElements(variable, value);
+}
+
+void TETree::Resplit(TNode& node) {
+  TNode& variable = GetVariableNode(node);
+  const bool expanded = variable.expanded_;
+  SetVariableValue(variable, GetVariableValue(variable));
+  if (expanded) variable.expanded_ = !variable.children_.empty();
+}
+
+void TETree::ResplitAll() {
+  UpdateBatch batch(*this);
+  for (const auto& variable : variables_) Resplit(*variable);
+}
+
+void TETree::ShowReadOnly(bool isShow) {
+  UpdateBatch batch(*this);
+  for (const auto& variable : variables_) {
+    const bool visible = isShow || !variable->var_->GetReadOnly();
+    if (variable->visible_ == visible) continue;
+    variable->visible_ = visible;
+    for (const auto& element : variable->children_) element->visible_ = visible;
+    MarkStructureChanged();
+  }
+  if (focused_ == nullptr || !GetVariableNode(*focused_).visible_) {
+    if (TNode* first = GetFirstVisible()) ActivateNode(first);
+  }
+}
+
+void TETree::FinishEditing() {
+  if (observer_ != nullptr) observer_->FinishEdit();
+}
+
+}  // namespace zelkora

@@ -1,0 +1,354 @@
+#pragma once
+// TETree: the environment variables of one scope (system or user) as a tree
+// model. Variables are the nodes of level 0, kept sorted by name with only
+// a-z folded; the elements of a variable's value are its children (level 1),
+// in the order they stand in the value. A value is never stored whole: it is
+// always the elements joined with ";".
+//
+// The model knows no window. A view shows it through the queries and
+// GetDisplay/GetHint, forwards the user's input to the operations below and
+// hears about changes through ITreeObserver. Nodes are handed out as TNode*,
+// owned by the tree: a pointer stays valid until its node is deleted, or
+// until the whole tree is rebuilt by LoadFromRegistry, Clear or a snapshot
+// restore (undo/redo).
+//
+// Changes come in two kinds:
+//  - node changes (AddVariable, SetVariableValue, Resplit, ...) record
+//    nothing and are for loading, the editor and tests;
+//  - the Undoable... operations and the edit hooks (AcceptEdit, CancelEdit)
+//    call the undo sink's Push before they change anything; the editor's
+//    commands call them only when their enable rules hold, and each states
+//    its precondition.
+//
+// Failures: SaveToRegistry throws TreeSaveError when the key cannot be
+// opened for writing and lets the registry layer's RegistryError through
+// when a value cannot be written; ReadSnapshot throws StreamFormatError on a
+// malformed stream and then leaves the tree unchanged. Validation never
+// throws. Everything else works on any state that the preconditions allow.
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/NodeInfo.h"
+#include "model/TreeObserver.h"
+#include "model/UndoStack.h"
+#include "system/Registry.h"
+
+namespace zelkora {
+
+class IFileSystem;
+class IPrompts;
+class TExclusions;
+
+// One node: a variable (level 0, record TVarData) or an element (level 1,
+// record TElemData). Its expanded, visible and selected state belongs to the
+// model so that snapshots keep it.
+class TNode {
+ public:
+  TNode(const TNode&) = delete;
+  TNode& operator=(const TNode&) = delete;
+
+  bool IsVariable() const { return parent_ == nullptr; }
+  int Level() const { return parent_ == nullptr ? 0 : 1; }
+  // The variable of an element; nullptr for a variable.
+  TNode* Parent() const { return parent_; }
+  const std::vector<std::unique_ptr<TNode>>& Children() const { return children_; }
+
+  bool IsExpanded() const { return expanded_; }
+  // Hidden variables are read-only ones while ShowReadOnly(false) is in
+  // force; an element is hidden together with its variable.
+  bool IsVisible() const { return visible_; }
+  bool IsSelected() const { return selected_; }
+
+ private:
+  friend class TETree;
+  explicit TNode(std::unique_ptr<TVarData> var);
+  TNode(TNode* parent, std::unique_ptr<TElemData> elem);
+
+  TNodeData& Data() const;
+
+  TNode* parent_ = nullptr;
+  std::unique_ptr<TVarData> var_;
+  std::unique_ptr<TElemData> elem_;
+  std::vector<std::unique_ptr<TNode>> children_;
+  bool expanded_ = false;
+  bool visible_ = true;
+  bool selected_ = false;
+};
+
+// The systems a tree reaches: all of them outlive it.
+struct TreeServices {
+  IRegistry& registry;
+  IFileSystem& fileSystem;
+  IPrompts& prompts;
+};
+
+enum class TextColour : std::uint8_t { Normal, Red, Grey };
+
+// How one node is drawn.
+struct NodeDisplay {
+  std::u16string text;  // NAME=value for a variable, the text of an element
+  int image = -1;       // variables: 0 plain string, 1 expandable, 2 read-only; elements: none
+  bool errorMark = false;      // variables: draw image 3 over the image
+  bool exclusionMark = false;  // variables: then draw image 4 there
+  bool bold = false;
+  TextColour colour = TextColour::Normal;  // Red and Grey only for unselected nodes
+};
+
+// The key could not be opened for writing; the message is translated.
+class TreeSaveError : public std::runtime_error {
+ public:
+  explicit TreeSaveError(std::u16string message);
+  const std::u16string& Message() const { return message_; }
+
+ private:
+  std::u16string message_;
+};
+
+class TETree {
+ public:
+  // Values longer than this many code units get the length error.
+  static constexpr std::size_t kMaxValueLength = 2047;
+
+  TETree(TreeServices services, IPushInterface* undo);
+  ~TETree();
+  TETree(const TETree&) = delete;
+  TETree& operator=(const TETree&) = delete;
+
+  // ---- Scope and wiring ----------------------------------------------------
+  // Not owned. Registers a handler that re-splits every variable whenever the
+  // list changes; the handler goes quiet once this tree is gone.
+  void SetExclusions(TExclusions* list);
+  void SetResolvingTree(TETree* tree) { resolvingTree_ = tree; }
+  TETree* GetResolvingTree() const { return resolvingTree_; }
+  void SetUndoSink(IPushInterface* undo) { undoStack_ = undo; }
+  void SetObserver(ITreeObserver* observer) { observer_ = observer; }
+  RegRoot GetRoot() const { return root_; }
+  const std::u16string& GetKey() const { return key_; }
+
+  // ---- Registry ------------------------------------------------------------
+  // Clears the tree and loads the REG_SZ and REG_EXPAND_SZ values of `key`;
+  // a key that cannot be opened leaves the tree empty. No undo, no focus.
+  void LoadFromRegistry(RegRoot root, std::u16string_view key);
+  // Writes every variable that is not read-only, then deletes the string
+  // values the tree no longer has; values of other types stay. A failure at
+  // any point leaves each variable of the key with its old or its new value.
+  void SaveToRegistry();
+  // Takes the last step back through the undo sink.
+  void undo();
+
+  // ---- Structure and state -------------------------------------------------
+  const std::vector<std::unique_ptr<TNode>>& Variables() const { return variables_; }
+  TNode* GetFocusedNode() const { return focused_; }
+  // The view records the expanded state it shows; no notification.
+  void SetExpanded(TNode& node, bool expanded);
+  void FullExpand();
+  void FullCollapse();
+  // Nested batches: the tree is sorted and the observer told once, at the
+  // end of the outermost batch. UpdateBatch does this for a scope.
+  void BeginUpdate();
+  void EndUpdate();
+  class UpdateBatch {
+   public:
+    explicit UpdateBatch(TETree& tree) : tree_(tree) { tree_.BeginUpdate(); }
+    ~UpdateBatch() { tree_.EndUpdate(); }
+    UpdateBatch(const UpdateBatch&) = delete;
+    UpdateBatch& operator=(const UpdateBatch&) = delete;
+
+   private:
+    TETree& tree_;
+  };
+
+  // ---- Node queries (a "variable node" argument must be of level 0) -------
+  static bool IsVariable(const TNode& node) { return node.IsVariable(); }
+  static TNode& GetVariableNode(TNode& node);
+  static const TNode& GetVariableNode(const TNode& node);
+  const std::u16string& GetVariableName(const TNode& variable) const;
+  TRegDataType GetVariableType(const TNode& variable) const;
+  bool GetVariableReadOnly(const TNode& variable) const;
+  const std::u16string& GetElement(const TNode& element) const;
+  // The children's texts joined with ";"; empty without children.
+  std::u16string GetVariableValue(const TNode& node) const;
+  // NAME=value for a variable, the text for an element.
+  std::u16string GetNodeAsText(const TNode& node) const;
+  int GetImage(const TNode& node) const;
+  bool IsExist(std::u16string_view variable) const;
+  // "%NAME%" of every variable, hidden ones included, in tree order, whose
+  // text starts with `start` (a-z folded); all when `start` is empty.
+  std::vector<std::u16string> GetVariablesStartedWith(std::u16string_view start) const;
+  // Document order over all nodes: first child, next sibling, parent's next
+  // sibling; nullptr after the last node.
+  TNode* GetNextNode(const TNode& node) const;
+  TNode* GetFirstNode() const;
+  TNode* GetFirstVisible() const;
+  // Activates the first node from the top (or from the node after the focused
+  // one) whose own text contains `text` ignoring case by the user's locale;
+  // hidden and collapsed nodes included. False, and nothing changes, on a miss.
+  bool FindText(std::u16string_view text, bool fromStart);
+  // The node from `start` on (wrapping around) whose own text starts with
+  // `typed`, a-z folded: the view's type-ahead search over all nodes.
+  TNode* FindTypeAhead(std::u16string_view typed, const TNode* start) const;
+  // The first variable whose name equals `name` by the user's locale,
+  // ignoring case.
+  TNode* FindVariable(std::u16string_view name) const;
+  std::u16string GetValueByName(std::u16string_view name) const;
+
+  // ---- Display -------------------------------------------------------------
+  NodeDisplay GetDisplay(const TNode& node) const;
+  // Errors and warnings as one text; empty means no hint.
+  std::u16string GetHint(const TNode& node) const;
+
+  // ---- Node changes without undo -------------------------------------------
+  // Focuses the node and makes it the only selected one; its variable is
+  // expanded so that the node can be shown.
+  void ActivateNode(TNode* node);
+  // Adds and activates a variable (no check for an existing name); its value
+  // is split unless the exclusion list says otherwise.
+  TNode& AddVariable(std::u16string_view name, std::u16string_view value, TRegDataType datatype,
+                     bool readOnly);
+  void SetVariableValue(TNode& variable, std::u16string_view value);
+  // Applies the split rule anew to the node's variable, keeping its value
+  // and its expanded state.
+  void Resplit(TNode& node);
+  void ResplitAll();
+  // Hides the read-only variables or shows all; activates the first visible
+  // variable when the focused node is hidden or nothing is focused.
+  void ShowReadOnly(bool isShow);
+  // Has the view accept an open in-place edit.
+  void FinishEditing();
+  void Clear();
+
+  // ---- Resolution and validation -------------------------------------------
+  // The value with %NAME% references expanded for rdExpandString variables
+  // (against this tree, then the resolving tree); "Infinite loop detected"
+  // when the references do not settle.
+  std::u16string GetVariableValueEx(const TNode& variable) const;
+  std::u16string GetElementEx(const TNode& element) const;
+  // One validation pass over every variable; repaints only nodes whose
+  // flag changes.
+  void Verify();
+  bool IsValid(const TNode& node) const;
+  std::vector<std::u16string> GetNodeErrors(const TNode& node) const;
+  std::vector<std::u16string> GetNodeWarnings(const TNode& node) const;
+
+  // ---- Undoable operations (Push first) -------------------------------------
+  // Precondition of each: a node is focused, unless told otherwise.
+  // The focused variable is writable and split.
+  void UndoableAddElement(std::u16string_view value);
+  // The focused variable is writable and split or empty; opens an edit.
+  void UndoableAddEmptyElement();
+  // No focus needed; opens an edit on the new variable's empty element.
+  void UndoableAddEmptyVariable(std::u16string_view name, TRegDataType datatype, bool readOnly);
+  // No focus needed.
+  void UndoableAddVariable(std::u16string_view name, std::u16string_view value, TRegDataType datatype,
+                           bool readOnly);
+  // A variable named `name` exists.
+  void UndoableReplaceVariable(std::u16string_view name, std::u16string_view value);
+  void UndoableChangeType();
+  // The focused node is a variable.
+  void UndoableCleanupPaths();
+  // The focused node is an element with a previous / next sibling.
+  void UndoableMoveUp();
+  void UndoableMoveDown();
+  // Replaces the focused element, or every element of the focused variable,
+  // by its expanded text; an element whose references loop stays as it is.
+  void UndoableInline();
+  void UndoableLong2Short();
+  void UndoableShort2Long();
+  // The focused node is an element.
+  void SetElement(std::u16string_view value);
+  // Deletes the selected node and activates its next visible sibling, else
+  // its previous one, else its variable (nothing for a variable).
+  void DeleteSelectedNodes();
+
+  // ---- In-place editing ----------------------------------------------------
+  // Nodes of read-only variables cannot be edited.
+  bool CanEdit(const TNode& node) const;
+  // The editor's starting text: a variable's name alone, an element's text.
+  std::u16string GetEditText(const TNode& node) const;
+  // The editor was accepted with `newText`. An unchanged text changes
+  // nothing. A variable is renamed (an empty name or the name of another
+  // variable is refused with an error box); an element takes the text, split
+  // into new elements after it when its variable is split and the text holds
+  // ";". Records an undo step unless the node was just added.
+  void AcceptEdit(TNode& node, std::u16string_view newText);
+  // The editor was cancelled; with `byEscape`, an edit opened by an add
+  // operation takes the add back.
+  void CancelEdit(bool byEscape);
+  // False only while the edit of a node that an add operation created is open.
+  bool GetIsOnEdited() const { return isOnEdited_; }
+
+  // ---- Snapshots -----------------------------------------------------------
+  // Every node with its record and its expanded, visible and selected state.
+  std::vector<std::uint8_t> WriteSnapshot() const;
+  // Rebuilds the tree from a snapshot; nothing is focused afterwards.
+  void ReadSnapshot(std::span<const std::uint8_t> stream);
+  // Position of the focused node in document order (0 when none).
+  std::uint32_t GetFocusIndex() const;
+  // Activates the node `index` steps after the first one; none past the end.
+  void FocusByIndex(std::uint32_t index);
+
+ private:
+  bool IsSplitName(std::u16string_view name) const;
+  bool IsCheckName(std::u16string_view name) const;
+  TVarData& VarOf(const TNode& variable) const;
+  TElemData& ElemOf(const TNode& element) const;
+
+  // Structure, inside a batch.
+  TNode& AppendVariable(std::unique_ptr<TVarData> record);
+  TNode& InsertElement(TNode& variable, std::size_t index, std::u16string text);
+  void FillElements(TNode& variable, std::u16string_view value);
+  void DeleteNode(TNode& node);
+  void DeleteChildren(TNode& variable);
+  std::size_t IndexOf(const TNode& node) const;
+  void SortVariables();
+  void MarkStructureChanged();
+  void NotifyNodeChanged(const TNode& node);
+  void NotifyFocusChanged();
+  void SetFocus(TNode* node);
+
+  // Edit helpers.
+  void Push();
+  void AddElement(std::u16string_view value);
+  void AddEmptyElement();
+  TNode& InsertAtFocus(std::u16string_view value);
+  void MoveFocusedElement(int direction);
+  void UndoableDoSomething(const std::function<std::optional<std::u16string>(const TNode&)>& proc);
+  void NewText(TNode& node, std::u16string_view newText);
+  void RenameVariable(TNode& variable, std::u16string_view newName);
+  void ChangeElementText(TNode& element, std::u16string_view newText);
+
+  // Resolution and validation.
+  std::optional<std::u16string> ExpandVariables(std::u16string_view text) const;
+  std::u16string ExpandOnePass(std::u16string_view text) const;
+  void VerifyVariable(TNode& variable);
+  bool IsWrongPiece(std::u16string_view piece) const;
+  void MarkWrongPath(TNode& node, bool flag);
+
+  TreeServices services_;
+  TExclusions* exclusions_ = nullptr;
+  std::shared_ptr<bool> alive_;
+  std::u16string key_;
+  RegRoot root_ = RegRoot::CurrentUser;
+  IPushInterface* undoStack_;
+  TETree* resolvingTree_ = nullptr;
+  ITreeObserver* observer_ = nullptr;
+  bool isOnEdited_ = true;
+
+  std::vector<std::unique_ptr<TNode>> variables_;
+  TNode* focused_ = nullptr;
+
+  int updateCount_ = 0;
+  bool structureChanged_ = false;
+  bool focusChanged_ = false;
+  std::vector<const TNode*> changedNodes_;
+};
+
+}  // namespace zelkora

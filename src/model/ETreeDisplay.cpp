@@ -1,0 +1,62 @@
+// TETree: how each node is drawn and what its hint says.
+#include "model/ETree.h"
+#include "settings/Exclusions.h"
+#include "ui/Translate.h"
+
+namespace zelkora {
+
+NodeDisplay TETree::GetDisplay(const TNode& node) const {
+  NodeDisplay display;
+  display.text = GetNodeAsText(node);
+  if (node.IsVariable()) {
+    display.image = GetImage(node);
+    display.errorMark = node.var_->GetWrongPath() || GetVariableValue(node).size() > kMaxValueLength;
+    display.exclusionMark = exclusions_ != nullptr && exclusions_->ContainsKey(GetVariableName(node));
+  }
+  if (node.Data().GetWrongPath()) {
+    display.bold = true;
+    if (!node.selected_) display.colour = TextColour::Red;
+  } else if (GetVariableReadOnly(node) && !node.selected_) {
+    display.colour = TextColour::Grey;
+  }
+  return display;
+}
+
+std::u16string TETree::GetHint(const TNode& node) const {
+  std::u16string hint;
+  const std::vector<std::u16string> errors = GetNodeErrors(node);
+  if (!errors.empty()) {
+    hint += _(u"Error(s)") + u":";
+    for (const std::u16string& error : errors) hint += u"\r\n- " + error;
+  }
+  const std::vector<std::u16string> warnings = GetNodeWarnings(node);
+  if (!warnings.empty()) {
+    hint += u"\r\n\r\n" + _(u"Warning(s)") + u":";
+    for (const std::u16string& warning : warnings) hint += u"\r\n- " + warning;
+  }
+  return hint;
+}
+
+std::vector<std::u16string> TETree::GetNodeErrors(const TNode& node) const {
+  std::vector<std::u16string> errors;
+  if (node.Data().GetWrongPath()) {
+    errors.push_back(node.IsVariable() ? _(u"Variable contains invalid path or you have no access to it")
+                                       : _(u"Invalid path or you have no access to it"));
+  }
+  if (node.IsVariable() && GetVariableValue(node).size() > kMaxValueLength) {
+    errors.push_back(_(u"Value exceeds length limit of 2047 characters"));
+  }
+  return errors;
+}
+
+std::vector<std::u16string> TETree::GetNodeWarnings(const TNode& node) const {
+  std::vector<std::u16string> warnings;
+  if (node.IsVariable() && exclusions_ != nullptr && exclusions_->ContainsKey(GetVariableName(node))) {
+    warnings.push_back(_(u"Variable is in the exclude list"));
+  }
+  return warnings;
+}
+
+bool TETree::IsValid(const TNode& node) const { return !node.Data().GetWrongPath(); }
+
+}  // namespace zelkora

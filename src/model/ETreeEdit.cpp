@@ -1,0 +1,259 @@
+// TETree: the undoable operations and the hooks of the in-place editor.
+#include "dialogs/Prompts.h"
+#include "model/ETree.h"
+#include "model/FileSystem.h"
+#include "model/TextServices.h"
+#include "model/ValueList.h"
+#include "ui/Translate.h"
+
+namespace zelkora {
+
+void TETree::Push() {
+  if (undoStack_ != nullptr) undoStack_->Push();
+}
+
+void TETree::undo() {
+  if (undoStack_ != nullptr) undoStack_->Undo();
+}
+
+// ---- Adding -----------------------------------------------------------------
+
+// A new element goes first under a focused variable, right after a focused
+// element.
+TNode& TETree::InsertAtFocus(std::u16string_view value) {
+  TNode& focused = *focused_;
+  if (focused.IsVariable()) return InsertElement(focused, 0, std::u16string(value));
+  return InsertElement(*focused.parent_, IndexOf(focused) + 1, std::u16string(value));
+}
+
+void TETree::AddElement(std::u16string_view value) {
+  TNode* element = nullptr;
+  {
+    UpdateBatch batch(*this);
+    element = &InsertAtFocus(value);
+  }
+  ActivateNode(element);
+}
+
+void TETree::AddEmptyElement() {
+  UpdateBatch batch(*this);
+  ActivateNode(&InsertAtFocus(u""));
+}
+
+void TETree::UndoableAddElement(std::u16string_view value) {
+  FinishEditing();
+  Push();
+  AddElement(value);
+}
+
+void TETree::UndoableAddEmptyElement() {
+  FinishEditing();
+  Push();
+  AddEmptyElement();
+  isOnEdited_ = false;
+  if (observer_ != nullptr) observer_->StartEdit(*focused_);
+}
+
+void TETree::UndoableAddEmptyVariable(std::u16string_view name, TRegDataType datatype, bool readOnly) {
+  Push();
+  TNode* element = nullptr;
+  {
+    UpdateBatch batch(*this);
+    TNode& variable = AddVariable(name, u"", datatype, readOnly);
+    element = variable.children_.front().get();
+    ActivateNode(element);
+  }
+  isOnEdited_ = false;
+  if (observer_ != nullptr) observer_->StartEdit(*element);
+}
+
+void TETree::UndoableAddVariable(std::u16string_view name, std::u16string_view value, TRegDataType datatype,
+                                 bool readOnly) {
+  Push();
+  AddVariable(name, value, datatype, readOnly);
+}
+
+void TETree::UndoableReplaceVariable(std::u16string_view name, std::u16string_view value) {
+  Push();
+  UpdateBatch batch(*this);
+  TNode* variable = FindVariable(name);
+  SetVariableValue(*variable, value);
+  ActivateNode(variable);
+}
+
+// ---- Changing -----------------------------------------------------------------
+
+void TETree::UndoableChangeType() {
+  Push();
+  UpdateBatch batch(*this);
+  TNode& variable = GetVariableNode(*focused_);
+  TVarData& var = *variable.var_;
+  var.SetDataType(ToggledDataType(var.GetDataType()));
+  NotifyNodeChanged(variable);
+  for (const auto& element : variable.children_) NotifyNodeChanged(*element);
+}
+
+void TETree::UndoableCleanupPaths() {
+  Push();
+  UpdateBatch batch(*this);
+  SetVariableValue(*focused_, CleanupValue(GetVariableValue(*focused_)));
+}
+
+void TETree::MoveFocusedElement(int direction) {
+  FinishEditing();
+  Push();
+  UpdateBatch batch(*this);
+  TNode* moved = focused_;
+  auto& siblings = moved->parent_->children_;
+  const std::size_t index = IndexOf(*moved);
+  std::swap(siblings[index], siblings[static_cast<std::size_t>(static_cast<std::ptrdiff_t>(index) + direction)]);
+  MarkStructureChanged();
+  ActivateNode(moved);
+}
+
+void TETree::UndoableMoveUp() { MoveFocusedElement(-1); }
+
+void TETree::UndoableMoveDown() { MoveFocusedElement(+1); }
+
+void TETree::UndoableDoSomething(const std::function<std::optional<std::u16string>(const TNode&)>& proc) {
+  Push();
+  UpdateBatch batch(*this);
+  TNode& focused = *focused_;
+  const auto apply = [&](TNode& element) {
+    std::optional<std::u16string> text = proc(element);
+    if (!text) return;
+    element.elem_->SetElement(std::move(*text));
+    NotifyNodeChanged(element);
+  };
+  if (focused.IsVariable()) {
+    for (const auto& element : focused.children_) apply(*element);
+  } else {
+    apply(focused);
+  }
+}
+
+void TETree::UndoableInline() {
+  // An element whose references loop keeps its text rather than taking the
+  // loop message.
+  UndoableDoSomething([this](const TNode& element) -> std::optional<std::u16string> {
+    const std::u16string& text = GetElement(element);
+    if (GetVariableType(element) == TRegDataType::rdString) return text;
+    return ExpandVariables(text);
+  });
+}
+
+void TETree::UndoableLong2Short() {
+  UndoableDoSomething([this](const TNode& element) -> std::optional<std::u16string> {
+    ErrorModeGuard guard(services_.fileSystem);
+    return services_.fileSystem.GetShortPath(GetElement(element));
+  });
+}
+
+void TETree::UndoableShort2Long() {
+  UndoableDoSomething([this](const TNode& element) -> std::optional<std::u16string> {
+    ErrorModeGuard guard(services_.fileSystem);
+    return services_.fileSystem.GetLongPath(GetElement(element));
+  });
+}
+
+void TETree::SetElement(std::u16string_view value) {
+  FinishEditing();
+  Push();
+  focused_->elem_->SetElement(std::u16string(value));
+  NotifyNodeChanged(*focused_);
+}
+
+void TETree::DeleteSelectedNodes() {
+  Push();
+  UpdateBatch batch(*this);
+  TNode* selected = nullptr;
+  for (const auto& variable : variables_) {
+    if (variable->selected_) selected = variable.get();
+    for (const auto& element : variable->children_) {
+      if (element->selected_) selected = element.get();
+    }
+  }
+  if (selected == nullptr) return;
+
+  TNode* chosen = nullptr;
+  if (focused_ != nullptr) {
+    const auto& siblings = focused_->parent_ ? focused_->parent_->children_ : variables_;
+    const std::size_t index = IndexOf(*focused_);
+    for (std::size_t i = index + 1; i < siblings.size() && chosen == nullptr; ++i) {
+      if (siblings[i]->visible_) chosen = siblings[i].get();
+    }
+    for (std::size_t i = index; i > 0 && chosen == nullptr; --i) {
+      if (siblings[i - 1]->visible_) chosen = siblings[i - 1].get();
+    }
+    if (chosen == nullptr) chosen = focused_->parent_;
+  }
+  if (chosen == selected || (chosen != nullptr && chosen->parent_ == selected)) chosen = nullptr;
+  DeleteNode(*selected);
+  ActivateNode(chosen);
+}
+
+// ---- In-place editing ---------------------------------------------------------
+
+bool TETree::CanEdit(const TNode& node) const { return !GetVariableReadOnly(node); }
+
+std::u16string TETree::GetEditText(const TNode& node) const {
+  return node.IsVariable() ? GetVariableName(node) : GetElement(node);
+}
+
+void TETree::AcceptEdit(TNode& node, std::u16string_view newText) {
+  if (newText != GetEditText(node)) NewText(node, newText);
+  isOnEdited_ = true;
+}
+
+void TETree::CancelEdit(bool byEscape) {
+  const bool editOfAddedNode = !isOnEdited_;
+  isOnEdited_ = true;
+  if (focused_ != nullptr) NotifyNodeChanged(*focused_);
+  if (byEscape && editOfAddedNode) undo();
+}
+
+void TETree::NewText(TNode& node, std::u16string_view newText) {
+  if (node.IsVariable()) {
+    RenameVariable(node, newText);
+  } else {
+    ChangeElementText(node, newText);
+  }
+}
+
+void TETree::RenameVariable(TNode& variable, std::u16string_view newName) {
+  const std::u16string& oldName = GetVariableName(variable);
+  if (newName.empty()) {
+    services_.prompts.ShowMessage(_(u"Variable name can't be empty"), MessageKind::Error);
+    return;
+  }
+  if (newName == oldName) return;
+  if (!SameTextNoCase(newName, oldName) && IsExist(newName)) {
+    services_.prompts.ShowMessage(FormatText(_(u"Variable '%s' already exists"), newName), MessageKind::Error);
+    return;
+  }
+  if (isOnEdited_) Push();
+  UpdateBatch batch(*this);
+  variable.var_->SetVariableName(std::u16string(newName));
+  NotifyNodeChanged(variable);
+  // The exclusion list may treat the new name differently.
+  Resplit(variable);
+}
+
+void TETree::ChangeElementText(TNode& element, std::u16string_view newText) {
+  if (isOnEdited_) Push();
+  UpdateBatch batch(*this);
+  TNode& variable = *element.parent_;
+  if (!IsSplitName(GetVariableName(variable)) || newText.find(u';') == std::u16string_view::npos) {
+    element.elem_->SetElement(std::u16string(newText));
+    NotifyNodeChanged(element);
+    return;
+  }
+  std::vector<std::u16string> pieces;
+  SplitValue(newText, pieces);
+  element.elem_->SetElement(std::move(pieces.front()));
+  NotifyNodeChanged(element);
+  std::size_t at = IndexOf(element);
+  for (std::size_t i = 1; i < pieces.size(); ++i) InsertElement(variable, ++at, std::move(pieces[i]));
+}
+
+}  // namespace zelkora

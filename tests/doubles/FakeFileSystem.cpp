@@ -1,0 +1,100 @@
+#include "doubles/FakeFileSystem.h"
+
+#include "model/TextServices.h"
+
+namespace zelkora::testing {
+
+namespace {
+
+// * and ? over one path component.
+bool WildcardMatch(std::u16string_view pattern, std::u16string_view text) {
+  if (pattern.empty()) return text.empty();
+  if (pattern.front() == u'*') {
+    for (std::size_t skip = 0; skip <= text.size(); ++skip) {
+      if (WildcardMatch(pattern.substr(1), text.substr(skip))) return true;
+      if (skip < text.size() && text[skip] == u'\\') break;
+    }
+    return false;
+  }
+  if (text.empty()) return false;
+  if (pattern.front() == u'?' ? text.front() == u'\\' : pattern.front() != text.front()) return false;
+  return WildcardMatch(pattern.substr(1), text.substr(1));
+}
+
+std::u16string_view Parent(std::u16string_view path) {
+  const std::size_t slash = path.rfind(u'\\');
+  return slash == std::u16string_view::npos ? std::u16string_view() : path.substr(0, slash);
+}
+
+}  // namespace
+
+std::u16string FakeFileSystem::Key(std::u16string_view path) {
+  while (path.size() > 3 && path.back() == u'\\') path.remove_suffix(1);
+  if (path.size() == 3 && path[1] == u':' && path[2] == u'\\') path.remove_suffix(1);
+  return UpperAsciiLetters(path);
+}
+
+void FakeFileSystem::AddDirectory(std::u16string_view path) {
+  for (std::u16string key = Key(path); !key.empty(); key = std::u16string(Parent(key))) directories_.insert(key);
+}
+
+void FakeFileSystem::AddFile(std::u16string_view path) {
+  files_.insert(Key(path));
+  AddDirectory(Parent(Key(path)));
+}
+
+void FakeFileSystem::SetShortPath(std::u16string_view longPath, std::u16string_view shortPath) {
+  shortPaths_[Key(longPath)] = std::u16string(shortPath);
+}
+
+void FakeFileSystem::SetLongPath(std::u16string_view shortPath, std::u16string_view longPath) {
+  longPaths_[Key(shortPath)] = std::u16string(longPath);
+}
+
+void FakeFileSystem::CountProbe() {
+  ++probes_;
+  if (depth_ == 0) ++unguardedProbes_;
+}
+
+bool FakeFileSystem::DirectoryExists(std::u16string_view path) {
+  CountProbe();
+  return directories_.contains(Key(path));
+}
+
+bool FakeFileSystem::PathExists(std::u16string_view path) {
+  CountProbe();
+  if (path.empty() || path.back() == u'\\') return false;
+  const std::u16string pattern = UpperAsciiLetters(path);
+  // A drive alone ("C:") is no entry of a directory.
+  if (pattern.size() == 2 && pattern[1] == u':') return false;
+  for (const auto* entries : {&directories_, &files_}) {
+    for (const std::u16string& entry : *entries) {
+      if (entry.size() > 2 && WildcardMatch(pattern, entry)) return true;
+    }
+  }
+  return false;
+}
+
+std::u16string FakeFileSystem::GetShortPath(std::u16string_view path) {
+  CountProbe();
+  const auto it = shortPaths_.find(Key(path));
+  return it == shortPaths_.end() ? std::u16string(path) : it->second;
+}
+
+std::u16string FakeFileSystem::GetLongPath(std::u16string_view path) {
+  CountProbe();
+  const auto it = longPaths_.find(Key(path));
+  return it == longPaths_.end() ? std::u16string(path) : it->second;
+}
+
+void FakeFileSystem::EnterErrorMode() {
+  ++enters_;
+  ++depth_;
+}
+
+void FakeFileSystem::LeaveErrorMode() {
+  ++leaves_;
+  --depth_;
+}
+
+}  // namespace zelkora::testing

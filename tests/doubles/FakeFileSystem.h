@@ -1,0 +1,52 @@
+#pragma once
+// A scripted file system for core tests: directories and files named up
+// front, matched without regard to a-z case, with * and ? in the last
+// component of a directory search. Counts probes and error-mode pairs.
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "model/FileSystem.h"
+
+namespace zelkora::testing {
+
+class FakeFileSystem : public IFileSystem {
+ public:
+  // Adds the directory and every parent of it.
+  void AddDirectory(std::u16string_view path);
+  // Adds the file and the directories above it.
+  void AddFile(std::u16string_view path);
+  void SetShortPath(std::u16string_view longPath, std::u16string_view shortPath);
+  void SetLongPath(std::u16string_view shortPath, std::u16string_view longPath);
+
+  bool DirectoryExists(std::u16string_view path) override;
+  bool PathExists(std::u16string_view path) override;
+  std::u16string GetShortPath(std::u16string_view path) override;
+  std::u16string GetLongPath(std::u16string_view path) override;
+  void EnterErrorMode() override;
+  void LeaveErrorMode() override;
+
+  int Probes() const { return probes_; }
+  // Probes made while the error mode was not switched.
+  int UnguardedProbes() const { return unguardedProbes_; }
+  int Enters() const { return enters_; }
+  int Leaves() const { return leaves_; }
+  void ResetCounts() { probes_ = unguardedProbes_ = enters_ = leaves_ = 0; }
+
+ private:
+  static std::u16string Key(std::u16string_view path);
+  void CountProbe();
+
+  std::set<std::u16string> directories_;
+  std::set<std::u16string> files_;
+  std::map<std::u16string, std::u16string> shortPaths_;
+  std::map<std::u16string, std::u16string> longPaths_;
+  int depth_ = 0;
+  int probes_ = 0;
+  int unguardedProbes_ = 0;
+  int enters_ = 0;
+  int leaves_ = 0;
+};
+
+}  // namespace zelkora::testing

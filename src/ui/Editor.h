@@ -1,0 +1,103 @@
+#pragma once
+// The editor behind the main window, without the window: both scopes, the
+// undo history they share, the saved position, and the sequences of Save,
+// Refresh and the close query. The window owns one, shows its trees and
+// turns the user's input into calls on it.
+//
+// Failures: Save lets the trees' save errors through after clearing the
+// "Saving ..." status; nothing else throws.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "model/ETree.h"
+#include "model/UndoStack.h"
+#include "settings/Exclusions.h"
+#include "ui/CommandTable.h"
+
+namespace zelkora {
+
+class IPrompts;
+
+// What the editor needs of the system beside the trees' services.
+struct EditorSystem {
+  // A variable of the program's own environment; empty when unset.
+  std::function<std::u16string(std::u16string_view name)> readProcessVariable;
+  // Tells every top-level window that the environment changed.
+  std::function<void()> broadcastChange;
+  // Shows status field 1 at once (image, text); image -1 clears it.
+  std::function<void(int image, std::u16string_view text)> showSaveStatus;
+  bool hasWriteAccess = true;
+};
+
+class TEditor final : public IPushInterface {
+ public:
+  static constexpr std::u16string_view kSystemKey = u"\\SYSTEM\\CurrentControlSet\\Control\\Session Manager\\Environment";
+  static constexpr std::u16string_view kUserKey = u"\\Environment";
+
+  TEditor(TreeServices services, EditorSystem system);
+  TEditor(const TEditor&) = delete;
+  TEditor& operator=(const TEditor&) = delete;
+
+  // Loads both trees, adds the read-only variables and wires the trees.
+  void Start(bool showReadOnly);
+
+  TETree& SystemTree() { return sysTree_; }
+  TETree& UserTree() { return userTree_; }
+  TExclusions& Exclusions() { return exclusions_; }
+  TUndoStack& UndoStack() { return undoStack_; }
+  bool HasWriteAccess() const { return system_.hasWriteAccess; }
+
+  // The tree that last had the focus; the target of every edit command.
+  TETree* ActiveTree() const { return activeTree_; }
+  // Entering a tree makes it active and focuses its first node when none is.
+  void EnterTree(TETree& tree);
+
+  bool IsModified() const { return undoStack_.GetPos() != baseState_; }
+  std::int32_t BaseState() const { return baseState_; }
+
+  // IPushInterface: every undoable change records both trees first.
+  void Push() override;
+  void Undo() override;
+  void Redo();
+
+  // Writes the system tree (with write access) and the user tree, marks the
+  // state saved and broadcasts the change.
+  void Save();
+  // Reloads from the registry, asking first when there are unsaved changes;
+  // only the answer No keeps the edits.
+  void Refresh();
+  // Reloads both trees and forgets the undo history.
+  bool ReloadTrees();
+  void ShowReadOnly(bool show);
+  // One validation pass over both trees.
+  void Verify();
+
+  // The close query's questions: false keeps the window open. Save errors
+  // pass through (the window stays open).
+  bool CloseQuery(bool askExitConfirmation);
+
+  // Deletes the focused node of the active tree, asking first when
+  // `confirm` is set. Precondition: the Delete command is enabled.
+  void DeleteFocused(bool confirm);
+
+  // The state the command rules look at. `treeHasFocus` and `treeEditing`
+  // are what the view knows about the active tree.
+  EditorState CommandState(bool treeHasFocus, bool treeEditing, bool treeEditable, bool hasSearchString) const;
+
+ private:
+  void AddReadOnlyVariables(TETree& tree, std::initializer_list<std::u16string_view> names);
+
+  TreeServices services_;
+  EditorSystem system_;
+  TExclusions exclusions_;
+  TUndoStack undoStack_;
+  TETree sysTree_;
+  TETree userTree_;
+  TETree* activeTree_ = nullptr;
+  std::int32_t baseState_ = 0;
+  bool showReadOnly_ = true;
+};
+
+}  // namespace zelkora

@@ -1,0 +1,345 @@
+#include "ui/TreeView.h"
+
+#include <windowsx.h>
+
+#include "platform/WideText.h"
+
+namespace zelkora::ui {
+namespace {
+
+constexpr UINT_PTR kSubclassId = 1;
+constexpr DWORD kTypeAheadResetMs = 1000;
+constexpr int kErrorMarkImage = 3;
+constexpr int kExclusionMarkImage = 4;
+
+}  // namespace
+
+TETreeView::TETreeView(TETree& tree, Callbacks callbacks) : tree_(tree), callbacks_(std::move(callbacks)) {}
+
+TETreeView::~TETreeView() {
+  tree_.SetObserver(nullptr);
+  if (hwnd_ != nullptr) {
+    RemoveWindowSubclass(hwnd_, &TETreeView::SubclassProc, kSubclassId);
+    DestroyWindow(hwnd_);
+  }
+}
+
+void TETreeView::Create(HWND parent, int id, HIMAGELIST images) {
+  images_ = images;
+  hwnd_ = CreateWindowExW(0, WC_TREEVIEWW, L"",
+                          WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS | TVS_HASBUTTONS | TVS_HASLINES |
+                              TVS_LINESATROOT | TVS_SHOWSELALWAYS | TVS_INFOTIP | TVS_EDITLABELS,
+                          0, 0, 0, 0, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                          GetModuleHandleW(nullptr), nullptr);
+  if (hwnd_ == nullptr) return;
+  SetWindowSubclass(hwnd_, &TETreeView::SubclassProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
+  SendMessageW(hwnd_, TVM_SETEXTENDEDSTYLE, TVS_EX_DOUBLEBUFFER, TVS_EX_DOUBLEBUFFER);
+  SendMessageW(hwnd_, TVM_SETIMAGELIST, TVSIL_NORMAL, reinterpret_cast<LPARAM>(images_));
+  // Row height as the design asks: 20 pixels at 96 DPI.
+  SendMessageW(hwnd_, TVM_SETITEMHEIGHT, MulDiv(20, static_cast<int>(GetDpiForWindow(hwnd_)), 96), 0);
+  HFONT font = reinterpret_cast<HFONT>(SendMessageW(hwnd_, WM_GETFONT, 0, 0));
+  LOGFONTW logFont{};
+  if (font == nullptr) font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+  GetObjectW(font, sizeof(logFont), &logFont);
+  logFont.lfWeight = FW_BOLD;
+  boldFont_.reset(CreateFontIndirectW(&logFont));
+  tree_.SetObserver(this);
+  Rebuild();
+}
+
+void TETreeView::SetEditable(bool editable) {
+  editable_ = editable;
+  if (hwnd_ == nullptr) return;
+  LONG_PTR style = GetWindowLongPtrW(hwnd_, GWL_STYLE);
+  style = editable ? (style | TVS_EDITLABELS) : (style & ~static_cast<LONG_PTR>(TVS_EDITLABELS));
+  SetWindowLongPtrW(hwnd_, GWL_STYLE, style);
+}
+
+void TETreeView::SetBackground(COLORREF colour) {
+  if (hwnd_ != nullptr) SendMessageW(hwnd_, TVM_SETBKCOLOR, 0, static_cast<LPARAM>(colour));
+}
+
+bool TETreeView::IsEditing() const {
+  return hwnd_ != nullptr && SendMessageW(hwnd_, TVM_GETEDITCONTROL, 0, 0) != 0;
+}
+
+bool TETreeView::HasFocus() const { return hwnd_ != nullptr && GetFocus() == hwnd_; }
+
+void TETreeView::StartEditFocused() {
+  if (TNode* node = tree_.GetFocusedNode()) StartEdit(*node);
+}
+
+HTREEITEM TETreeView::ItemOf(const TNode* node) const {
+  const auto found = items_.find(node);
+  return found == items_.end() ? nullptr : found->second;
+}
+
+void TETreeView::Rebuild() {
+  if (hwnd_ == nullptr) return;
+  syncing_ = true;
+  SendMessageW(hwnd_, WM_SETREDRAW, FALSE, 0);
+  SendMessageW(hwnd_, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(TVI_ROOT));
+  items_.clear();
+  for (const auto& variable : tree_.Variables()) {
+    if (!variable->IsVisible()) continue;
+    TVINSERTSTRUCTW insert{};
+    insert.hParent = TVI_ROOT;
+    insert.hInsertAfter = TVI_LAST;
+    insert.item.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_PARAM | TVIF_CHILDREN;
+    insert.item.pszText = LPSTR_TEXTCALLBACKW;
+    insert.item.iImage = I_IMAGECALLBACK;
+    insert.item.iSelectedImage = I_IMAGECALLBACK;
+    insert.item.cChildren = I_CHILDRENCALLBACK;
+    insert.item.lParam = reinterpret_cast<LPARAM>(variable.get());
+    const auto parent = reinterpret_cast<HTREEITEM>(SendMessageW(hwnd_, TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&insert)));
+    if (parent == nullptr) continue;
+    items_[variable.get()] = parent;
+    for (const auto& element : variable->Children()) {
+      insert.hParent = parent;
+      insert.item.cChildren = 0;
+      insert.item.lParam = reinterpret_cast<LPARAM>(element.get());
+      const auto child = reinterpret_cast<HTREEITEM>(SendMessageW(hwnd_, TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&insert)));
+      if (child != nullptr) items_[element.get()] = child;
+    }
+    if (variable->IsExpanded()) SendMessageW(hwnd_, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(parent));
+  }
+  if (HTREEITEM focused = ItemOf(tree_.GetFocusedNode())) {
+    SendMessageW(hwnd_, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(focused));
+  }
+  SendMessageW(hwnd_, WM_SETREDRAW, TRUE, 0);
+  InvalidateRect(hwnd_, nullptr, TRUE);
+  syncing_ = false;
+}
+
+void TETreeView::NodeChanged(const TNode& node) {
+  HTREEITEM item = ItemOf(&node);
+  if (item == nullptr) return;
+  RECT row{};
+  *reinterpret_cast<HTREEITEM*>(&row) = item;
+  if (SendMessageW(hwnd_, TVM_GETITEMRECT, FALSE, reinterpret_cast<LPARAM>(&row))) InvalidateRect(hwnd_, &row, TRUE);
+}
+
+void TETreeView::StructureChanged() { Rebuild(); }
+
+void TETreeView::FocusChanged() {
+  HTREEITEM item = ItemOf(tree_.GetFocusedNode());
+  syncing_ = true;
+  SendMessageW(hwnd_, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(item));
+  if (item != nullptr) SendMessageW(hwnd_, TVM_ENSUREVISIBLE, 0, reinterpret_cast<LPARAM>(item));
+  syncing_ = false;
+}
+
+void TETreeView::StartEdit(const TNode& node) {
+  HTREEITEM item = ItemOf(&node);
+  if (item == nullptr || !editable_) return;
+  SetFocus(hwnd_);
+  SendMessageW(hwnd_, TVM_EDITLABELW, 0, reinterpret_cast<LPARAM>(item));
+}
+
+void TETreeView::FinishEdit() {
+  if (IsEditing()) SendMessageW(hwnd_, TVM_ENDEDITLABELNOW, FALSE, 0);
+  if (hwnd_ != nullptr) SetFocus(hwnd_);
+}
+
+LRESULT TETreeView::OnNotify(NMHDR& header) {
+  switch (header.code) {
+    case TVN_GETDISPINFOW: {
+      auto& info = reinterpret_cast<NMTVDISPINFOW&>(header);
+      const TNode* node = NodeOf(info.item.lParam);
+      if (node == nullptr) return 0;
+      if ((info.item.mask & TVIF_TEXT) != 0) {
+        textBuffer_ = platform::ToWide(tree_.GetNodeAsText(*node));
+        info.item.pszText = textBuffer_.data();
+      }
+      if ((info.item.mask & (TVIF_IMAGE | TVIF_SELECTEDIMAGE)) != 0) {
+        const int image = node->IsVariable() ? tree_.GetImage(*node) : -1;
+        // Elements show no image: point past the list so nothing is drawn.
+        info.item.iImage = info.item.iSelectedImage = image >= 0 ? image : 0x7FFF;
+      }
+      if ((info.item.mask & TVIF_CHILDREN) != 0) info.item.cChildren = node->Children().empty() ? 0 : 1;
+      return 0;
+    }
+    case TVN_SELCHANGEDW: {
+      const auto& change = reinterpret_cast<NMTREEVIEWW&>(header);
+      if (!syncing_ && change.itemNew.hItem != nullptr) tree_.ActivateNode(NodeOf(change.itemNew.lParam));
+      return 0;
+    }
+    case TVN_ITEMEXPANDEDW: {
+      const auto& change = reinterpret_cast<NMTREEVIEWW&>(header);
+      if (!syncing_) {
+        if (TNode* node = NodeOf(change.itemNew.lParam)) tree_.SetExpanded(*node, change.action == TVE_EXPAND);
+      }
+      return 0;
+    }
+    case TVN_GETINFOTIPW: {
+      auto& tip = reinterpret_cast<NMTVGETINFOTIPW&>(header);
+      const TNode* node = NodeOf(tip.lParam);
+      hintBuffer_ = node != nullptr ? platform::ToWide(tree_.GetHint(*node)) : std::wstring();
+      lstrcpynW(tip.pszText, hintBuffer_.c_str(), tip.cchTextMax);
+      return 0;
+    }
+    case TVN_BEGINLABELEDITW: {
+      auto& info = reinterpret_cast<NMTVDISPINFOW&>(header);
+      TNode* node = NodeOf(info.item.lParam);
+      if (!editable_ || node == nullptr || !tree_.CanEdit(*node)) return TRUE;
+      editingNode_ = node;
+      if (HWND edit = reinterpret_cast<HWND>(SendMessageW(hwnd_, TVM_GETEDITCONTROL, 0, 0))) {
+        SetWindowTextW(edit, platform::ToWide(tree_.GetEditText(*node)).c_str());
+      }
+      return FALSE;
+    }
+    case TVN_ENDLABELEDITW: {
+      auto& info = reinterpret_cast<NMTVDISPINFOW&>(header);
+      TNode* node = editingNode_;
+      editingNode_ = nullptr;
+      if (node != nullptr) {
+        if (info.item.pszText != nullptr) tree_.AcceptEdit(*node, platform::AsUtf16(info.item.pszText));
+        else tree_.CancelEdit(true);
+      }
+      if (callbacks_.editEnded) callbacks_.editEnded();
+      // The model repaints what changed; the control keeps no text of its own.
+      return FALSE;
+    }
+    case NM_CUSTOMDRAW:
+      return OnCustomDraw(reinterpret_cast<NMTVCUSTOMDRAW&>(header));
+    case NM_RCLICK: {
+      POINT cursor{};
+      GetCursorPos(&cursor);
+      TVHITTESTINFO hit{};
+      hit.pt = cursor;
+      ScreenToClient(hwnd_, &hit.pt);
+      if (auto item = reinterpret_cast<HTREEITEM>(SendMessageW(hwnd_, TVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)))) {
+        SendMessageW(hwnd_, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(item));
+      }
+      SetFocus(hwnd_);
+      if (callbacks_.contextMenu) callbacks_.contextMenu(cursor);
+      return TRUE;
+    }
+    case NM_SETFOCUS:
+      if (callbacks_.focused) callbacks_.focused();
+      return 0;
+    default:
+      return 0;
+  }
+}
+
+LRESULT TETreeView::OnCustomDraw(NMTVCUSTOMDRAW& draw) {
+  switch (draw.nmcd.dwDrawStage) {
+    case CDDS_PREPAINT:
+      return CDRF_NOTIFYITEMDRAW;
+    case CDDS_ITEMPREPAINT: {
+      const TNode* node = NodeOf(draw.nmcd.lItemlParam);
+      if (node == nullptr) return CDRF_DODEFAULT;
+      const NodeDisplay display = tree_.GetDisplay(*node);
+      LRESULT result = CDRF_DODEFAULT;
+      const bool selected = (draw.nmcd.uItemState & CDIS_SELECTED) != 0;
+      if (display.bold && boldFont_) {
+        SelectObject(draw.nmcd.hdc, boldFont_.get());
+        result |= CDRF_NEWFONT;
+      }
+      if (!selected && display.colour == TextColour::Red) draw.clrText = RGB(255, 0, 0);
+      if (!selected && display.colour == TextColour::Grey) draw.clrText = RGB(128, 128, 128);
+      if (display.errorMark || display.exclusionMark) result |= CDRF_NOTIFYPOSTPAINT;
+      return result;
+    }
+    case CDDS_ITEMPOSTPAINT: {
+      const TNode* node = NodeOf(draw.nmcd.lItemlParam);
+      if (node != nullptr) DrawMarks(draw.nmcd.hdc, reinterpret_cast<HTREEITEM>(draw.nmcd.dwItemSpec), tree_.GetDisplay(*node));
+      return CDRF_DODEFAULT;
+    }
+    default:
+      return CDRF_DODEFAULT;
+  }
+}
+
+void TETreeView::DrawMarks(HDC dc, HTREEITEM item, const NodeDisplay& display) {
+  if (images_ == nullptr) return;
+  RECT text{};
+  *reinterpret_cast<HTREEITEM*>(&text) = item;
+  if (!SendMessageW(hwnd_, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&text))) return;
+  int width = 0;
+  int height = 0;
+  ImageList_GetIconSize(images_, &width, &height);
+  // Over the variable's own image, which sits just left of its text.
+  const int x = text.left - width - 3;
+  const int y = text.top + (text.bottom - text.top - height) / 2;
+  if (display.errorMark) ImageList_Draw(images_, kErrorMarkImage, dc, x, y, ILD_TRANSPARENT);
+  if (display.exclusionMark) ImageList_Draw(images_, kExclusionMarkImage, dc, x, y, ILD_TRANSPARENT);
+}
+
+void TETreeView::TypeAhead(wchar_t typed, DWORD time) {
+  if (time - lastTypeTime_ > kTypeAheadResetMs) typed_.clear();
+  lastTypeTime_ = time;
+  typed_.push_back(static_cast<char16_t>(typed));
+  // A fresh search starts at the focused node; a longer one may stay there.
+  const TNode* start = tree_.GetFocusedNode();
+  if (typed_.size() == 1 && start != nullptr) start = tree_.GetNextNode(*start);
+  if (TNode* match = tree_.FindTypeAhead(typed_, start)) tree_.ActivateNode(match);
+}
+
+LRESULT CALLBACK TETreeView::SubclassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                          DWORD_PTR self) {
+  bool handled = false;
+  const LRESULT result = reinterpret_cast<TETreeView*>(self)->OnControlMessage(message, wParam, lParam, handled);
+  return handled ? result : DefSubclassProc(hwnd, message, wParam, lParam);
+}
+
+LRESULT TETreeView::OnControlMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) {
+  switch (message) {
+    case WM_GETDLGCODE:
+      handled = true;
+      return DLGC_WANTALLKEYS | DefSubclassProc(hwnd_, message, wParam, lParam);
+    case WM_KEYDOWN:
+      if (wParam == VK_TAB) {
+        handled = true;
+        if (callbacks_.tabPressed) callbacks_.tabPressed();
+        return 0;
+      }
+      if ((GetKeyState(VK_CONTROL) & 0x8000) != 0 && (GetKeyState(VK_SHIFT) & 0x8000) != 0) {
+        if (wParam == VK_OEM_MINUS || wParam == VK_SUBTRACT) {
+          handled = true;
+          tree_.FullCollapse();
+          return 0;
+        }
+        if (wParam == VK_OEM_PLUS || wParam == VK_ADD) {
+          handled = true;
+          tree_.FullExpand();
+          return 0;
+        }
+      }
+      return 0;
+    case WM_CHAR:
+      if (wParam == L'\t') {
+        handled = true;
+        return 0;
+      }
+      if (wParam > L' ' || wParam == L' ') {
+        handled = true;
+        TypeAhead(static_cast<wchar_t>(wParam), static_cast<DWORD>(GetMessageTime()));
+        return 0;
+      }
+      return 0;
+    case WM_CONTEXTMENU:
+      if (callbacks_.contextMenu) {
+        handled = true;
+        POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        if (point.x == -1 && point.y == -1) {
+          RECT row{};
+          HTREEITEM item = ItemOf(tree_.GetFocusedNode());
+          *reinterpret_cast<HTREEITEM*>(&row) = item;
+          if (item != nullptr && SendMessageW(hwnd_, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&row))) {
+            point = {row.left, row.bottom};
+          } else {
+            point = {0, 0};
+          }
+          ClientToScreen(hwnd_, &point);
+        }
+        callbacks_.contextMenu(point);
+      }
+      return 0;
+    default:
+      return 0;
+  }
+}
+
+}  // namespace zelkora::ui

@@ -1,0 +1,81 @@
+#pragma once
+// TETreeView: shows one TETree in a comctl32 TreeView and hands the user's
+// input to it. The tree is the truth: the view rebuilds its items when the
+// tree's structure changes and asks the tree for every text, image, colour,
+// mark and hint when it paints.
+#include <windows.h>
+#include <commctrl.h>
+
+#include <functional>
+#include <string>
+#include <unordered_map>
+
+#include "model/ETree.h"
+#include "model/TreeObserver.h"
+#include "ui/GdiObjects.h"
+
+namespace zelkora::ui {
+
+class TETreeView final : public ITreeObserver {
+ public:
+  struct Callbacks {
+    std::function<void()> focused;                  // the view got the input focus
+    std::function<void()> tabPressed;               // Tab while the tree itself has the focus
+    std::function<void(POINT screen)> contextMenu;  // right click or the menu key
+    std::function<void()> editEnded;                // an in-place edit closed
+  };
+
+  TETreeView(TETree& tree, Callbacks callbacks);
+  ~TETreeView() override;
+  TETreeView(const TETreeView&) = delete;
+  TETreeView& operator=(const TETreeView&) = delete;
+
+  // `images` (the tree image list) is not owned.
+  void Create(HWND parent, int id, HIMAGELIST images);
+  HWND hwnd() const { return hwnd_; }
+  TETree& tree() { return tree_; }
+
+  void SetEditable(bool editable);
+  bool IsEditable() const { return editable_; }
+  void SetBackground(COLORREF colour);
+  bool IsEditing() const;
+  bool HasFocus() const;
+  void StartEditFocused();
+
+  // WM_NOTIFY from the control, forwarded by its parent.
+  LRESULT OnNotify(NMHDR& header);
+
+  // ITreeObserver
+  void NodeChanged(const TNode& node) override;
+  void StructureChanged() override;
+  void FocusChanged() override;
+  void StartEdit(const TNode& node) override;
+  void FinishEdit() override;
+
+ private:
+  static LRESULT CALLBACK SubclassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                       DWORD_PTR self);
+  LRESULT OnControlMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& handled);
+  void Rebuild();
+  HTREEITEM ItemOf(const TNode* node) const;
+  static TNode* NodeOf(LPARAM param) { return reinterpret_cast<TNode*>(param); }
+  LRESULT OnCustomDraw(NMTVCUSTOMDRAW& draw);
+  void DrawMarks(HDC dc, HTREEITEM item, const NodeDisplay& display);
+  void TypeAhead(wchar_t typed, DWORD time);
+
+  TETree& tree_;
+  Callbacks callbacks_;
+  HWND hwnd_ = nullptr;
+  HIMAGELIST images_ = nullptr;
+  bool editable_ = true;
+  bool syncing_ = false;
+  std::unordered_map<const TNode*, HTREEITEM> items_;
+  std::wstring textBuffer_;
+  std::wstring hintBuffer_;
+  UniqueFont boldFont_;
+  std::u16string typed_;
+  DWORD lastTypeTime_ = 0;
+  TNode* editingNode_ = nullptr;
+};
+
+}  // namespace zelkora::ui

@@ -1,0 +1,111 @@
+#include "dialogs/ModalDialog.h"
+
+#include <cstdint>
+#include <vector>
+
+#include "ui/Dpi.h"
+
+namespace zelkora::ui {
+namespace {
+
+// An empty in-memory dialog template: the controls are made in OnInit.
+std::vector<std::uint16_t> EmptyTemplate(const std::wstring& title) {
+  std::vector<std::uint16_t> words(sizeof(DLGTEMPLATE) / sizeof(std::uint16_t), 0);
+  auto* header = reinterpret_cast<DLGTEMPLATE*>(words.data());
+  header->style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
+  words.push_back(0);  // no menu
+  words.push_back(0);  // default dialog class
+  for (wchar_t c : title) words.push_back(static_cast<std::uint16_t>(c));
+  words.push_back(0);
+  return words;
+}
+
+}  // namespace
+
+ModalDialog::ModalDialog(std::wstring title, int designClientWidth, int designClientHeight)
+    : title_(std::move(title)), designClientWidth_(designClientWidth), designClientHeight_(designClientHeight) {}
+
+INT_PTR ModalDialog::ShowModal(HWND owner) {
+  owner_ = owner;
+  const std::vector<std::uint16_t> dialogTemplate = EmptyTemplate(title_);
+  return DialogBoxIndirectParamW(GetModuleHandleW(nullptr), reinterpret_cast<const DLGTEMPLATE*>(dialogTemplate.data()),
+                                 owner, &ModalDialog::DialogProc, reinterpret_cast<LPARAM>(this));
+}
+
+int ModalDialog::Scale(int designPixels) const { return ui::Scale(designPixels, dpi_); }
+
+HWND ModalDialog::AddControl(const wchar_t* className, const std::wstring& text, DWORD style, int x, int y,
+                             int width, int height, int id, DWORD exStyle) {
+  HWND control = CreateWindowExW(exStyle, className, text.c_str(), WS_CHILD | WS_VISIBLE | style, Scale(x), Scale(y),
+                                 Scale(width), Scale(height), hwnd_,
+                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr),
+                                 nullptr);
+  if (control != nullptr) SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
+  return control;
+}
+
+bool ModalDialog::OnMessage(UINT, WPARAM, LPARAM, INT_PTR&) { return false; }
+
+void ModalDialog::InitWindow() {
+  dpi_ = DpiOf(hwnd_);
+  font_ = CreateInterfaceFont(dpi_);
+  RECT frame{0, 0, Scale(designClientWidth_), Scale(designClientHeight_)};
+  const DWORD style = static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_STYLE));
+  const DWORD exStyle = static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_EXSTYLE));
+  AdjustWindowRectExForDpi(&frame, style, FALSE, exStyle, dpi_);
+  const int width = frame.right - frame.left;
+  const int height = frame.bottom - frame.top;
+  RECT area{};
+  if (owner_ == nullptr || !GetWindowRect(owner_, &area)) {
+    area = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  }
+  const int left = area.left + ((area.right - area.left) - width) / 2;
+  const int top = area.top + ((area.bottom - area.top) - height) / 2;
+  SetWindowPos(hwnd_, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+INT_PTR CALLBACK ModalDialog::DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  ModalDialog* self = nullptr;
+  if (message == WM_INITDIALOG) {
+    self = reinterpret_cast<ModalDialog*>(lParam);
+    self->hwnd_ = dialog;
+    SetWindowLongPtrW(dialog, DWLP_USER, lParam);
+  } else {
+    self = reinterpret_cast<ModalDialog*>(GetWindowLongPtrW(dialog, DWLP_USER));
+  }
+  return self != nullptr ? self->HandleMessage(message, wParam, lParam) : FALSE;
+}
+
+INT_PTR ModalDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_INITDIALOG: {
+      InitWindow();
+      HWND first = OnInit();
+      if (first != nullptr) {
+        SetFocus(first);
+        return FALSE;
+      }
+      return TRUE;
+    }
+    case WM_COMMAND:
+      return OnCommand(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam)) ? TRUE : FALSE;
+    case WM_CLOSE:
+      OnCloseBox();
+      return TRUE;
+    default: {
+      INT_PTR result = 0;
+      if (OnMessage(message, wParam, lParam, result)) {
+        // These few messages return their answer directly from a dialog procedure.
+        const bool answersDirectly = (message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC) ||
+                                     message == WM_COMPAREITEM || message == WM_VKEYTOITEM ||
+                                     message == WM_CHARTOITEM || message == WM_QUERYDRAGICON;
+        if (answersDirectly) return result;
+        SetWindowLongPtrW(hwnd_, DWLP_MSGRESULT, result);
+        return TRUE;
+      }
+      return FALSE;
+    }
+  }
+}
+
+}  // namespace zelkora::ui

@@ -1,0 +1,56 @@
+#pragma once
+// Base of the program's modal dialogs, built in code from pixel layouts
+// designed at 96 DPI. The system's dialog manager supplies the modal loop and
+// the keyboard rules (Tab, Enter on the focused button, Escape as IDCANCEL).
+#include <windows.h>
+
+#include <string>
+
+#include "ui/GdiObjects.h"
+
+namespace zelkora::ui {
+
+class ModalDialog {
+ public:
+  ModalDialog(const ModalDialog&) = delete;
+  ModalDialog& operator=(const ModalDialog&) = delete;
+
+  // Shows the dialog centred on `owner` (the screen when none) and returns
+  // the result passed to EndModal; -1 when the dialog could not be made.
+  INT_PTR ShowModal(HWND owner);
+
+ protected:
+  ModalDialog(std::wstring title, int designClientWidth, int designClientHeight);
+  virtual ~ModalDialog() = default;
+
+  // Creates the controls; returns the control that gets the focus first.
+  virtual HWND OnInit() = 0;
+  // A WM_COMMAND from a control or the dialog manager; true when handled.
+  virtual bool OnCommand(int id, int notification, HWND control) = 0;
+  // The title bar's close box.
+  virtual void OnCloseBox() { EndModal(IDCANCEL); }
+  // Other messages; return true (and set `result`) when handled.
+  virtual bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& result);
+
+  HWND AddControl(const wchar_t* className, const std::wstring& text, DWORD style, int x, int y, int width,
+                  int height, int id, DWORD exStyle = 0);
+  void EndModal(INT_PTR result) { EndDialog(hwnd_, result); }
+  HWND hwnd() const { return hwnd_; }
+  HFONT font() const { return font_.get(); }
+  int Scale(int designPixels) const;
+
+ private:
+  static INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+  INT_PTR HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  void InitWindow();
+
+  std::wstring title_;
+  int designClientWidth_;
+  int designClientHeight_;
+  HWND owner_ = nullptr;
+  HWND hwnd_ = nullptr;
+  UINT dpi_ = 96;
+  UniqueFont font_;
+};
+
+}  // namespace zelkora::ui

@@ -1,0 +1,32 @@
+#pragma once
+// The file-system probes on Win32. Every instance shares the process-wide
+// stack of error modes, so guards nest across instances.
+#include <string>
+#include <string_view>
+
+#include "model/FileSystem.h"
+
+namespace zelkora::platform {
+
+class WinFileSystem final : public IFileSystem {
+ public:
+  bool DirectoryExists(std::u16string_view path) override;
+  bool PathExists(std::u16string_view path) override;
+  std::u16string GetShortPath(std::u16string_view path) override;
+  std::u16string GetLongPath(std::u16string_view path) override;
+  // Pushes the current mode and makes critical errors fail silently.
+  void EnterErrorMode() override;
+  // Restores the mode pushed last; does nothing when none is pushed.
+  void LeaveErrorMode() override;
+};
+
+// The same probes through one shared instance, for call sites without an
+// IFileSystem at hand.
+WinFileSystem& SharedFileSystem();
+bool PathExists(std::u16string_view path);
+std::u16string GetShortPath(std::u16string_view path);
+std::u16string GetLongPath(std::u16string_view path);
+void EnterErrorMode();
+void LeaveErrorMode();
+
+}  // namespace zelkora::platform

@@ -1,0 +1,19 @@
+#pragma once
+// How the two scope panels share the window's width.
+namespace zelkora {
+
+struct PanelColumns {
+  int systemWidth;
+  int splitterLeft;
+  int userLeft;
+  int userWidth;
+};
+
+// The system panel keeps `proportion` of the width left beside the splitter,
+// rounded to the nearest pixel (halves to even).
+PanelColumns ArrangePanelColumns(int clientWidth, int splitterWidth, double proportion);
+
+// The proportion that a system panel of `systemWidth` pixels stands for.
+double ProportionOf(int systemWidth, int clientWidth, int splitterWidth);
+
+}  // namespace zelkora

@@ -48,13 +48,16 @@ class IRegistryKey {
  public:
   virtual ~IRegistryKey() = default;
 
-  // Names in the registry's enumeration order.
+  // Names in the registry's enumeration order; empty when they cannot be
+  // listed.
   virtual std::vector<std::u16string> ValueNames() const = 0;
   virtual std::vector<std::u16string> SubkeyNames() const = 0;
 
   // The value's type code, or nullopt when it is missing or unreadable.
   virtual std::optional<std::uint32_t> ValueType(std::u16string_view name) const = 0;
-  // The value's data as text, ending at its first NUL; nullopt when missing.
+  // The value's data as text, ending at its first NUL; nullopt when missing
+  // or not of type String or ExpandString (check ValueType first to tell
+  // these apart).
   virtual std::optional<std::u16string> ReadText(std::u16string_view name) const = 0;
   // A REG_DWORD value; nullopt when missing or of another type.
   virtual std::optional<std::uint32_t> ReadDword(std::u16string_view name) const = 0;
@@ -62,6 +65,7 @@ class IRegistryKey {
   // Writes `text` with its terminating NUL; `type` is String or ExpandString.
   virtual void WriteText(std::u16string_view name, std::u16string_view text, std::uint32_t type) = 0;
   virtual void WriteDword(std::u16string_view name, std::uint32_t value) = 0;
+  // A value that is already missing counts as deleted.
   virtual void DeleteValue(std::u16string_view name) = 0;
 };
 
@@ -73,8 +77,12 @@ class IRegistry {
                                                            RegAccess access) = 0;
   // Opens the key with full access, creating it and its parents as needed.
   [[nodiscard]] virtual std::unique_ptr<IRegistryKey> Create(RegRoot root, std::u16string_view path) = 0;
-  // Deletes the key with all its subkeys and values.
+  // Deletes the key with all its subkeys and values; a missing key counts as
+  // deleted. An empty path (the root itself) is refused.
   virtual void DeleteKeyTree(RegRoot root, std::u16string_view path) = 0;
+  // Loads a hive file as the key `name` of RegRoot::Users. The caller enables
+  // the privilege this needs.
+  virtual void LoadHive(std::u16string_view name, std::u16string_view file) = 0;
 };
 
 }  // namespace zelkora

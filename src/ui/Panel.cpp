@@ -1,0 +1,159 @@
+#include "ui/Panel.h"
+
+#include <windowsx.h>
+
+#include "ui/Dpi.h"
+
+namespace zelkora::ui {
+namespace {
+
+constexpr int kDesignTitleHeight = 24;
+constexpr int kCloseButtonOffset = 0x7000;  // toolbar ids of the close button
+
+}  // namespace
+
+void Panel::Create(HWND parent, int id, HIMAGELIST images, int captionImage, std::wstring caption,
+                   std::vector<TitleButton> buttons, int closeCommandId) {
+  images_ = images;
+  captionImage_ = captionImage;
+  caption_ = std::move(caption);
+  buttons_ = std::move(buttons);
+  closeCommandId_ = closeCommandId;
+  CreateChild(L"ZelkoraPanel", parent, id, 0);
+  UpdateDpi();
+
+  toolbar_ = CreateWindowExW(0, TOOLBARCLASSNAMEW, L"",
+                             WS_CHILD | WS_VISIBLE | TBSTYLE_FLAT | TBSTYLE_TOOLTIPS | TBSTYLE_TRANSPARENT |
+                                 CCS_NORESIZE | CCS_NODIVIDER | CCS_NOPARENTALIGN,
+                             0, 0, 0, 0, hwnd(), nullptr, GetModuleHandleW(nullptr), nullptr);
+  if (toolbar_ == nullptr) return;
+  SendMessageW(toolbar_, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
+  SendMessageW(toolbar_, TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(images_));
+  SendMessageW(toolbar_, TB_SETEXTENDEDSTYLE, 0, TBSTYLE_EX_HIDECLIPPEDBUTTONS);
+  std::vector<TBBUTTON> tbButtons;
+  for (const TitleButton& button : buttons_) {
+    TBBUTTON b{};
+    b.iBitmap = button.image;
+    b.idCommand = button.id;
+    b.fsState = TBSTATE_ENABLED;
+    b.fsStyle = BTNS_BUTTON;
+    tbButtons.push_back(b);
+  }
+  if (closeCommandId_ != 0) {
+    static wchar_t closeGlyph[] = L"\u00D7";
+    TBBUTTON b{};
+    b.iBitmap = I_IMAGENONE;
+    b.idCommand = kCloseButtonOffset;
+    b.fsState = TBSTATE_ENABLED;
+    b.fsStyle = BTNS_BUTTON | BTNS_AUTOSIZE | BTNS_SHOWTEXT;
+    b.iString = reinterpret_cast<INT_PTR>(closeGlyph);
+    tbButtons.push_back(b);
+  }
+  SendMessageW(toolbar_, TB_ADDBUTTONSW, tbButtons.size(), reinterpret_cast<LPARAM>(tbButtons.data()));
+}
+
+void Panel::SetCaption(std::wstring caption) {
+  caption_ = std::move(caption);
+  InvalidateRect(hwnd(), nullptr, TRUE);
+}
+
+void Panel::SetContent(HWND content) {
+  content_ = content;
+  RECT client{};
+  GetClientRect(hwnd(), &client);
+  OnSize(client.right, client.bottom);
+}
+
+void Panel::ShowButton(int id, bool visible) {
+  if (toolbar_ != nullptr) SendMessageW(toolbar_, TB_HIDEBUTTON, id, MAKELPARAM(!visible, 0));
+  RECT client{};
+  GetClientRect(hwnd(), &client);
+  OnSize(client.right, client.bottom);
+}
+
+int Panel::TitleHeight() const { return Scale(kDesignTitleHeight, dpi_); }
+
+void Panel::UpdateDpi() {
+  dpi_ = DpiOf(hwnd());
+  captionFont_ = CreateInterfaceFont(dpi_, true);
+}
+
+LRESULT Panel::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_PAINT:
+      OnPaint();
+      return 0;
+    case WM_SIZE:
+      OnSize(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+      return 0;
+    case WM_DPICHANGED_AFTERPARENT:
+      UpdateDpi();
+      InvalidateRect(hwnd(), nullptr, TRUE);
+      return 0;
+    case WM_COMMAND: {
+      int id = LOWORD(wParam);
+      if (id == kCloseButtonOffset) id = closeCommandId_;
+      SendMessageW(GetParent(hwnd()), WM_COMMAND, MAKEWPARAM(id, 0), reinterpret_cast<LPARAM>(hwnd()));
+      return 0;
+    }
+    case WM_NOTIFY:
+      return OnNotify(*reinterpret_cast<const NMHDR*>(lParam));
+    default:
+      return ChildWindow::HandleMessage(message, wParam, lParam);
+  }
+}
+
+LRESULT Panel::OnNotify(const NMHDR& header) {
+  if (header.code == TTN_GETDISPINFOW) {
+    auto& info = const_cast<NMTTDISPINFOW&>(reinterpret_cast<const NMTTDISPINFOW&>(header));
+    for (const TitleButton& button : buttons_) {
+      if (static_cast<UINT_PTR>(button.id) == info.hdr.idFrom) info.lpszText = const_cast<wchar_t*>(button.hint.c_str());
+    }
+    return 0;
+  }
+  // Other notifications (the content's) belong to the window that owns the panel.
+  return SendMessageW(GetParent(hwnd()), WM_NOTIFY, header.idFrom, reinterpret_cast<LPARAM>(&header));
+}
+
+void Panel::OnSize(int width, int height) {
+  const int title = TitleHeight();
+  if (toolbar_ != nullptr) {
+    SIZE size{};
+    SendMessageW(toolbar_, TB_GETMAXSIZE, 0, reinterpret_cast<LPARAM>(&size));
+    const int toolbarHeight = std::min<int>(size.cy, title);
+    MoveWindow(toolbar_, width - size.cx - Scale(2, dpi_), (title - toolbarHeight) / 2, size.cx, toolbarHeight, TRUE);
+  }
+  if (content_ != nullptr) MoveWindow(content_, 0, title, width, height - title, TRUE);
+  RECT titleBar{0, 0, width, title};
+  InvalidateRect(hwnd(), &titleBar, TRUE);
+}
+
+void Panel::OnPaint() {
+  PAINTSTRUCT paint;
+  HDC dc = BeginPaint(hwnd(), &paint);
+  RECT client{};
+  GetClientRect(hwnd(), &client);
+  const int title = TitleHeight();
+  RECT titleBar{0, 0, client.right, title};
+  FillRect(dc, &titleBar, GetSysColorBrush(COLOR_BTNFACE));
+  RECT line{0, title - 1, client.right, title};
+  FillRect(dc, &line, GetSysColorBrush(COLOR_BTNSHADOW));
+  int x = Scale(4, dpi_);
+  if (images_ != nullptr && captionImage_ >= 0) {
+    int iconWidth = 0;
+    int iconHeight = 0;
+    ImageList_GetIconSize(images_, &iconWidth, &iconHeight);
+    ImageList_Draw(images_, captionImage_, dc, x, (title - iconHeight) / 2, ILD_TRANSPARENT);
+    x += iconWidth + Scale(4, dpi_);
+  }
+  HGDIOBJ oldFont = SelectObject(dc, captionFont_.get());
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
+  RECT text{x, 0, client.right, title};
+  DrawTextW(dc, caption_.c_str(), static_cast<int>(caption_.size()), &text,
+            DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
+  SelectObject(dc, oldFont);
+  EndPaint(hwnd(), &paint);
+}
+
+}  // namespace zelkora::ui

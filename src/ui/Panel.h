@@ -1,0 +1,53 @@
+#pragma once
+// A captioned panel: a title bar with an image, a caption and small buttons
+// (and optionally a close button), above one content control that fills the
+// rest. Button clicks reach the parent as WM_COMMAND with the button's id.
+#include <windows.h>
+#include <commctrl.h>
+
+#include <string>
+#include <vector>
+
+#include "ui/ChildWindow.h"
+#include "ui/GdiObjects.h"
+
+namespace zelkora::ui {
+
+class Panel final : public ChildWindow {
+ public:
+  struct TitleButton {
+    int id;
+    int image;          // in the title-bar image list
+    std::wstring hint;  // tooltip
+  };
+
+  // `images` is not owned; it must outlive the panel.
+  void Create(HWND parent, int id, HIMAGELIST images, int captionImage, std::wstring caption,
+              std::vector<TitleButton> buttons, int closeCommandId);
+
+  void SetCaption(std::wstring caption);
+  void SetContent(HWND content);
+  void ShowButton(int id, bool visible);
+  int TitleHeight() const;
+
+ protected:
+  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  void OnPaint();
+  void OnSize(int width, int height);
+  LRESULT OnNotify(const NMHDR& header);
+  void UpdateDpi();
+
+  HIMAGELIST images_ = nullptr;
+  int captionImage_ = -1;
+  std::wstring caption_;
+  std::vector<TitleButton> buttons_;
+  int closeCommandId_ = 0;
+  HWND toolbar_ = nullptr;
+  HWND content_ = nullptr;
+  UINT dpi_ = 96;
+  UniqueFont captionFont_;
+};
+
+}  // namespace zelkora::ui

@@ -1,0 +1,41 @@
+#pragma once
+// The status bar: four fields, each with an optional image and a text.
+#include <windows.h>
+#include <commctrl.h>
+
+#include <array>
+#include <string>
+
+#include "ui/GdiObjects.h"
+
+namespace zelkora::ui {
+
+class StatusBar {
+ public:
+  static constexpr int kFieldCount = 4;
+
+  // `images` is not owned; it must outlive the status bar.
+  void Create(HWND parent, int id, HIMAGELIST images);
+  HWND hwnd() const { return hwnd_; }
+  int Height() const;
+
+  // image -1 shows no image; an unchanged field is not redrawn.
+  void SetField(int field, int image, const std::wstring& text);
+  const std::wstring& FieldText(int field) const { return fields_[field].text; }
+  int FieldImage(int field) const { return fields_[field].image; }
+
+  // Lays the fields out for the parent's new size.
+  void Resize();
+
+ private:
+  struct Field {
+    int image = -1;
+    std::wstring text;
+    UniqueIcon icon;
+  };
+  HWND hwnd_ = nullptr;
+  HIMAGELIST images_ = nullptr;
+  std::array<Field, kFieldCount> fields_;
+};
+
+}  // namespace zelkora::ui

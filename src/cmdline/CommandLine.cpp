@@ -36,7 +36,8 @@ std::u16string BuildValue(const CommandLineRequest& request, std::u16string_view
   std::u16string value = request.value;
   if (request.insert) value = value + u';' + std::u16string(stored);
   if (request.append) value = std::u16string(stored) + u';' + value;
-  if (request.remove) value = RemoveElement(stored, request.value);
+  // Remove compares against what insert and append built, if they ran.
+  if (request.remove) value = RemoveElement(stored, value);
   if (request.cleanUp) value = CleanupValue(value);
   return value;
 }

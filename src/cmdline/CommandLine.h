@@ -13,8 +13,9 @@
 namespace zelkora {
 
 // The value to write, built from the variable's stored text by the steps the
-// request sets, always in the order insert, append, remove, clean up. Without
-// any of them the request's value is written as it is.
+// request sets, always in the order insert, append, remove, clean up; each
+// step works on the value the steps before it built. Without any of them the
+// request's value is written as it is.
 std::u16string BuildValue(const CommandLineRequest& request, std::u16string_view stored);
 
 // The type to write over a variable stored with `storedType` (nullopt: it

@@ -7,7 +7,6 @@
 #include <array>
 #include <optional>
 #include <string_view>
-#include <system_error>
 
 #include "platform/WideText.h"
 #include "ui/ProductLogo.h"
@@ -21,10 +20,12 @@ constexpr int kClientWidth = 586;
 constexpr int kClientHeight = 360;
 constexpr RECT kLogo{16, 19, 16 + 64, 19 + 128};
 constexpr RECT kOkButton{255, 324, 255 + 75, 324 + 25};
-constexpr WORD kOkButtonId = 100;
+constexpr int kOkButtonId = 100;
+constexpr int kHeaderPixels = 16;
 
 constexpr COLORREF kBackground = RGB(140, 172, 115);
 constexpr COLORREF kStripes = RGB(117, 155, 92);
+constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kLinkBackground = RGB(217, 255, 142);
 constexpr COLORREF kLinkText = RGB(0, 0, 255);
 constexpr int kStripeSpacing = 5;
@@ -68,29 +69,27 @@ constexpr std::array<Label, 25> kLabels{{
 }};
 constexpr std::size_t kLinkIndex = 1;
 
-FontHandle MakeTahoma(int pixelHeight, bool bold, bool underline) {
-  return FontHandle(CreateFontW(-pixelHeight, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE, underline ? TRUE : FALSE,
-                                FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                                DEFAULT_PITCH | FF_DONTCARE, L"Tahoma"));
+// The interface font changed in size, weight or underline.
+UniqueFont Variant(HFONT base, int pixelHeight, bool underline) {
+  LOGFONTW font{};
+  if (GetObjectW(base, sizeof(font), &font) == 0) return nullptr;
+  font.lfHeight = -pixelHeight;
+  font.lfWeight = FW_BOLD;
+  font.lfUnderline = underline ? TRUE : FALSE;
+  return UniqueFont(CreateFontIndirectW(&font));
 }
 
-BrushHandle MakeSolidBrush(COLORREF colour) {
-  BrushHandle brush(CreateSolidBrush(colour));
-  if (!brush) throw std::system_error(static_cast<int>(GetLastError()), std::system_category(), "CreateSolidBrush");
-  return brush;
+void FillBox(HDC dc, const RECT& box, COLORREF colour) {
+  const UniqueBrush brush(CreateSolidBrush(colour));
+  if (brush) FillRect(dc, &box, brush.get());
 }
 
-void FillBox(HDC dc, RECT box, COLORREF colour) {
-  const BrushHandle brush = MakeSolidBrush(colour);
-  FillRect(dc, &box, brush.get());
-}
-
-// Diagonal stripes falling to the right, one every `spacing` pixels: a
-// pixel is striped when x - y is a multiple of the spacing.
-BrushHandle MakeStripeBrush(HDC dc, int spacing, int thickness) {
-  const BitmapHandle tile(CreateCompatibleBitmap(dc, spacing, spacing));
-  const MemoryDc tileDc(CreateCompatibleDC(dc));
-  if (!tile || !tileDc) throw std::system_error(static_cast<int>(GetLastError()), std::system_category(), "stripes");
+// Diagonal stripes falling to the right: a pixel is striped when x - y is a
+// multiple of the spacing, so one tile of spacing x spacing repeats them.
+UniqueBrush MakeStripeBrush(HDC dc, int spacing, int thickness) {
+  const UniqueBitmap tile(CreateCompatibleBitmap(dc, spacing, spacing));
+  const UniqueMemoryDc tileDc(CreateCompatibleDC(dc));
+  if (!tile || !tileDc) return nullptr;
   {
     const SelectScope select(tileDc.get(), tile.get());
     FillBox(tileDc.get(), {0, 0, spacing, spacing}, kBackground);
@@ -100,168 +99,142 @@ BrushHandle MakeStripeBrush(HDC dc, int spacing, int thickness) {
       }
     }
   }
-  BrushHandle brush(CreatePatternBrush(tile.get()));
-  if (!brush) throw std::system_error(static_cast<int>(GetLastError()), std::system_category(), "CreatePatternBrush");
-  return brush;
+  return UniqueBrush(CreatePatternBrush(tile.get()));
 }
 
-RECT Inset(RECT box, int by) { return {box.left + by, box.top + by, box.right - by, box.bottom - by}; }
+RECT Inset(const RECT& box, int by) { return {box.left + by, box.top + by, box.right - by, box.bottom - by}; }
 
 }  // namespace
 
-int TfrmCmdHelp::createAndShowModal() {
+INT_PTR TfrmCmdHelp::createAndShowModal() {
   TfrmCmdHelp window;
-  return window.ShowModal();
+  return window.ShowModal(nullptr);
 }
 
-TfrmCmdHelp::TfrmCmdHelp() {
+TfrmCmdHelp::TfrmCmdHelp() : ModalDialog(L"Zelkora", kClientWidth, kClientHeight, false) {
   for (const Label& label : kLabels) {
-    const std::u16string text = label.kind == LabelKind::Link ? std::u16string(label.text) : _(label.text);
-    texts_.push_back(platform::ToWide(text));
+    // An address is no text to translate.
+    texts_.push_back(platform::ToWide(label.kind == LabelKind::Link ? std::u16string(label.text) : _(label.text)));
   }
-  CreateTopLevel(L"ZelkoraCmdHelp", L"Zelkora", WS_POPUP | WS_CLIPCHILDREN, kClientWidth, kClientHeight);
-  okButton_ = CreateWindowExW(0, L"BUTTON", platform::ToWide(_(u"OK")).c_str(),
-                              WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, 0, 0, 0, hwnd(),
-                              reinterpret_cast<HMENU>(static_cast<UINT_PTR>(kOkButtonId)), GetModuleHandleW(nullptr),
-                              nullptr);
-  if (okButton_ == nullptr)
-    throw std::system_error(static_cast<int>(GetLastError()), std::system_category(), "CreateWindowExW");
-  Layout(GetDpiForWindow(hwnd()), nullptr);
-  SetFocus(okButton_);
 }
 
-int TfrmCmdHelp::Scale(int pixels) const { return MulDiv(pixels, static_cast<int>(dpi_), USER_DEFAULT_SCREEN_DPI); }
-
-void TfrmCmdHelp::Layout(UINT dpi, const RECT* suggested) {
-  dpi_ = dpi == 0 ? USER_DEFAULT_SCREEN_DPI : dpi;
-  textFont_ = MakeTahoma(Scale(11), false, false);
-  boldFont_ = MakeTahoma(Scale(11), true, false);
-  linkFont_ = MakeTahoma(Scale(11), true, true);
-  headerFont_ = MakeTahoma(Scale(16), true, false);
-  SendMessageW(okButton_, WM_SETFONT, reinterpret_cast<WPARAM>(textFont_.get()), FALSE);
-  SetWindowPos(okButton_, nullptr, Scale(kOkButton.left), Scale(kOkButton.top),
-               Scale(kOkButton.right - kOkButton.left), Scale(kOkButton.bottom - kOkButton.top),
-               SWP_NOZORDER | SWP_NOACTIVATE);
-
-  const int width = Scale(kClientWidth);
-  const int height = Scale(kClientHeight);
-  POINT at{};
-  if (suggested != nullptr) {
-    at = {suggested->left, suggested->top};
-  } else {
-    MONITORINFO monitor{};
-    monitor.cbSize = sizeof(monitor);
-    if (GetMonitorInfoW(MonitorFromWindow(hwnd(), MONITOR_DEFAULTTOPRIMARY), &monitor)) {
-      const RECT& screen = monitor.rcMonitor;
-      at = {screen.left + (screen.right - screen.left - width) / 2, screen.top + (screen.bottom - screen.top - height) / 2};
-    }
-  }
-  SetWindowPos(hwnd(), nullptr, at.x, at.y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
-  InvalidateRect(hwnd(), nullptr, FALSE);
+HWND TfrmCmdHelp::OnInit() {
+  boldFont_ = Variant(font(), Scale(11), false);
+  linkFont_ = Variant(font(), Scale(11), true);
+  headerFont_ = Variant(font(), Scale(kHeaderPixels), false);
+  return AddControl(L"BUTTON", platform::ToWide(_(u"OK")), WS_TABSTOP | BS_PUSHBUTTON, kOkButton.left, kOkButton.top,
+                    kOkButton.right - kOkButton.left, kOkButton.bottom - kOkButton.top, kOkButtonId);
 }
 
-RECT TfrmCmdHelp::LinkRect() const {
-  const Label& link = kLabels[kLinkIndex];
-  RECT box{Scale(link.left), Scale(link.top), Scale(link.left + link.width), Scale(link.top + link.height)};
-  const HDC dc = GetDC(hwnd());
-  if (dc != nullptr) {
-    const SelectScope font(dc, linkFont_.get());
-    SIZE extent{};
-    const std::wstring& text = texts_[kLinkIndex];
-    if (GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent))
-      box.right = std::max(box.right, box.left + extent.cx);
-    ReleaseDC(hwnd(), dc);
-  }
-  return box;
+bool TfrmCmdHelp::OnCommand(int id, int notification, HWND) {
+  // Escape arrives as IDCANCEL: the button is no cancel button, so only
+  // pressing it, or the system's close command, closes the window.
+  if (id != kOkButtonId || notification != BN_CLICKED) return false;
+  EndModal(IDOK);
+  return true;
 }
 
-LRESULT TfrmCmdHelp::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+bool TfrmCmdHelp::OnMessage(UINT message, WPARAM, LPARAM lParam, INT_PTR& result) {
   switch (message) {
     case WM_ERASEBKGND:
-      return 1;
-    case WM_PAINT:
-      OnPaint();
-      return 0;
-    case WM_COMMAND:
-      OnCommand(LOWORD(wParam));
-      return 0;
+      result = TRUE;
+      return true;
+    case WM_PAINT: {
+      const PaintScope paint(hwnd());
+      RECT client{};
+      GetClientRect(hwnd(), &client);
+      // Drawn off screen first, so the stripes never flicker through the text.
+      const UniqueMemoryDc canvas(CreateCompatibleDC(paint.dc()));
+      const UniqueBitmap bitmap(CreateCompatibleBitmap(paint.dc(), client.right, client.bottom));
+      if (canvas && bitmap) {
+        const SelectScope select(canvas.get(), bitmap.get());
+        Paint(canvas.get(), client);
+        BitBlt(paint.dc(), 0, 0, client.right, client.bottom, canvas.get(), 0, 0, SRCCOPY);
+      }
+      return true;
+    }
     case WM_SETCURSOR:
-      if (OnSetCursor()) return TRUE;
-      break;
+      if (!OnSetCursor()) return false;
+      result = TRUE;
+      return true;
     case WM_LBUTTONUP:
       OnLeftButtonUp({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
-      return 0;
-    case WM_CLOSE:
-      EndModal(IDCANCEL);
-      return 0;
-    case WM_DPICHANGED:
-      Layout(HIWORD(wParam), reinterpret_cast<const RECT*>(lParam));
-      return 0;
+      return true;
     default:
-      break;
+      return false;
   }
-  return Window::HandleMessage(message, wParam, lParam);
 }
 
-void TfrmCmdHelp::OnPaint() {
-  const PaintScope paint(hwnd());
-  RECT client{};
-  GetClientRect(hwnd(), &client);
-  // Drawn off screen first, so the stripes never flicker through the text.
-  const MemoryDc canvas(CreateCompatibleDC(paint.dc()));
-  const BitmapHandle bitmap(CreateCompatibleBitmap(paint.dc(), client.right, client.bottom));
-  if (!canvas || !bitmap) return;
-  const HDC dc = canvas.get();
-  const SelectScope selectBitmap(dc, bitmap.get());
-
+void TfrmCmdHelp::Paint(HDC dc, const RECT& client) const {
   const int line = std::max(1, Scale(1));
   FillBox(dc, client, kStripes);
-  FillBox(dc, Inset(client, line), RGB(255, 255, 255));
+  FillBox(dc, Inset(client, line), kWhite);
   const RECT inner = Inset(client, 3 * line);
-  const BrushHandle stripes = MakeStripeBrush(dc, std::max(kStripeSpacing, Scale(kStripeSpacing)), line);
-  SetBrushOrgEx(dc, 0, 0, nullptr);
-  FillRect(dc, &inner, stripes.get());
+  FillBox(dc, inner, kBackground);
+  if (const UniqueBrush stripes = MakeStripeBrush(dc, std::max(kStripeSpacing, Scale(kStripeSpacing)), line)) {
+    SetBrushOrgEx(dc, 0, 0, nullptr);
+    FillRect(dc, &inner, stripes.get());
+  }
 
   DrawProductLogo(dc, {Scale(kLogo.left), Scale(kLogo.top), Scale(kLogo.right), Scale(kLogo.bottom)});
 
+  SetBkMode(dc, TRANSPARENT);
   for (std::size_t i = 0; i < kLabels.size(); ++i) {
-    const Label& label = kLabels[i];
-    HFONT font = textFont_.get();
+    HFONT labelFont = font();
     COLORREF colour = GetSysColor(COLOR_WINDOWTEXT);
     std::optional<COLORREF> opaque;
-    switch (label.kind) {
-      case LabelKind::Header: font = headerFont_.get(); break;
-      case LabelKind::Heading: font = boldFont_.get(); break;
+    switch (kLabels[i].kind) {
+      case LabelKind::Header:
+        labelFont = headerFont_.get();
+        break;
+      case LabelKind::Heading:
+        labelFont = boldFont_.get();
+        break;
       case LabelKind::Link:
-        font = linkFont_.get();
+        labelFont = linkFont_.get();
         colour = kLinkText;
         opaque = kLinkBackground;
         break;
-      case LabelKind::Argument: opaque = kBackground; break;
-      case LabelKind::Text: break;
+      case LabelKind::Argument:
+        opaque = kBackground;
+        break;
+      case LabelKind::Text:
+        break;
     }
-    const SelectScope selectFont(dc, font);
-    const std::wstring& text = texts_[i];
-    RECT box{Scale(label.left), Scale(label.top), Scale(label.left + label.width), Scale(label.top + label.height)};
-    // The designed sizes fit the English texts; a longer translation widens the label.
-    SIZE extent{};
-    if (GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent))
-      box.right = std::max(box.right, box.left + extent.cx);
+    const SelectScope selectFont(dc, labelFont);
+    RECT box = LabelRect(dc, i);
     if (opaque) FillBox(dc, box, *opaque);
-    SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, colour);
+    const std::wstring& text = texts_[i];
     DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &box, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
   }
-  BitBlt(paint.dc(), 0, 0, client.right, client.bottom, dc, 0, 0, SRCCOPY);
 }
 
-void TfrmCmdHelp::OnCommand(WORD id) {
-  // Enter and Escape arrive as IDOK and IDCANCEL: the button is neither
-  // default nor cancel, so only a click on it closes the window.
-  if (id == kOkButtonId) EndModal(IDOK);
+RECT TfrmCmdHelp::LabelRect(HDC dc, std::size_t index) const {
+  const Label& label = kLabels[index];
+  RECT box{Scale(label.left), Scale(label.top), Scale(label.left + label.width), Scale(label.top + label.height)};
+  // The designed sizes fit the English texts; a longer translation widens
+  // the label. `dc` holds the label's font.
+  SIZE extent{};
+  const std::wstring& text = texts_[index];
+  if (GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent))
+    box.right = std::max(box.right, box.left + extent.cx);
+  return box;
 }
 
-bool TfrmCmdHelp::OnSetCursor() {
+RECT TfrmCmdHelp::LinkRect() const {
+  const HDC dc = GetDC(hwnd());
+  if (dc == nullptr) return {};
+  RECT box{};
+  {
+    const SelectScope font(dc, linkFont_.get());
+    box = LabelRect(dc, kLinkIndex);
+  }
+  ReleaseDC(hwnd(), dc);
+  return box;
+}
+
+bool TfrmCmdHelp::OnSetCursor() const {
   POINT at{};
   if (!GetCursorPos(&at) || !ScreenToClient(hwnd(), &at)) return false;
   const RECT link = LinkRect();
@@ -270,14 +243,11 @@ bool TfrmCmdHelp::OnSetCursor() {
   return true;
 }
 
-void TfrmCmdHelp::OnLeftButtonUp(POINT at) {
+void TfrmCmdHelp::OnLeftButtonUp(POINT at) const {
   const RECT link = LinkRect();
-  if (PtInRect(&link, at)) OpenLink();
-}
-
-void TfrmCmdHelp::OpenLink() {
-  // A missing browser leaves the window as it is; there is nobody to tell.
-  ShellExecuteW(hwnd(), L"open", texts_[kLinkIndex].c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+  // Without a browser the click does nothing; the window stays either way.
+  if (PtInRect(&link, at))
+    ShellExecuteW(hwnd(), L"open", texts_[kLinkIndex].c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 
 }  // namespace zelkora::ui

@@ -4,38 +4,34 @@
 #include <string>
 #include <vector>
 
-#include "ui/GdiHandles.h"
-#include "ui/Window.h"
+#include "dialogs/ModalDialog.h"
+#include "ui/GdiObjects.h"
 
 namespace zelkora::ui {
 
-class TfrmCmdHelp : public Window {
+class TfrmCmdHelp final : public ModalDialog {
  public:
-  // Shows the window modally until OK or the system's close command.
-  static int createAndShowModal();
-
- protected:
-  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+  // Shows the window modally until OK or the system's close command; -1 when
+  // it could not be shown.
+  static INT_PTR createAndShowModal();
 
  private:
   TfrmCmdHelp();
 
-  void Layout(UINT dpi, const RECT* suggested);
-  int Scale(int pixels) const;
-  RECT LinkRect() const;
-  void OnPaint();
-  void OnCommand(WORD id);
-  bool OnSetCursor();
-  void OnLeftButtonUp(POINT at);
-  void OpenLink();
+  HWND OnInit() override;
+  bool OnCommand(int id, int notification, HWND control) override;
+  bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& result) override;
 
-  UINT dpi_ = USER_DEFAULT_SCREEN_DPI;
+  void Paint(HDC dc, const RECT& client) const;
+  RECT LabelRect(HDC dc, std::size_t index) const;
+  RECT LinkRect() const;
+  bool OnSetCursor() const;
+  void OnLeftButtonUp(POINT at) const;
+
   std::vector<std::wstring> texts_;
-  HWND okButton_ = nullptr;
-  FontHandle textFont_;
-  FontHandle boldFont_;
-  FontHandle linkFont_;
-  FontHandle headerFont_;
+  UniqueFont boldFont_;
+  UniqueFont linkFont_;
+  UniqueFont headerFont_;
 };
 
 }  // namespace zelkora::ui

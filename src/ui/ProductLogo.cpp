@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "ui/GdiHandles.h"
+#include "ui/GdiObjects.h"
 
 namespace zelkora::ui {
 
@@ -48,7 +48,7 @@ class Mapper {
 };
 
 void FillOval(HDC dc, const Mapper& map, const Oval& oval) {
-  const BrushHandle brush(CreateSolidBrush(oval.colour));
+  const UniqueBrush brush(CreateSolidBrush(oval.colour));
   if (!brush) return;
   const SelectScope selectBrush(dc, brush.get());
   Ellipse(dc, map.X(oval.left), map.Y(oval.top), map.X(oval.right), map.Y(oval.bottom));
@@ -63,7 +63,7 @@ void DrawProductLogo(HDC dc, const RECT& box) {
 
   std::array<POINT, kTrunk.size()> trunk{};
   for (std::size_t i = 0; i < kTrunk.size(); ++i) trunk[i] = {map.X(kTrunk[i].x), map.Y(kTrunk[i].y)};
-  const BrushHandle bark(CreateSolidBrush(kBark));
+  const UniqueBrush bark(CreateSolidBrush(kBark));
   if (bark) {
     const SelectScope selectBark(dc, bark.get());
     Polygon(dc, trunk.data(), static_cast<int>(trunk.size()));

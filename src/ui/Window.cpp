@@ -32,38 +32,6 @@ void Window::CreateTopLevel(const wchar_t* className, const wchar_t* caption, DW
   }
 }
 
-int Window::ShowModal() {
-  const HWND owner = GetWindow(hwnd_, GW_OWNER);
-  // EnableWindow answers whether the owner was disabled before.
-  const bool reenableOwner = owner != nullptr && !EnableWindow(owner, FALSE);
-  modalResult_ = 0;
-  inModalLoop_ = true;
-  ShowWindow(hwnd_, SW_SHOW);
-  MSG message;
-  while (inModalLoop_ && hwnd_ != nullptr) {
-    const BOOL result = GetMessageW(&message, nullptr, 0, 0);
-    if (result == 0) {
-      // The quit belongs to the loop outside ours.
-      PostQuitMessage(static_cast<int>(message.wParam));
-      break;
-    }
-    if (result < 0) break;
-    if (IsDialogMessageW(hwnd_, &message)) continue;
-    TranslateMessage(&message);
-    DispatchMessageW(&message);
-  }
-  inModalLoop_ = false;
-  // The owner comes back before this window goes, so it takes the activation.
-  if (reenableOwner) EnableWindow(owner, TRUE);
-  if (hwnd_ != nullptr) ShowWindow(hwnd_, SW_HIDE);
-  return modalResult_;
-}
-
-void Window::EndModal(int result) {
-  modalResult_ = result;
-  inModalLoop_ = false;
-}
-
 LRESULT Window::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   return DefWindowProcW(hwnd_, message, wParam, lParam);
 }

@@ -1,7 +1,8 @@
 // Reads arbitrary UTF-16 as a raw command line and checks what the mode
-// relies on: the program name is skipped to a tail of the text before its NUL, parameters
-// are never empty and never hold a quote or a NUL, the name and value come
-// from the parameters, and removing a value leaves no element equal to it.
+// relies on: the program name is skipped to a tail of the text before its
+// NUL, parameters are never empty and never hold a quote or a NUL, the name
+// and value come from the parameters, and removing a value leaves no element
+// equal to it.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>

@@ -53,10 +53,12 @@ int RunCommandLine(const CommandLineRequest& request, IRegistry& registry, const
   const std::u16string_view path = request.machineScope ? kMachineKey : kUserKey;
   try {
     if (request.deleteVariable) {
-      try {
-        if (const auto key = registry.Open(root, path, RegAccess::Full)) key->DeleteValue(request.name);
-      } catch (...) {
-        // A variable that is not there, or may not be deleted, still ends well.
+      if (const auto key = registry.Open(root, path, RegAccess::Full)) {
+        key->DeleteValue(request.name);
+      } else if (const auto readable = registry.Open(root, path, RegAccess::Read);
+                 readable && readable->ValueType(request.name)) {
+        // Still there and out of reach: a script must not take that for done.
+        return kExitFailed;
       }
       broadcast();
       return kExitDone;

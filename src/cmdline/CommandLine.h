@@ -32,7 +32,8 @@ inline constexpr int kExitFailed = 1;
 
 // Carries out the request in its scope's key, which is opened but never
 // created. Returns the exit code: kExitFailed when the variable could not be
-// read or written; a delete ends with kExitDone whatever became of it.
+// read or written. A delete is done when the variable is gone afterwards,
+// also when it was never there.
 [[nodiscard]] int RunCommandLine(const CommandLineRequest& request, IRegistry& registry,
                                  const ChangeBroadcast& broadcast);
 

@@ -69,8 +69,8 @@ constexpr std::array<Label, 25> kLabels{{
 }};
 constexpr std::size_t kLinkIndex = 1;
 
-// The interface font changed in size, weight or underline.
-UniqueFont Variant(HFONT base, int pixelHeight, bool underline) {
+// The interface font in bold, at another height, perhaps underlined.
+UniqueFont BoldVariant(HFONT base, int pixelHeight, bool underline) {
   LOGFONTW font{};
   if (GetObjectW(base, sizeof(font), &font) == 0) return nullptr;
   font.lfHeight = -pixelHeight;
@@ -119,9 +119,9 @@ TfrmCmdHelp::TfrmCmdHelp() : ModalDialog(L"Zelkora", kClientWidth, kClientHeight
 }
 
 HWND TfrmCmdHelp::OnInit() {
-  boldFont_ = Variant(font(), Scale(11), false);
-  linkFont_ = Variant(font(), Scale(11), true);
-  headerFont_ = Variant(font(), Scale(kHeaderPixels), false);
+  boldFont_ = BoldVariant(font(), Scale(11), false);
+  linkFont_ = BoldVariant(font(), Scale(11), true);
+  headerFont_ = BoldVariant(font(), Scale(kHeaderPixels), false);
   return AddControl(L"BUTTON", platform::ToWide(_(u"OK")), WS_TABSTOP | BS_PUSHBUTTON, kOkButton.left, kOkButton.top,
                     kOkButton.right - kOkButton.left, kOkButton.bottom - kOkButton.top, kOkButtonId);
 }

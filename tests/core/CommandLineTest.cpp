@@ -224,22 +224,27 @@ TEST_F(CommandLineRun, LongValuesStayWhole) {
   ExpectStored({kUser, u"Path", RegType::ExpandString, path + u";C:\\x"}, "append");
 }
 
-TEST_F(CommandLineRun, DeleteEndsWellWhateverHappens) {
+TEST_F(CommandLineRun, DeleteIsDoneWhenTheVariableIsGone) {
   Store({kUser, u"Gone", RegType::String, u"x"});
   Store({kUser, u"", RegType::String, u"default"});
-  Store({kUser, u"N", RegType::Dword, u""});
   EXPECT_EQ(Run({u"-D", u"GONE", u"ignored", u"-E"}), kExitDone);
   ExpectAbsent(kUser, u"Gone", "delete");
   EXPECT_EQ(Run({u"-D", u"NOSUCH"}), kExitDone);
   EXPECT_EQ(Run({u"-D"}), kExitDone);
   ExpectAbsent(kUser, u"", "the default value");
+  EXPECT_EQ(broadcasts_, 3);
+
   registry_.DenyOpen(kMachine, kMachineKey, RegAccess::Full);
   Store({kMachine, u"Kept", RegType::String, u"x"});
-  EXPECT_EQ(Run({u"-M", u"-D", u"Kept"}), kExitDone);
+  EXPECT_EQ(Run({u"-M", u"-D", u"Kept"}), kExitFailed) << "no rights";
   ExpectStored({kMachine, u"Kept", RegType::String, u"x"}, "no rights");
+  EXPECT_EQ(Run({u"-M", u"-D", u"NOSUCH"}), kExitDone) << "no rights, nothing to delete";
+
+  Store({kUser, u"N", RegType::Dword, u""});
   registry_.FailWritesFrom(1);
-  EXPECT_EQ(Run({u"-D", u"N"}), kExitDone);
-  EXPECT_EQ(broadcasts_, 5);
+  EXPECT_EQ(Run({u"-D", u"N"}), kExitFailed);
+  ExpectStored({kUser, u"N", RegType::Dword, u""}, "the deletion fails");
+  EXPECT_EQ(broadcasts_, 4);
 }
 
 TEST_F(CommandLineRun, FailsWithoutWritingOrBroadcasting) {

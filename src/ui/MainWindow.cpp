@@ -121,20 +121,28 @@ void TfrmMain::OnCreate() {
                                                       ICC_TREEVIEW_CLASSES | ICC_LISTVIEW_CLASSES};
   InitCommonControlsEx(&controls);
 
+  const int iconSize = IconSize(dpi_);
+  toolbarImages_ = LoadToolbarIcons(iconSize);
+  headerImages_ = LoadHeaderIcons(iconSize);
+  statusImages_ = LoadStatusBarIcons(iconSize);
+  tabImages_ = LoadTabIcons(iconSize);
+
   mainMenu_ = BuildMainMenu();
   SetMenu(hwnd(), mainMenu_.get());
   treeMenu_ = BuildTreeContextMenu();
-  toolbar_.Create(hwnd(), kRebarId, nullptr);
+  toolbar_.Create(hwnd(), kRebarId, toolbarImages_.get());
 
   const std::wstring collapseHint = Text(u"Collapse All (Ctrl+Shift+-)");
   const std::wstring expandHint = Text(u"Expand All (Ctrl+Shift++)");
-  systemPanel_.Create(hwnd(), kSystemPanelId, nullptr, 2, Text(u"System Variables"),
+  systemPanel_.Create(hwnd(), kSystemPanelId, headerImages_.get(), 2, Text(u"System Variables"),
                       {{kSystemCollapseAll, 0, collapseHint}, {kSystemExpandAll, 1, expandHint}}, 0);
-  userPanel_.Create(hwnd(), kUserPanelId, nullptr, 3, Text(u"User Variables"),
+  userPanel_.Create(hwnd(), kUserPanelId, headerImages_.get(), 3, Text(u"User Variables"),
                     {{kUserCollapseAll, 0, collapseHint}, {kUserExpandAll, 1, expandHint}}, 0);
   splitter_.Create(hwnd(), kSplitterId, [this](int left) { OnSplitterMoved(left); });
 
-  informationPanel_.Create(hwnd(), kInformationPanelId, nullptr, -1, Text(u"Information"), {}, kCloseInformation);
+  const int closeImage = Panel::AppendCloseGlyph(headerImages_.get());
+  informationPanel_.Create(hwnd(), kInformationPanelId, headerImages_.get(), -1, Text(u"Information"), {},
+                           kCloseInformation, closeImage);
   informationTabs_ = CreateWindowExW(0, WC_TABCONTROLW, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | TCS_FOCUSNEVER,
                                      0, 0, 0, 0, informationPanel_.hwnd(),
                                      reinterpret_cast<HMENU>(static_cast<INT_PTR>(kInformationTabsId)),
@@ -143,15 +151,18 @@ void TfrmMain::OnCreate() {
     SendMessageW(informationTabs_, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
     std::wstring inspector = Text(u"&Inspector");
     std::wstring legend = Text(u"Legen&d");
+    SendMessageW(informationTabs_, TCM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(tabImages_.get()));
     TCITEMW tab{};
-    tab.mask = TCIF_TEXT;
+    tab.mask = TCIF_TEXT | TCIF_IMAGE;
     tab.pszText = inspector.data();
+    tab.iImage = 0;
     SendMessageW(informationTabs_, TCM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&tab));
     tab.pszText = legend.data();
+    tab.iImage = 1;
     SendMessageW(informationTabs_, TCM_INSERTITEMW, 1, reinterpret_cast<LPARAM>(&tab));
     informationPanel_.SetContent(informationTabs_);
   }
-  statusBar_.Create(hwnd(), kStatusBarId, nullptr);
+  statusBar_.Create(hwnd(), kStatusBarId, statusImages_.get());
 
   RECT client{};
   GetClientRect(hwnd(), &client);

@@ -9,6 +9,7 @@
 #include <type_traits>
 
 #include "ui/CommandTable.h"
+#include "ui/ImageLists.h"
 #include "ui/Menus.h"
 #include "ui/MainToolbar.h"
 #include "ui/Panel.h"
@@ -53,6 +54,10 @@ class TfrmMain : public Window {
   };
 
   UINT dpi_ = 96;
+  ImageList toolbarImages_;
+  ImageList headerImages_;
+  ImageList statusImages_;
+  ImageList tabImages_;
   UniqueMenu mainMenu_;
   UniqueMenu treeMenu_;
   MainToolbar toolbar_;

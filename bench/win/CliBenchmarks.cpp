@@ -8,6 +8,7 @@
 #include <type_traits>
 
 #include "platform/RegistryWin.h"
+#include "platform/WideText.h"
 #include "win/Benchmarks.h"
 
 namespace zelkora::bench {
@@ -65,13 +66,13 @@ void WriteUserVariable(const wchar_t* name, const wchar_t* value) {
   platform::WinRegistry registry;
   const auto key = registry.Open(RegRoot::CurrentUser, u"Environment", RegAccess::Full);
   if (!key) throw std::runtime_error("cannot open the user environment");
-  key->WriteText(reinterpret_cast<const char16_t*>(name), reinterpret_cast<const char16_t*>(value), RegType::String);
+  key->WriteText(platform::AsUtf16(name), platform::AsUtf16(value), RegType::String);
 }
 
 void DeleteUserVariable(const wchar_t* name) {
   platform::WinRegistry registry;
   if (const auto key = registry.Open(RegRoot::CurrentUser, u"Environment", RegAccess::Full))
-    key->DeleteValue(reinterpret_cast<const char16_t*>(name));
+    key->DeleteValue(platform::AsUtf16(name));
 }
 
 }  // namespace

@@ -4,4 +4,7 @@
 
 namespace zelkora::bench {
 
+// zelkora.exe -A against reg.exe add, as whole processes.
+void AddCliBenchmarks(Harness& harness);
+
 }  // namespace zelkora::bench

@@ -1,9 +1,16 @@
 #include "ui/MainWindow.h"
 
 #include <commctrl.h>
+#include <commdlg.h>
+#include <shellapi.h>
+#include <shlobj.h>
 
+#include <algorithm>
+#include <cstring>
+#include <exception>
 #include <vector>
 
+#include "dialogs/FormAddVar.h"
 #include "platform/Version.h"
 #include "platform/WideText.h"
 #include "ui/Dpi.h"
@@ -18,6 +25,9 @@ constexpr int kDesignedClientHeight = 570;
 constexpr int kSplitterWidth = 5;
 constexpr int kSpacerHeight = 9;
 constexpr int kInformationHeight = 163;
+constexpr UINT_PTR kVerifyTimer = 1;
+constexpr UINT kVerifyPeriodMs = 200;
+constexpr COLORREF kReadOnlyBackground = RGB(240, 240, 240);
 
 // Child ids; the panels' title-bar buttons use their own range.
 enum ChildId : int {
@@ -28,16 +38,23 @@ enum ChildId : int {
   kInformationPanelId,
   kInformationTabsId,
   kStatusBarId,
+  kSystemTreeId,
+  kUserTreeId,
 };
 enum PanelButton : int {
   kSystemCollapseAll = 200,
   kSystemExpandAll,
-  kSystemRestartAsAdmin,
   kUserCollapseAll,
   kUserExpandAll,
   kCloseInformation,
 };
 constexpr int kExitShortcutId = 300;
+
+// Status bar fields and images.
+constexpr int kModifiedField = 0;
+constexpr int kAccessField = 2;
+constexpr int kModifiedImage = 0;
+constexpr int kNoWriteAccessImage = 4;
 
 std::wstring Text(const char16_t* english) { return platform::ToWide(_(english)); }
 
@@ -49,9 +66,32 @@ ACCEL AccelOf(const Shortcut& shortcut, int command) {
   return accel;
 }
 
+// Our own errors carry UTF-8 text; translated tree errors carry their own.
+std::u16string ErrorText(const std::exception& error) {
+  if (const auto* treeError = dynamic_cast<const TreeSaveError*>(&error)) return treeError->Message();
+  const char* what = error.what();
+  const int length = static_cast<int>(std::strlen(what));
+  std::wstring wide(static_cast<std::size_t>(MultiByteToWideChar(CP_UTF8, 0, what, length, nullptr, 0)), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, what, length, wide.data(), static_cast<int>(wide.size()));
+  return platform::ToUtf16(wide);
+}
+
+struct ComInit {
+  ComInit() : ok(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {}
+  ~ComInit() {
+    if (ok) CoUninitialize();
+  }
+  bool ok;
+};
+
+struct CoTaskText {
+  ~CoTaskText() { CoTaskMemFree(text); }
+  wchar_t* text = nullptr;
+};
+
 }  // namespace
 
-TfrmMain::TfrmMain() {
+TfrmMain::TfrmMain(MainWindowServices services) : services_(std::move(services)) {
   const UINT dpi = DpiOf(nullptr);
   RECT frame{0, 0, Scale(kDesignedClientWidth, dpi), Scale(kDesignedClientHeight, dpi)};
   AdjustWindowRectExForDpi(&frame, WS_OVERLAPPEDWINDOW, TRUE, 0, dpi);
@@ -64,6 +104,14 @@ TfrmMain::TfrmMain() {
   const int height = window.bottom - window.top;
   SetWindowPos(hwnd(), nullptr, (GetSystemMetrics(SM_CXSCREEN) - width) / 2,
                (GetSystemMetrics(SM_CYSCREEN) - height) / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+TfrmMain::~TfrmMain() {
+  // The views and the editor go before the window's controls.
+  if (hwnd() != nullptr) KillTimer(hwnd(), kVerifyTimer);
+  systemView_.reset();
+  userView_.reset();
+  editor_.reset();
 }
 
 std::wstring TfrmMain::MainCaption() {
@@ -102,11 +150,17 @@ LRESULT TfrmMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_COMMAND:
       OnCommand(LOWORD(wParam));
       return 0;
-    case WM_NOTIFY: {
-      const auto* header = reinterpret_cast<const NMHDR*>(lParam);
-      if (header->hwndFrom == toolbar_.rebar() && header->code == RBN_HEIGHTCHANGE) OnSize();
+    case WM_NOTIFY:
+      return OnNotify(*reinterpret_cast<NMHDR*>(lParam));
+    case WM_TIMER:
+      if (wParam == kVerifyTimer) OnTimer();
       return 0;
-    }
+    case WM_SETFOCUS:
+      if (userView_) SetFocus(userView_->hwnd());
+      return 0;
+    case WM_CLOSE:
+      if (OnClose()) DestroyWindow(hwnd());
+      return 0;
     case WM_DESTROY:
       OnDestroy();
       return 0;
@@ -126,6 +180,7 @@ void TfrmMain::OnCreate() {
   headerImages_ = LoadHeaderIcons(iconSize);
   statusImages_ = LoadStatusBarIcons(iconSize);
   tabImages_ = LoadTabIcons(iconSize);
+  treeImages_ = LoadTreeIcons(iconSize);
 
   mainMenu_ = BuildMainMenu();
   SetMenu(hwnd(), mainMenu_.get());
@@ -134,7 +189,9 @@ void TfrmMain::OnCreate() {
 
   const std::wstring collapseHint = Text(u"Collapse All (Ctrl+Shift+-)");
   const std::wstring expandHint = Text(u"Expand All (Ctrl+Shift++)");
-  systemPanel_.Create(hwnd(), kSystemPanelId, headerImages_.get(), 2, Text(u"System Variables"),
+  const bool writable = services_.hasWriteAccess;
+  systemPanel_.Create(hwnd(), kSystemPanelId, headerImages_.get(), 2,
+                      writable ? Text(u"System Variables") : Text(u"System variables (read-only)"),
                       {{kSystemCollapseAll, 0, collapseHint}, {kSystemExpandAll, 1, expandHint}}, 0);
   userPanel_.Create(hwnd(), kUserPanelId, headerImages_.get(), 3, Text(u"User Variables"),
                     {{kUserCollapseAll, 0, collapseHint}, {kUserExpandAll, 1, expandHint}}, 0);
@@ -149,9 +206,9 @@ void TfrmMain::OnCreate() {
                                      GetModuleHandleW(nullptr), nullptr);
   if (informationTabs_ != nullptr) {
     SendMessageW(informationTabs_, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
+    SendMessageW(informationTabs_, TCM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(tabImages_.get()));
     std::wstring inspector = Text(u"&Inspector");
     std::wstring legend = Text(u"Legen&d");
-    SendMessageW(informationTabs_, TCM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(tabImages_.get()));
     TCITEMW tab{};
     tab.mask = TCIF_TEXT | TCIF_IMAGE;
     tab.pszText = inspector.data();
@@ -164,11 +221,44 @@ void TfrmMain::OnCreate() {
   }
   statusBar_.Create(hwnd(), kStatusBarId, statusImages_.get());
 
+  EditorSystem system;
+  system.readProcessVariable = services_.readProcessVariable;
+  system.broadcastChange = services_.broadcastChange;
+  system.hasWriteAccess = services_.hasWriteAccess;
+  system.showSaveStatus = [this](int image, std::u16string_view text) {
+    statusBar_.SetField(kModifiedField, image, platform::ToWide(text));
+    UpdateWindow(statusBar_.hwnd());
+  };
+  editor_ = std::make_unique<TEditor>(TreeServices{services_.registry, services_.fileSystem, services_.prompts},
+                                      std::move(system));
+  editor_->Start(showReadOnly_);
+
+  auto makeView = [this](TETree& tree, Panel& panel, int id) {
+    TETreeView::Callbacks callbacks;
+    callbacks.focused = [this, &tree] { editor_->EnterTree(tree); };
+    callbacks.tabPressed = [this] { SwitchTreeFocus(); };
+    callbacks.contextMenu = [this](POINT screen) { ShowContextMenu(screen); };
+    callbacks.editEnded = [this] { OnIdle(); };
+    auto view = std::make_unique<TETreeView>(tree, std::move(callbacks));
+    view->Create(panel.hwnd(), id, treeImages_.get());
+    panel.SetContent(view->hwnd());
+    return view;
+  };
+  systemView_ = makeView(editor_->SystemTree(), systemPanel_, kSystemTreeId);
+  userView_ = makeView(editor_->UserTree(), userPanel_, kUserTreeId);
+  if (!services_.hasWriteAccess) {
+    systemView_->SetEditable(false);
+    systemView_->SetBackground(kReadOnlyBackground);
+  }
+  SetTimer(hwnd(), kVerifyTimer, kVerifyPeriodMs, nullptr);
+
   RECT client{};
   GetClientRect(hwnd(), &client);
-  const int systemWidth = (client.right - Scale(kSplitterWidth, dpi_)) / 2;
-  proportion_ = ProportionOf(systemWidth, client.right, Scale(kSplitterWidth, dpi_));
+  const int splitterWidth = Scale(kSplitterWidth, dpi_);
+  proportion_ = ProportionOf((client.right - splitterWidth) / 2, client.right, splitterWidth);
   OnSize();
+  UpdateStatusBar();
+  SetFocus(userView_->hwnd());
 }
 
 void TfrmMain::OnSize() {
@@ -192,15 +282,13 @@ void TfrmMain::OnSize() {
   userPanel_.Move(columns.userLeft, top, columns.userWidth, height);
 }
 
-void TfrmMain::ArrangePanels() { OnSize(); }
-
 void TfrmMain::OnSplitterMoved(int left) {
   RECT client{};
   GetClientRect(hwnd(), &client);
   const int splitterWidth = Scale(kSplitterWidth, dpi_);
   const int systemWidth = std::clamp(left, 0, std::max(0, static_cast<int>(client.right) - splitterWidth));
   proportion_ = ProportionOf(systemWidth, client.right, splitterWidth);
-  ArrangePanels();
+  OnSize();
 }
 
 void TfrmMain::ToggleInformation() {
@@ -208,34 +296,137 @@ void TfrmMain::ToggleInformation() {
   OnSize();
 }
 
+void TfrmMain::OnTimer() {
+  if (editor_) editor_->Verify();
+}
+
+LRESULT TfrmMain::OnNotify(NMHDR& header) {
+  if (header.hwndFrom == toolbar_.rebar() && header.code == RBN_HEIGHTCHANGE) {
+    OnSize();
+    return 0;
+  }
+  if (systemView_ && header.hwndFrom == systemView_->hwnd()) return systemView_->OnNotify(header);
+  if (userView_ && header.hwndFrom == userView_->hwnd()) return userView_->OnNotify(header);
+  return 0;
+}
+
 void TfrmMain::OnCommand(int commandId) {
-  if (commandId == kExitShortcutId) {
-    Execute(CommandId::FileExit);
-    return;
+  switch (commandId) {
+    case kExitShortcutId:
+      Execute(CommandId::FileExit);
+      return;
+    case kCloseInformation:
+      Execute(CommandId::ViewShowInformation);
+      return;
+    case kSystemCollapseAll:
+      editor_->SystemTree().FullCollapse();
+      return;
+    case kSystemExpandAll:
+      editor_->SystemTree().FullExpand();
+      return;
+    case kUserCollapseAll:
+      editor_->UserTree().FullCollapse();
+      return;
+    case kUserExpandAll:
+      editor_->UserTree().FullExpand();
+      return;
+    default:
+      break;
   }
-  if (commandId == kCloseInformation) {
-    Execute(CommandId::ViewShowInformation);
-    return;
+  if (auto command = CommandOfMenuId(commandId)) RunCommand(*command);
+}
+
+void TfrmMain::RunCommand(CommandId id) {
+  OnIdle();
+  // Disabled commands are greyed and their keys are not taken; a stale
+  // click must not run a command whose preconditions no longer hold.
+  if (!IsCommandEnabledNow(id)) return;
+  try {
+    Execute(id);
+  } catch (const std::exception& error) {
+    // The registry and similar failures reach the user, and the program goes on.
+    ReportError(error);
   }
-  if (auto command = CommandOfMenuId(commandId)) {
-    // Menus and toolbar grey disabled commands; shortcuts of disabled ones
-    // are not in the table. A stale click still must not run a rule-less command.
-    if (commandsKnown_ && !IsCommandEnabledNow(*command)) return;
-    Execute(*command);
-    OnIdle();
-  }
+  OnIdle();
+}
+
+TETreeView* TfrmMain::ActiveView() {
+  if (editor_ == nullptr || editor_->ActiveTree() == nullptr) return nullptr;
+  return editor_->ActiveTree() == &editor_->SystemTree() ? systemView_.get() : userView_.get();
 }
 
 void TfrmMain::Execute(CommandId id) {
+  TETree* tree = editor_->ActiveTree();
   switch (id) {
     case CommandId::FileExit:
       PostMessageW(hwnd(), WM_CLOSE, 0, 0);
+      break;
+    case CommandId::FileSave:
+      ExecuteSave();
+      break;
+    case CommandId::EditRefresh:
+      editor_->Refresh();
+      break;
+    case CommandId::EditUndo:
+      editor_->Undo();
+      break;
+    case CommandId::EditRedo:
+      editor_->Redo();
+      break;
+    case CommandId::EditAddVariable:
+      ExecuteAddVariable();
+      break;
+    case CommandId::EditAddValue:
+      tree->UndoableAddEmptyElement();
+      break;
+    case CommandId::EditDelete:
+      if (ActiveView() != nullptr && ActiveView()->IsEditing()) {
+        // In an editor Del deletes text, not the node.
+        HWND edit = reinterpret_cast<HWND>(SendMessageW(ActiveView()->hwnd(), TVM_GETEDITCONTROL, 0, 0));
+        SendMessageW(edit, WM_KEYDOWN, VK_DELETE, 0);
+        break;
+      }
+      editor_->DeleteFocused(confirmDelete_);
+      break;
+    case CommandId::EditEditAsText:
+      if (TETreeView* view = ActiveView()) view->StartEditFocused();
+      break;
+    case CommandId::EditEditAsPath:
+      ExecuteInsertDirectory();
+      break;
+    case CommandId::EditEditAsFile:
+      ExecuteInsertFile();
+      break;
+    case CommandId::EditChangeType:
+      tree->UndoableChangeType();
+      break;
+    case CommandId::EditMoveUp:
+      tree->UndoableMoveUp();
+      break;
+    case CommandId::EditMoveDown:
+      tree->UndoableMoveDown();
+      break;
+    case CommandId::EditLong2Short:
+      tree->UndoableLong2Short();
+      break;
+    case CommandId::EditShort2Long:
+      tree->UndoableShort2Long();
+      break;
+    case CommandId::EditInline:
+      tree->UndoableInline();
+      break;
+    case CommandId::EditCleanup:
+      tree->UndoableCleanupPaths();
+      break;
+    case CommandId::EditOpenFolder:
+      ExecuteOpenFolder();
       break;
     case CommandId::ViewShowInformation:
       ToggleInformation();
       break;
     case CommandId::ViewShowReadOnly:
       showReadOnly_ = !showReadOnly_;
+      editor_->ShowReadOnly(showReadOnly_);
       break;
     case CommandId::ViewShowMain:
       toolbar_.SetToolbarVisible(!toolbar_.IsToolbarVisible());
@@ -246,13 +437,102 @@ void TfrmMain::Execute(CommandId id) {
   }
 }
 
-EditorState TfrmMain::CurrentState() const {
-  EditorState state;
-  state.hasWriteAccess = true;
-  return state;
+void TfrmMain::ExecuteSave() {
+  // Paint "Saving ..." before the registry is written.
+  editor_->Save();
+}
+
+void TfrmMain::ExecuteAddVariable() {
+  TETree* tree = editor_->ActiveTree();
+  tree->FinishEditing();
+  std::u16string name;
+  TRegDataType type = TRegDataType::rdString;
+  if (TfrmAddVar::createAndShowModal(hwnd(), *tree, name, type)) {
+    tree->UndoableAddEmptyVariable(name, type, false);
+  }
+}
+
+void TfrmMain::ExecuteInsertDirectory() {
+  TETree* tree = editor_->ActiveTree();
+  std::wstring title = Text(u"Select directory");
+  BROWSEINFOW browse{};
+  browse.hwndOwner = hwnd();
+  browse.lpszTitle = title.c_str();
+  browse.ulFlags = BIF_NEWDIALOGSTYLE | BIF_RETURNONLYFSDIRS;
+  ComInit com;
+  PIDLIST_ABSOLUTE chosen = SHBrowseForFolderW(&browse);
+  if (chosen == nullptr) return;
+  std::vector<wchar_t> path(32768);
+  const bool ok = SHGetPathFromIDListEx(chosen, path.data(), static_cast<DWORD>(path.size()), GPFIDL_DEFAULT);
+  CoTaskMemFree(chosen);
+  if (!ok) return;
+  if (TETreeView* view = ActiveView()) SetFocus(view->hwnd());
+  tree->SetElement(platform::AsUtf16(path.data()));
+}
+
+void TfrmMain::ExecuteInsertFile() {
+  TETree* tree = editor_->ActiveTree();
+  std::vector<wchar_t> path(32768, L'\0');
+  OPENFILENAMEW open{};
+  open.lStructSize = sizeof(open);
+  open.hwndOwner = hwnd();
+  open.lpstrFile = path.data();
+  open.nMaxFile = static_cast<DWORD>(path.size());
+  open.Flags = OFN_EXPLORER | OFN_HIDEREADONLY;
+  if (!GetOpenFileNameW(&open)) return;
+  tree->SetElement(platform::AsUtf16(path.data()));
+}
+
+void TfrmMain::ExecuteOpenFolder() {
+  TETree* tree = editor_->ActiveTree();
+  const TNode* focused = tree->GetFocusedNode();
+  if (focused == nullptr) return;
+  const std::wstring path = platform::ToWide(tree->GetElementEx(*focused));
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  std::wstring parameters;
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    parameters = path;
+  } else if (attributes != INVALID_FILE_ATTRIBUTES) {
+    parameters = L"/select, \"" + path + L"\"";
+  } else {
+    const std::size_t cut = path.find_last_of(L"\\:");
+    parameters = cut == std::wstring::npos ? path : path.substr(0, cut + (path[cut] == L':' ? 1 : 0));
+  }
+  ShellExecuteW(hwnd(), L"open", L"explorer.exe", parameters.c_str(), nullptr, SW_SHOWNORMAL);
+}
+
+void TfrmMain::ShowContextMenu(POINT screen) {
+  OnIdle();
+  HMENU menu = treeMenu_.get();
+  const UINT chosen = TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, screen.x, screen.y, 0, hwnd(), nullptr);
+  if (chosen != 0) OnCommand(static_cast<int>(chosen));
+}
+
+void TfrmMain::SwitchTreeFocus() {
+  if (systemView_ == nullptr || userView_ == nullptr) return;
+  SetFocus(systemView_->HasFocus() ? userView_->hwnd() : systemView_->hwnd());
+}
+
+EditorState TfrmMain::CurrentState() {
+  TETreeView* view = ActiveView();
+  const bool hasFocus = view != nullptr && view->HasFocus();
+  const bool editing = view != nullptr && view->IsEditing();
+  const bool editable = view != nullptr && view->IsEditable();
+  return editor_->CommandState(hasFocus, editing, editable, false);
+}
+
+void TfrmMain::UpdateStatusBar() {
+  if (editor_ == nullptr) return;
+  const bool modified = editor_->IsModified();
+  statusBar_.SetField(kModifiedField, modified ? kModifiedImage : -1, modified ? Text(u"Modified") : std::wstring());
+  if (!services_.hasWriteAccess) {
+    statusBar_.SetField(kAccessField, kNoWriteAccessImage, Text(u"You have no write access to the system variables"));
+  }
 }
 
 void TfrmMain::OnIdle() {
+  if (editor_ == nullptr) return;
+  UpdateStatusBar();
   const EditorState state = CurrentState();
   bool changed = !commandsKnown_;
   for (const CommandInfo& command : Commands()) {
@@ -291,6 +571,24 @@ bool TfrmMain::TranslateShortcut(MSG& message) const {
   return accelerators_ && TranslateAcceleratorW(hwnd(), accelerators_.get(), &message) != 0;
 }
 
-void TfrmMain::OnDestroy() { PostQuitMessage(0); }
+bool TfrmMain::OnClose() {
+  if (editor_ == nullptr) return true;
+  try {
+    return editor_->CloseQuery(false);
+  } catch (const std::exception& error) {
+    // The save failed: the window stays open with the changes.
+    ReportError(error);
+    return false;
+  }
+}
+
+void TfrmMain::ReportError(const std::exception& error) {
+  services_.prompts.ShowMessage(ErrorText(error), MessageKind::Error);
+}
+
+void TfrmMain::OnDestroy() {
+  KillTimer(hwnd(), kVerifyTimer);
+  PostQuitMessage(0);
+}
 
 }  // namespace zelkora::ui

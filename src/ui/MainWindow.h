@@ -1,27 +1,47 @@
 #pragma once
-// TfrmMain: the editor window. It owns the controls of the layout and turns
-// input into commands; the rules of each command live in the core.
+// TfrmMain: the editor window. It owns the controls of the layout and the
+// editor core, shows the two scopes and turns input into commands; the
+// rules of each command live in the core.
 #include <windows.h>
 
 #include <array>
+#include <exception>
+#include <functional>
 #include <memory>
 #include <string>
 #include <type_traits>
 
+#include "dialogs/Prompts.h"
+#include "model/FileSystem.h"
+#include "system/Registry.h"
 #include "ui/CommandTable.h"
+#include "ui/Editor.h"
 #include "ui/ImageLists.h"
-#include "ui/Menus.h"
 #include "ui/MainToolbar.h"
+#include "ui/Menus.h"
 #include "ui/Panel.h"
 #include "ui/Splitter.h"
 #include "ui/StatusBar.h"
+#include "ui/TreeView.h"
 #include "ui/Window.h"
 
 namespace zelkora::ui {
 
+// What the window works with; the program passes the real system, tests
+// their doubles. All of it outlives the window.
+struct MainWindowServices {
+  IRegistry& registry;
+  IFileSystem& fileSystem;
+  IPrompts& prompts;
+  std::function<std::u16string(std::u16string_view)> readProcessVariable;
+  std::function<void()> broadcastChange;
+  bool hasWriteAccess = true;
+};
+
 class TfrmMain : public Window {
  public:
-  TfrmMain();
+  explicit TfrmMain(MainWindowServices services);
+  ~TfrmMain() override;
 
   // "Zelkora" extended by the version: "Zelkora 1.0 build 12 x64".
   static std::wstring MainCaption();
@@ -29,8 +49,18 @@ class TfrmMain : public Window {
   // Runs the message loop until the window closes; evaluates the commands'
   // enable rules whenever the queue runs empty. Returns the exit code.
   int RunMessageLoop();
+  // The idle work: enable rules, accelerators and the status bar.
+  void OnIdle();
 
   bool IsCommandEnabledNow(CommandId id) const { return enabled_[static_cast<std::size_t>(id)]; }
+  // Runs a command as its menu item would, if it is enabled.
+  void RunCommand(CommandId id);
+
+  TEditor& editor() { return *editor_; }
+  TETreeView& systemView() { return *systemView_; }
+  TETreeView& userView() { return *userView_; }
+  const StatusBar& statusBar() const { return statusBar_; }
+  const Panel& systemPanel() const { return systemPanel_; }
 
  protected:
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -39,13 +69,24 @@ class TfrmMain : public Window {
   void OnCreate();
   void OnSize();
   void OnCommand(int commandId);
+  LRESULT OnNotify(NMHDR& header);
+  bool OnClose();
   void OnDestroy();
-  void OnIdle();
+  void OnTimer();
   void Execute(CommandId id);
-  void ArrangePanels();
+  void ExecuteAddVariable();
+  void ExecuteInsertDirectory();
+  void ExecuteInsertFile();
+  void ExecuteOpenFolder();
+  void ExecuteSave();
   void OnSplitterMoved(int left);
   void ToggleInformation();
-  EditorState CurrentState() const;
+  void UpdateStatusBar();
+  void ReportError(const std::exception& error);
+  void ShowContextMenu(POINT screen);
+  void SwitchTreeFocus();
+  TETreeView* ActiveView();
+  EditorState CurrentState();
   void RebuildAccelerators();
   bool TranslateShortcut(MSG& message) const;
 
@@ -53,11 +94,16 @@ class TfrmMain : public Window {
     void operator()(HACCEL table) const { DestroyAcceleratorTable(table); }
   };
 
+  MainWindowServices services_;
+  std::unique_ptr<TEditor> editor_;
+  std::unique_ptr<TETreeView> systemView_;
+  std::unique_ptr<TETreeView> userView_;
   UINT dpi_ = 96;
   ImageList toolbarImages_;
   ImageList headerImages_;
   ImageList statusImages_;
   ImageList tabImages_;
+  ImageList treeImages_;
   UniqueMenu mainMenu_;
   UniqueMenu treeMenu_;
   MainToolbar toolbar_;
@@ -70,6 +116,7 @@ class TfrmMain : public Window {
   double proportion_ = 0.5;
   bool showInformation_ = true;
   bool showReadOnly_ = true;
+  bool confirmDelete_ = true;
   std::array<bool, kCommandCount> enabled_{};
   std::array<bool, kCommandCount> checked_{};
   bool commandsKnown_ = false;

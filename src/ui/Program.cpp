@@ -1,0 +1,45 @@
+#include "ui/Program.h"
+
+#include <windows.h>
+
+#include <chrono>
+#include <vector>
+
+#include "dialogs/WinPrompts.h"
+#include "platform/Broadcast.h"
+#include "platform/FileSystemWin.h"
+#include "platform/RegistryWin.h"
+#include "platform/WideText.h"
+#include "system/WriteAccess.h"
+#include "ui/MainWindow.h"
+
+namespace zelkora::ui {
+namespace {
+
+std::u16string ReadProcessVariable(std::u16string_view name) {
+  const std::wstring wideName = platform::ToWide(name);
+  std::vector<wchar_t> buffer(256);
+  for (;;) {
+    const DWORD length = GetEnvironmentVariableW(wideName.c_str(), buffer.data(), static_cast<DWORD>(buffer.size()));
+    if (length == 0) return {};
+    if (length < buffer.size()) return platform::AsUtf16(buffer.data());
+    buffer.resize(length);
+  }
+}
+
+}  // namespace
+
+int RunEditor(int showCommand) {
+  platform::WinRegistry registry;
+  platform::WinFileSystem fileSystem;
+  WinPrompts prompts;
+  MainWindowServices services{registry, fileSystem, prompts, ReadProcessVariable,
+                              [] { platform::BroadcastEnvironmentChange(std::chrono::milliseconds(2000)); },
+                              ProbeSystemWriteAccess(registry)};
+  TfrmMain mainWindow(services);
+  prompts.SetOwner(mainWindow.hwnd());
+  ShowWindow(mainWindow.hwnd(), showCommand);
+  return mainWindow.RunMessageLoop();
+}
+
+}  // namespace zelkora::ui

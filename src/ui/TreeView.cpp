@@ -12,6 +12,29 @@ constexpr DWORD kTypeAheadResetMs = 1000;
 constexpr int kErrorMarkImage = 3;
 constexpr int kExclusionMarkImage = 4;
 
+// An empty picture at the end of `images`, for rows without an image.
+int AppendBlankImage(HIMAGELIST images) {
+  int width = 0;
+  int height = 0;
+  if (images == nullptr || !ImageList_GetIconSize(images, &width, &height)) return -1;
+  constexpr COLORREF kMaskColour = RGB(255, 0, 255);
+  HDC screen = GetDC(nullptr);
+  UniqueBitmap bitmap(CreateCompatibleBitmap(screen, width, height));
+  HDC dc = CreateCompatibleDC(screen);
+  ReleaseDC(nullptr, screen);
+  if (!bitmap || dc == nullptr) {
+    if (dc != nullptr) DeleteDC(dc);
+    return -1;
+  }
+  HGDIOBJ old = SelectObject(dc, bitmap.get());
+  UniqueBrush background(CreateSolidBrush(kMaskColour));
+  RECT all{0, 0, width, height};
+  FillRect(dc, &all, background.get());
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  return ImageList_AddMasked(images, bitmap.get(), kMaskColour);
+}
+
 }  // namespace
 
 TETreeView::TETreeView(TETree& tree, Callbacks callbacks) : tree_(tree), callbacks_(std::move(callbacks)) {}
@@ -26,9 +49,13 @@ TETreeView::~TETreeView() {
 
 void TETreeView::Create(HWND parent, int id, HIMAGELIST images) {
   images_ = images;
+  blankImage_ = AppendBlankImage(images_);
   hwnd_ = CreateWindowExW(0, WC_TREEVIEWW, L"",
                           WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS | TVS_HASBUTTONS | TVS_HASLINES |
-                              TVS_LINESATROOT | TVS_SHOWSELALWAYS | TVS_INFOTIP | TVS_EDITLABELS,
+                              TVS_LINESATROOT | TVS_SHOWSELALWAYS | TVS_INFOTIP | TVS_EDITLABELS |
+                              // Sideways scrolling would hide the names whenever a long row gets the focus;
+                              // the hint shows a row in full.
+                              TVS_NOHSCROLL,
                           0, 0, 0, 0, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
                           GetModuleHandleW(nullptr), nullptr);
   if (hwnd_ == nullptr) return;
@@ -153,8 +180,8 @@ LRESULT TETreeView::OnNotify(NMHDR& header) {
       }
       if ((info.item.mask & (TVIF_IMAGE | TVIF_SELECTEDIMAGE)) != 0) {
         const int image = node->IsVariable() ? tree_.GetImage(*node) : -1;
-        // Elements show no image: point past the list so nothing is drawn.
-        info.item.iImage = info.item.iSelectedImage = image >= 0 ? image : 0x7FFF;
+        // Elements show an empty picture: no image, but rows stay aligned.
+        info.item.iImage = info.item.iSelectedImage = image >= 0 ? image : blankImage_;
       }
       if ((info.item.mask & TVIF_CHILDREN) != 0) info.item.cChildren = node->Children().empty() ? 0 : 1;
       return 0;

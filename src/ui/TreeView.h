@@ -67,6 +67,7 @@ class TETreeView final : public ITreeObserver {
   Callbacks callbacks_;
   HWND hwnd_ = nullptr;
   HIMAGELIST images_ = nullptr;
+  int blankImage_ = -1;
   bool editable_ = true;
   bool syncing_ = false;
   std::unordered_map<const TNode*, HTREEITEM> items_;

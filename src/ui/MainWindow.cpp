@@ -125,6 +125,9 @@ int TfrmMain::RunMessageLoop() {
   for (;;) {
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
       if (message.message == WM_QUIT) return static_cast<int>(message.wParam);
+      // Keys typed ahead arrive before the queue runs empty: the shortcuts
+      // must follow the state the previous key left.
+      if (message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN) OnIdle();
       if (TranslateShortcut(message)) continue;
       TranslateMessage(&message);
       DispatchMessageW(&message);

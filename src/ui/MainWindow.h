@@ -116,7 +116,7 @@ class TfrmMain : public Window {
   double proportion_ = 0.5;
   bool showInformation_ = true;
   bool showReadOnly_ = true;
-  bool confirmDelete_ = true;
+  bool confirmDelete_ = false;
   std::array<bool, kCommandCount> enabled_{};
   std::array<bool, kCommandCount> checked_{};
   bool commandsKnown_ = false;

@@ -1,0 +1,226 @@
+#include "ui/MainWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <string>
+
+#include "DialogDriver.h"
+#include "doubles/FakeFileSystem.h"
+#include "doubles/MemoryRegistry.h"
+#include "doubles/ScriptedPrompts.h"
+
+namespace zelkora::ui {
+namespace {
+
+using testing::FakeFileSystem;
+
+using testing::ScriptedPrompts;
+using C = CommandId;
+
+constexpr std::u16string_view kUserKey = u"\\Environment";
+constexpr std::u16string_view kSystemKey = u"\\SYSTEM\\CurrentControlSet\\Control\\Session Manager\\Environment";
+
+// The main window over an in-memory registry, its prompts answered by script.
+class MainWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    registry.SetText(RegRoot::CurrentUser, kUserKey, u"PATH", u"C:\\a;C:\\b;C:\\c", RegType::ExpandString);
+    registry.SetText(RegRoot::CurrentUser, kUserKey, u"TEMP", u"C:\\Temp");
+    registry.SetText(RegRoot::LocalMachine, kSystemKey, u"ComSpec", u"C:\\cmd.exe");
+    registry.SetText(RegRoot::LocalMachine, kSystemKey, u"OS", u"Windows_NT");
+    fileSystem.AddDirectory(u"C:\\a");
+  }
+  void TearDown() override { window.reset(); }
+
+  void Open(bool writeAccess = true) {
+    MainWindowServices services{registry, fileSystem, prompts,
+                                [](std::u16string_view name) {
+                                  return name == u"USERNAME" ? std::u16string(u"tester") : std::u16string();
+                                },
+                                [this] { ++broadcasts; }, writeAccess};
+    window = std::make_unique<TfrmMain>(services);
+    ShowWindow(window->hwnd(), SW_SHOW);
+    Pump();
+  }
+
+  static void Pump() {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&message);
+      DispatchMessageW(&message);
+    }
+  }
+
+  // Focuses `view` and the node of `name` (and its element `element`).
+  void Select(TETreeView& view, std::u16string_view name, int element = -1) {
+    SetFocus(view.hwnd());
+    Pump();
+    TETree& tree = view.tree();
+    TNode* node = tree.FindVariable(name);
+    ASSERT_NE(node, nullptr);
+    if (element >= 0) node = node->Children()[static_cast<std::size_t>(element)].get();
+    tree.ActivateNode(node);
+    Pump();
+    window->editor().Verify();
+    window->OnIdle();
+  }
+
+  std::set<CommandId> Enabled() const {
+    std::set<CommandId> enabled;
+    for (const CommandInfo& command : Commands())
+      if (window->IsCommandEnabledNow(command.id)) enabled.insert(command.id);
+    return enabled;
+  }
+
+  std::optional<std::u16string> Stored(std::u16string_view name) const {
+    return registry.GetText(RegRoot::CurrentUser, kUserKey, name);
+  }
+
+  MemoryRegistry registry;
+  FakeFileSystem fileSystem;
+  ScriptedPrompts prompts;
+  int broadcasts = 0;
+  std::unique_ptr<TfrmMain> window;
+};
+
+TEST_F(MainWindowTest, EnableRulesFollowTheFocusedNode) {
+  Open(false);
+  struct Case {
+    const char* what;
+    bool systemTree;
+    std::u16string_view variable;
+    int element;
+    std::set<CommandId> mustBeOn;
+    std::set<CommandId> mustBeOff;
+  };
+  const Case cases[] = {
+      {"user variable", false, u"PATH", -1,
+       {C::EditAddVariable, C::EditAddValue, C::EditDelete, C::EditChangeType, C::EditCleanup, C::EditEditAsText},
+       {C::EditMoveUp, C::EditMoveDown, C::EditEditAsPath, C::FileSave, C::EditUndo, C::EditRedo}},
+      {"first element", false, u"PATH", 0, {C::EditMoveDown, C::EditEditAsPath, C::EditOpenFolder},
+       {C::EditMoveUp, C::EditCleanup}},
+      {"middle element (missing path)", false, u"PATH", 1, {C::EditMoveUp, C::EditMoveDown},
+       {C::EditOpenFolder, C::EditCleanup}},
+      {"read-only variable", false, u"USERNAME", -1, {C::EditAddVariable},
+       {C::EditDelete, C::EditChangeType, C::EditEditAsText, C::EditAddValue}},
+      {"system tree without write access", true, u"OS", -1, {C::EditRefresh},
+       {C::EditAddVariable, C::EditDelete, C::EditChangeType}},
+  };
+  for (const Case& c : cases) {
+    Select(c.systemTree ? window->systemView() : window->userView(), c.variable, c.element);
+    const std::set<CommandId> enabled = Enabled();
+    for (CommandId id : c.mustBeOn) EXPECT_TRUE(enabled.count(id)) << c.what << ": " << CommandOf(id).name;
+    for (CommandId id : c.mustBeOff) EXPECT_FALSE(enabled.count(id)) << c.what << ": " << CommandOf(id).name;
+  }
+}
+
+TEST_F(MainWindowTest, EditSaveUndoFollowTheSavedPosition) {
+  Open();
+  Select(window->userView(), u"PATH", 0);
+  window->RunCommand(C::EditMoveDown);
+  window->OnIdle();
+  EXPECT_TRUE(window->editor().IsModified());
+  EXPECT_EQ(window->statusBar().FieldText(0), L"Modified");
+  EXPECT_TRUE(window->IsCommandEnabledNow(C::FileSave));
+
+  window->RunCommand(C::FileSave);
+  EXPECT_EQ(Stored(u"PATH"), u"C:\\b;C:\\a;C:\\c");
+  EXPECT_EQ(registry.GetType(RegRoot::CurrentUser, kUserKey, u"PATH"), RegType::ExpandString);
+  EXPECT_EQ(broadcasts, 1);
+  EXPECT_FALSE(window->IsCommandEnabledNow(C::FileSave));
+  EXPECT_EQ(window->statusBar().FieldText(0), L"");
+  EXPECT_FALSE(registry.GetText(RegRoot::CurrentUser, kUserKey, u"USERNAME")) << "read-only variables are not saved";
+
+  window->RunCommand(C::EditUndo);
+  EXPECT_TRUE(window->editor().IsModified());
+  window->RunCommand(C::EditRedo);
+  EXPECT_FALSE(window->editor().IsModified()) << "back at the saved position";
+}
+
+TEST_F(MainWindowTest, RefreshAsksOnlyWhenModifiedAndOnlyNoKeepsTheEdits) {
+  Open();
+  Select(window->userView(), u"TEMP");
+  window->RunCommand(C::EditRefresh);
+  EXPECT_TRUE(prompts.shown.empty());
+
+  struct Case {
+    ModalResult answer;
+    bool keepsEdit;
+  };
+  for (const Case c : {Case{ModalResult::No, true}, Case{ModalResult::Cancel, false}, Case{ModalResult::Yes, false}}) {
+    window->editor().ReloadTrees();
+    Select(window->userView(), u"TEMP");
+    window->RunCommand(C::EditDelete);
+    prompts.answer = c.answer;
+    window->RunCommand(C::EditRefresh);
+    EXPECT_EQ(window->editor().UserTree().IsExist(u"TEMP"), !c.keepsEdit) << static_cast<int>(c.answer);
+    EXPECT_EQ(window->editor().IsModified(), c.keepsEdit);
+  }
+}
+
+TEST_F(MainWindowTest, CloseQueryWithUnsavedChanges) {
+  Open();
+  Select(window->userView(), u"TEMP");
+  window->RunCommand(C::EditDelete);
+
+  prompts.answer = ModalResult::Cancel;
+  SendMessageW(window->hwnd(), WM_CLOSE, 0, 0);
+  ASSERT_TRUE(IsWindow(window->hwnd())) << "Cancel keeps the window";
+  EXPECT_EQ(prompts.shown.back(), u"Do you want to save the changes?");
+  EXPECT_TRUE(Stored(u"TEMP"));
+
+  prompts.answer = ModalResult::Yes;
+  SendMessageW(window->hwnd(), WM_CLOSE, 0, 0);
+  EXPECT_FALSE(Stored(u"TEMP")) << "Yes saves before closing";
+}
+
+TEST_F(MainWindowTest, WithoutWriteAccessTheSystemScopeIsReadOnly) {
+  Open(false);
+  EXPECT_FALSE(window->systemView().IsEditable());
+  EXPECT_TRUE(window->userView().IsEditable());
+  EXPECT_EQ(window->statusBar().FieldText(2), L"You have no write access to the system variables");
+  Select(window->userView(), u"TEMP");
+  window->RunCommand(C::EditDelete);
+  window->RunCommand(C::FileSave);
+  EXPECT_FALSE(Stored(u"TEMP"));
+  EXPECT_TRUE(registry.GetText(RegRoot::LocalMachine, kSystemKey, u"OS"));
+}
+
+TEST_F(MainWindowTest, NewVariableDialogValidatesTheName) {
+  Open();
+  Select(window->userView(), u"TEMP");
+  struct Step {
+    std::wstring typed;
+    std::wstring message;
+    bool okEnabled;
+  };
+  const Step steps[] = {
+      {L" ", L"Variable name can't be empty", false},
+      {L"path", L"This variable already exists", false},
+      {L" NEW ", L"", true},
+  };
+  std::vector<std::wstring> messages;
+  std::vector<bool> okStates;
+  test::WhenDialogOpens([&](HWND dialog) {
+    HWND edit = GetDlgItem(dialog, 100);
+    for (const Step& step : steps) {
+      SetWindowTextW(edit, step.typed.c_str());
+      messages.push_back(test::WindowText(GetDlgItem(dialog, 101)));
+      okStates.push_back(IsWindowEnabled(GetDlgItem(dialog, IDOK)) != FALSE);
+    }
+    PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+  });
+  window->RunCommand(C::EditAddVariable);
+  ASSERT_EQ(messages.size(), std::size(steps));
+  for (std::size_t i = 0; i < std::size(steps); ++i) {
+    EXPECT_EQ(messages[i], steps[i].message) << i;
+    EXPECT_EQ(okStates[i], steps[i].okEnabled) << i;
+  }
+  EXPECT_TRUE(window->editor().UserTree().IsExist(u" NEW ")) << "the name is taken as typed";
+  EXPECT_TRUE(window->editor().IsModified());
+}
+
+}  // namespace
+}  // namespace zelkora::ui

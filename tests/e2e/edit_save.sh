@@ -42,11 +42,11 @@ xdotool windowfocus --sync "$window"
 find_variable ZelkoraE2E_G
 xdotool key Delete
 find_variable ZelkoraE2E_L
-xdotool key F6 Right Down ctrl+Down
+xdotool key --delay 250 F6 Right Down ctrl+Down
 sleep 0.3
 xdotool key ctrl+z
 sleep 0.3
-xdotool key ctrl+shift+z ctrl+s
+xdotool key --delay 250 ctrl+shift+z ctrl+s
 sleep 1.5
 [[ $(stored ZelkoraE2E_Gone) == absent ]] || fail "the deleted variable is still stored"
 [[ $(stored ZelkoraE2E_List) == 'REG_EXPAND_SZ C:\b;C:\a;C:\c' ]] || fail "list stored as: $(stored ZelkoraE2E_List)"

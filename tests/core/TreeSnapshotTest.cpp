@@ -86,8 +86,9 @@ TEST_F(Snapshots, DamagedStreamsAreRefusedAndChangeNothing) {
 
 TEST_F(Snapshots, AnUnchangedTreeSharesItsBufferAcrossSteps) {
   for (int i = 0; i < 50; ++i) {
-    sys.AddVariable(u"S" + std::u16string(1, static_cast<char16_t>(u'A' + i % 26)) + std::u16string(i / 26 + 1, u'x'),
-                    std::u16string(200, u'v'), TRegDataType::rdString, false);
+    std::u16string name(i / 26 + 1, u'x');
+    name.push_back(static_cast<char16_t>(u'A' + i % 26));
+    sys.AddVariable(name, std::u16string(200, u'v'), TRegDataType::rdString, false);
   }
   user.AddVariable(u"U", u"C:\\u", TRegDataType::rdString, false);
   stack.Push(sys, user);

@@ -4,4 +4,7 @@
 
 namespace zelkora::bench {
 
+// verify_tick, raw_probes, load_trees, raw_enum, undo_bytes_per_step, tree_bytes.
+void RegisterModelBenchmarks(Harness& harness);
+
 }  // namespace zelkora::bench

@@ -84,7 +84,7 @@ TEST_F(Snapshots, DamagedStreamsAreRefusedAndChangeNothing) {
   EXPECT_EQ(Dump(target), u"PATH=C:\\a;C:\\b");
 }
 
-TEST_F(Snapshots, AnUnchangedTreeSharesItsBufferAcrossSteps) {
+TEST_F(Snapshots, UndoStepsShareUnchangedVariables) {
   for (int i = 0; i < 50; ++i) {
     std::u16string name(i / 26 + 1, u'x');
     name.push_back(static_cast<char16_t>(u'A' + i % 26));
@@ -97,8 +97,9 @@ TEST_F(Snapshots, AnUnchangedTreeSharesItsBufferAcrossSteps) {
     user.ActivateNode(&Elem(user, u"U", 0));
     user.SetElement(u"C:\\u" + std::u16string(1, static_cast<char16_t>(u'0' + i)));
   }
-  // Ten more steps add ten user snapshots, not ten system snapshots.
-  EXPECT_LT(stack.MemoryBytes(), 2 * oneStep);
+  // Ten more steps cost far less than one more copy of the trees: only the
+  // edited variable is stored anew.
+  EXPECT_LT(stack.MemoryBytes(), oneStep + oneStep / 2);
   for (int i = 0; i < 11; ++i) stack.Undo();
   EXPECT_EQ(user.GetValueByName(u"U"), u"C:\\u");
   EXPECT_EQ(sys.Variables().size(), 50u);

@@ -69,7 +69,7 @@ ensure_display() {
 # Wine's own services start with the first program and keep its standard
 # streams open, so they are started here, away from any test runner's pipes.
 start_wineserver() {
-  wineserver -p
+  wineserver -p 2>/dev/null || true  # one may be running already
   wine cmd /c exit </dev/null >/dev/null 2>&1 || true
 }
 

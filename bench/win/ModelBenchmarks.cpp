@@ -114,7 +114,7 @@ std::vector<std::u16string> AllPieces(const TETree& tree) {
 
 }  // namespace
 
-void RegisterModelBenchmarks(Harness& harness) {
+void AddModelBenchmarks(Harness& harness) {
   harness.AddTimed("verify_tick", [] {
     Environment& env = Env();
     env.sys_.Verify();

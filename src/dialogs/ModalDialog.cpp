@@ -9,10 +9,10 @@ namespace zelkora::ui {
 namespace {
 
 // An empty in-memory dialog template: the controls are made in OnInit.
-std::vector<std::uint16_t> EmptyTemplate(const std::wstring& title) {
+std::vector<std::uint16_t> EmptyTemplate(const std::wstring& title, bool framed) {
   std::vector<std::uint16_t> words(sizeof(DLGTEMPLATE) / sizeof(std::uint16_t), 0);
   auto* header = reinterpret_cast<DLGTEMPLATE*>(words.data());
-  header->style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
+  header->style = framed ? WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME : WS_POPUP | WS_CLIPCHILDREN;
   words.push_back(0);  // no menu
   words.push_back(0);  // default dialog class
   for (wchar_t c : title) words.push_back(static_cast<std::uint16_t>(c));
@@ -22,12 +22,15 @@ std::vector<std::uint16_t> EmptyTemplate(const std::wstring& title) {
 
 }  // namespace
 
-ModalDialog::ModalDialog(std::wstring title, int designClientWidth, int designClientHeight)
-    : title_(std::move(title)), designClientWidth_(designClientWidth), designClientHeight_(designClientHeight) {}
+ModalDialog::ModalDialog(std::wstring title, int designClientWidth, int designClientHeight, bool framed)
+    : title_(std::move(title)),
+      framed_(framed),
+      designClientWidth_(designClientWidth),
+      designClientHeight_(designClientHeight) {}
 
 INT_PTR ModalDialog::ShowModal(HWND owner) {
   owner_ = owner;
-  const std::vector<std::uint16_t> dialogTemplate = EmptyTemplate(title_);
+  const std::vector<std::uint16_t> dialogTemplate = EmptyTemplate(title_, framed_);
   return DialogBoxIndirectParamW(GetModuleHandleW(nullptr), reinterpret_cast<const DLGTEMPLATE*>(dialogTemplate.data()),
                                  owner, &ModalDialog::DialogProc, reinterpret_cast<LPARAM>(this));
 }

@@ -20,7 +20,9 @@ class ModalDialog {
   INT_PTR ShowModal(HWND owner);
 
  protected:
-  ModalDialog(std::wstring title, int designClientWidth, int designClientHeight);
+  // A framed dialog has a title bar with a close box; an unframed one is a
+  // bare popup that draws all of itself.
+  ModalDialog(std::wstring title, int designClientWidth, int designClientHeight, bool framed = true);
   virtual ~ModalDialog() = default;
 
   // Creates the controls; returns the control that gets the focus first.
@@ -45,6 +47,7 @@ class ModalDialog {
   void InitWindow();
 
   std::wstring title_;
+  bool framed_;
   int designClientWidth_;
   int designClientHeight_;
   HWND owner_ = nullptr;

@@ -2,6 +2,8 @@
 
 #include <windowsx.h>
 
+#include <algorithm>
+
 #include "ui/Dpi.h"
 
 namespace zelkora::ui {
@@ -13,7 +15,8 @@ constexpr int kCloseButtonOffset = 0x7000;  // toolbar ids of the close button
 }  // namespace
 
 void Panel::Create(HWND parent, int id, HIMAGELIST images, int captionImage, std::wstring caption,
-                   std::vector<TitleButton> buttons, int closeCommandId) {
+                   std::vector<TitleButton> buttons, int closeCommandId, int closeImage) {
+  closeImage_ = closeImage;
   images_ = images;
   captionImage_ = captionImage;
   caption_ = std::move(caption);
@@ -23,13 +26,13 @@ void Panel::Create(HWND parent, int id, HIMAGELIST images, int captionImage, std
   UpdateDpi();
 
   toolbar_ = CreateWindowExW(0, TOOLBARCLASSNAMEW, L"",
-                             WS_CHILD | WS_VISIBLE | TBSTYLE_FLAT | TBSTYLE_TOOLTIPS | TBSTYLE_TRANSPARENT |
+                             WS_CHILD | WS_VISIBLE | TBSTYLE_FLAT | TBSTYLE_TOOLTIPS |
                                  CCS_NORESIZE | CCS_NODIVIDER | CCS_NOPARENTALIGN,
                              0, 0, 0, 0, hwnd(), nullptr, GetModuleHandleW(nullptr), nullptr);
   if (toolbar_ == nullptr) return;
   SendMessageW(toolbar_, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
   SendMessageW(toolbar_, TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(images_));
-  SendMessageW(toolbar_, TB_SETEXTENDEDSTYLE, 0, TBSTYLE_EX_HIDECLIPPEDBUTTONS);
+  SendMessageW(toolbar_, TB_SETPADDING, 0, MAKELPARAM(Scale(4, dpi_), Scale(3, dpi_)));
   std::vector<TBBUTTON> tbButtons;
   for (const TitleButton& button : buttons_) {
     TBBUTTON b{};
@@ -40,16 +43,47 @@ void Panel::Create(HWND parent, int id, HIMAGELIST images, int captionImage, std
     tbButtons.push_back(b);
   }
   if (closeCommandId_ != 0) {
-    static wchar_t closeGlyph[] = L"\u00D7";
     TBBUTTON b{};
-    b.iBitmap = I_IMAGENONE;
+    b.iBitmap = closeImage_ >= 0 ? closeImage_ : I_IMAGENONE;
     b.idCommand = kCloseButtonOffset;
     b.fsState = TBSTATE_ENABLED;
-    b.fsStyle = BTNS_BUTTON | BTNS_AUTOSIZE | BTNS_SHOWTEXT;
-    b.iString = reinterpret_cast<INT_PTR>(closeGlyph);
+    b.fsStyle = BTNS_BUTTON;
     tbButtons.push_back(b);
   }
   SendMessageW(toolbar_, TB_ADDBUTTONSW, tbButtons.size(), reinterpret_cast<LPARAM>(tbButtons.data()));
+  SendMessageW(toolbar_, TB_AUTOSIZE, 0, 0);
+}
+
+int Panel::AppendCloseGlyph(HIMAGELIST images) {
+  int width = 0;
+  int height = 0;
+  if (images == nullptr || !ImageList_GetIconSize(images, &width, &height)) return -1;
+  constexpr COLORREF kMaskColour = RGB(255, 0, 255);
+  HDC screen = GetDC(nullptr);
+  UniqueBitmap bitmap(CreateCompatibleBitmap(screen, width, height));
+  HDC dc = CreateCompatibleDC(screen);
+  ReleaseDC(nullptr, screen);
+  if (!bitmap || dc == nullptr) {
+    if (dc != nullptr) DeleteDC(dc);
+    return -1;
+  }
+  HGDIOBJ oldBitmap = SelectObject(dc, bitmap.get());
+  UniqueBrush background(CreateSolidBrush(kMaskColour));
+  RECT all{0, 0, width, height};
+  FillRect(dc, &all, background.get());
+  const int inset = width / 4;
+  const int thickness = std::max(1, width / 11);
+  HPEN pen = CreatePen(PS_SOLID, thickness, GetSysColor(COLOR_BTNTEXT));
+  HGDIOBJ oldPen = SelectObject(dc, pen);
+  MoveToEx(dc, inset, inset, nullptr);
+  LineTo(dc, width - inset, height - inset);
+  MoveToEx(dc, width - inset - 1, inset, nullptr);
+  LineTo(dc, inset - 1, height - inset);
+  SelectObject(dc, oldPen);
+  DeleteObject(pen);
+  SelectObject(dc, oldBitmap);
+  DeleteDC(dc);
+  return ImageList_AddMasked(images, bitmap.get(), kMaskColour);
 }
 
 void Panel::SetCaption(std::wstring caption) {
@@ -118,10 +152,19 @@ LRESULT Panel::OnNotify(const NMHDR& header) {
 void Panel::OnSize(int width, int height) {
   const int title = TitleHeight();
   if (toolbar_ != nullptr) {
-    SIZE size{};
-    SendMessageW(toolbar_, TB_GETMAXSIZE, 0, reinterpret_cast<LPARAM>(&size));
-    const int toolbarHeight = std::min<int>(size.cy, title);
-    MoveWindow(toolbar_, width - size.cx - Scale(2, dpi_), (title - toolbarHeight) / 2, size.cx, toolbarHeight, TRUE);
+    // The buttons' extent: the right edge of the last visible one.
+    SIZE size{0, 0};
+    const int count = static_cast<int>(SendMessageW(toolbar_, TB_BUTTONCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+      RECT item{};
+      if (SendMessageW(toolbar_, TB_GETITEMRECT, i, reinterpret_cast<LPARAM>(&item))) {
+        size.cx = std::max<LONG>(size.cx, item.right);
+        size.cy = std::max<LONG>(size.cy, item.bottom);
+      }
+    }
+    const int toolbarHeight = std::min<int>(size.cy, title - 1);
+    MoveWindow(toolbar_, width - size.cx - Scale(2, dpi_), (title - 1 - toolbarHeight) / 2, size.cx, toolbarHeight,
+               TRUE);
   }
   if (content_ != nullptr) MoveWindow(content_, 0, title, width, height - title, TRUE);
   RECT titleBar{0, 0, width, title};

@@ -21,9 +21,14 @@ class Panel final : public ChildWindow {
     std::wstring hint;  // tooltip
   };
 
-  // `images` is not owned; it must outlive the panel.
+  // Adds the close button's cross to `images` and returns its index; -1 when
+  // it cannot be drawn.
+  static int AppendCloseGlyph(HIMAGELIST images);
+
+  // `images` is not owned; it must outlive the panel. `closeImage` is the
+  // cross that AppendCloseGlyph added.
   void Create(HWND parent, int id, HIMAGELIST images, int captionImage, std::wstring caption,
-              std::vector<TitleButton> buttons, int closeCommandId);
+              std::vector<TitleButton> buttons, int closeCommandId, int closeImage = -1);
 
   void SetCaption(std::wstring caption);
   void SetContent(HWND content);
@@ -44,6 +49,7 @@ class Panel final : public ChildWindow {
   std::wstring caption_;
   std::vector<TitleButton> buttons_;
   int closeCommandId_ = 0;
+  int closeImage_ = -1;
   HWND toolbar_ = nullptr;
   HWND content_ = nullptr;
   UINT dpi_ = 96;

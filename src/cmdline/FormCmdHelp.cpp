@@ -1,0 +1,253 @@
+#include "cmdline/FormCmdHelp.h"
+
+#include <shellapi.h>
+#include <windowsx.h>
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <string_view>
+
+#include "platform/WideText.h"
+#include "ui/ProductLogo.h"
+#include "ui/Translate.h"
+
+namespace zelkora::ui {
+
+namespace {
+
+constexpr int kClientWidth = 586;
+constexpr int kClientHeight = 360;
+constexpr RECT kLogo{16, 19, 16 + 64, 19 + 128};
+constexpr RECT kOkButton{255, 324, 255 + 75, 324 + 25};
+constexpr int kOkButtonId = 100;
+constexpr int kHeaderPixels = 16;
+
+constexpr COLORREF kBackground = RGB(140, 172, 115);
+constexpr COLORREF kStripes = RGB(117, 155, 92);
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+constexpr COLORREF kLinkBackground = RGB(217, 255, 142);
+constexpr COLORREF kLinkText = RGB(0, 0, 255);
+constexpr int kStripeSpacing = 5;
+
+constexpr std::u16string_view kCommandLineUrl = u"https://www.zelkora.org/en/command-line";
+
+enum class LabelKind { Header, Link, Heading, Text, Argument };
+
+struct Label {
+  int left, top, width, height;
+  LabelKind kind;
+  std::u16string_view text;
+};
+
+constexpr std::array<Label, 25> kLabels{{
+    {104, 14, 215, 19, LabelKind::Header, u"Command line parameters"},
+    {104, 36, 248, 13, LabelKind::Link, kCommandLineUrl},
+    {104, 64, 105, 13, LabelKind::Heading, u"Set variable value:"},
+    {112, 80, 97, 13, LabelKind::Text, u"-S [-C] [-E] [-U | -M]"},
+    {216, 80, 67, 13, LabelKind::Argument, u"variable value"},
+    {112, 104, 11, 13, LabelKind::Text, u"-C"},
+    {160, 104, 270, 13, LabelKind::Text, u"Clean up paths (remove duplicates and empty elements)"},
+    {112, 120, 10, 13, LabelKind::Text, u"-E"},
+    {160, 120, 254, 13, LabelKind::Text, u"If variable doesn't exist then create it as expandable"},
+    {112, 136, 11, 13, LabelKind::Text, u"-U"},
+    {160, 136, 185, 13, LabelKind::Text, u"Process user variables (default option)"},
+    {112, 152, 12, 13, LabelKind::Text, u"-M"},
+    {160, 152, 170, 13, LabelKind::Text, u"Process system (machine) variables"},
+    {104, 176, 72, 13, LabelKind::Heading, u"Insert value:"},
+    {112, 192, 95, 13, LabelKind::Text, u"-I [-C] [-E] [-U | -M]"},
+    {214, 192, 67, 13, LabelKind::Argument, u"variable value"},
+    {104, 216, 80, 13, LabelKind::Heading, u"Append value:"},
+    {112, 232, 98, 13, LabelKind::Text, u"-A [-C] [-E] [-U | -M]"},
+    {217, 232, 67, 13, LabelKind::Argument, u"variable value"},
+    {104, 256, 84, 13, LabelKind::Heading, u"Remove value:"},
+    {112, 272, 77, 13, LabelKind::Text, u"-R [-C] [-U | -M]"},
+    {196, 272, 67, 13, LabelKind::Argument, u"variable value"},
+    {104, 296, 89, 13, LabelKind::Heading, u"Delete variable:"},
+    {112, 312, 55, 13, LabelKind::Text, u"-D [-U | -M]"},
+    {174, 312, 38, 13, LabelKind::Argument, u"variable"},
+}};
+constexpr std::size_t kLinkIndex = 1;
+
+// The interface font in bold, at another height, perhaps underlined.
+UniqueFont BoldVariant(HFONT base, int pixelHeight, bool underline) {
+  LOGFONTW font{};
+  if (GetObjectW(base, sizeof(font), &font) == 0) return nullptr;
+  font.lfHeight = -pixelHeight;
+  font.lfWeight = FW_BOLD;
+  font.lfUnderline = underline ? TRUE : FALSE;
+  return UniqueFont(CreateFontIndirectW(&font));
+}
+
+void FillBox(HDC dc, const RECT& box, COLORREF colour) {
+  const UniqueBrush brush(CreateSolidBrush(colour));
+  if (brush) FillRect(dc, &box, brush.get());
+}
+
+// Diagonal stripes falling to the right: a pixel is striped when x - y is a
+// multiple of the spacing, so one tile of spacing x spacing repeats them.
+UniqueBrush MakeStripeBrush(HDC dc, int spacing, int thickness) {
+  const UniqueBitmap tile(CreateCompatibleBitmap(dc, spacing, spacing));
+  const UniqueMemoryDc tileDc(CreateCompatibleDC(dc));
+  if (!tile || !tileDc) return nullptr;
+  {
+    const SelectScope select(tileDc.get(), tile.get());
+    FillBox(tileDc.get(), {0, 0, spacing, spacing}, kBackground);
+    for (int y = 0; y < spacing; ++y) {
+      for (int x = 0; x < spacing; ++x) {
+        if ((x - y + spacing) % spacing < thickness) SetPixelV(tileDc.get(), x, y, kStripes);
+      }
+    }
+  }
+  return UniqueBrush(CreatePatternBrush(tile.get()));
+}
+
+RECT Inset(const RECT& box, int by) { return {box.left + by, box.top + by, box.right - by, box.bottom - by}; }
+
+}  // namespace
+
+INT_PTR TfrmCmdHelp::createAndShowModal() {
+  TfrmCmdHelp window;
+  return window.ShowModal(nullptr);
+}
+
+TfrmCmdHelp::TfrmCmdHelp() : ModalDialog(L"Zelkora", kClientWidth, kClientHeight, false) {
+  for (const Label& label : kLabels) {
+    // An address is no text to translate.
+    texts_.push_back(platform::ToWide(label.kind == LabelKind::Link ? std::u16string(label.text) : _(label.text)));
+  }
+}
+
+HWND TfrmCmdHelp::OnInit() {
+  boldFont_ = BoldVariant(font(), Scale(11), false);
+  linkFont_ = BoldVariant(font(), Scale(11), true);
+  headerFont_ = BoldVariant(font(), Scale(kHeaderPixels), false);
+  return AddControl(L"BUTTON", platform::ToWide(_(u"OK")), WS_TABSTOP | BS_PUSHBUTTON, kOkButton.left, kOkButton.top,
+                    kOkButton.right - kOkButton.left, kOkButton.bottom - kOkButton.top, kOkButtonId);
+}
+
+bool TfrmCmdHelp::OnCommand(int id, int notification, HWND) {
+  // Escape arrives as IDCANCEL: the button is no cancel button, so only
+  // pressing it, or the system's close command, closes the window.
+  if (id != kOkButtonId || notification != BN_CLICKED) return false;
+  EndModal(IDOK);
+  return true;
+}
+
+bool TfrmCmdHelp::OnMessage(UINT message, WPARAM, LPARAM lParam, INT_PTR& result) {
+  switch (message) {
+    case WM_ERASEBKGND:
+      result = TRUE;
+      return true;
+    case WM_PAINT: {
+      const PaintScope paint(hwnd());
+      RECT client{};
+      GetClientRect(hwnd(), &client);
+      // Drawn off screen first, so the stripes never flicker through the text.
+      const UniqueMemoryDc canvas(CreateCompatibleDC(paint.dc()));
+      const UniqueBitmap bitmap(CreateCompatibleBitmap(paint.dc(), client.right, client.bottom));
+      if (canvas && bitmap) {
+        const SelectScope select(canvas.get(), bitmap.get());
+        Paint(canvas.get(), client);
+        BitBlt(paint.dc(), 0, 0, client.right, client.bottom, canvas.get(), 0, 0, SRCCOPY);
+      }
+      return true;
+    }
+    case WM_SETCURSOR:
+      if (!OnSetCursor()) return false;
+      result = TRUE;
+      return true;
+    case WM_LBUTTONUP:
+      OnLeftButtonUp({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+      return true;
+    default:
+      return false;
+  }
+}
+
+void TfrmCmdHelp::Paint(HDC dc, const RECT& client) const {
+  const int line = std::max(1, Scale(1));
+  FillBox(dc, client, kStripes);
+  FillBox(dc, Inset(client, line), kWhite);
+  const RECT inner = Inset(client, 3 * line);
+  FillBox(dc, inner, kBackground);
+  if (const UniqueBrush stripes = MakeStripeBrush(dc, std::max(kStripeSpacing, Scale(kStripeSpacing)), line)) {
+    SetBrushOrgEx(dc, 0, 0, nullptr);
+    FillRect(dc, &inner, stripes.get());
+  }
+
+  DrawProductLogo(dc, {Scale(kLogo.left), Scale(kLogo.top), Scale(kLogo.right), Scale(kLogo.bottom)});
+
+  SetBkMode(dc, TRANSPARENT);
+  for (std::size_t i = 0; i < kLabels.size(); ++i) {
+    HFONT labelFont = font();
+    COLORREF colour = GetSysColor(COLOR_WINDOWTEXT);
+    std::optional<COLORREF> opaque;
+    switch (kLabels[i].kind) {
+      case LabelKind::Header:
+        labelFont = headerFont_.get();
+        break;
+      case LabelKind::Heading:
+        labelFont = boldFont_.get();
+        break;
+      case LabelKind::Link:
+        labelFont = linkFont_.get();
+        colour = kLinkText;
+        opaque = kLinkBackground;
+        break;
+      case LabelKind::Argument:
+        opaque = kBackground;
+        break;
+      case LabelKind::Text:
+        break;
+    }
+    const SelectScope selectFont(dc, labelFont);
+    RECT box = LabelRect(dc, i);
+    if (opaque) FillBox(dc, box, *opaque);
+    SetTextColor(dc, colour);
+    const std::wstring& text = texts_[i];
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &box, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
+  }
+}
+
+RECT TfrmCmdHelp::LabelRect(HDC dc, std::size_t index) const {
+  const Label& label = kLabels[index];
+  RECT box{Scale(label.left), Scale(label.top), Scale(label.left + label.width), Scale(label.top + label.height)};
+  // The designed sizes fit the English texts; a longer translation widens
+  // the label. `dc` holds the label's font.
+  SIZE extent{};
+  const std::wstring& text = texts_[index];
+  if (GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent))
+    box.right = std::max(box.right, box.left + extent.cx);
+  return box;
+}
+
+RECT TfrmCmdHelp::LinkRect() const {
+  const HDC dc = GetDC(hwnd());
+  if (dc == nullptr) return {};
+  RECT box{};
+  {
+    const SelectScope font(dc, linkFont_.get());
+    box = LabelRect(dc, kLinkIndex);
+  }
+  ReleaseDC(hwnd(), dc);
+  return box;
+}
+
+bool TfrmCmdHelp::OnSetCursor() const {
+  POINT at{};
+  if (!GetCursorPos(&at) || !ScreenToClient(hwnd(), &at)) return false;
+  const RECT link = LinkRect();
+  if (!PtInRect(&link, at)) return false;
+  SetCursor(LoadCursorW(nullptr, IDC_HAND));
+  return true;
+}
+
+void TfrmCmdHelp::OnLeftButtonUp(POINT at) const {
+  const RECT link = LinkRect();
+  // Without a browser the click does nothing; the window stays either way.
+  if (PtInRect(&link, at))
+    ShellExecuteW(hwnd(), L"open", texts_[kLinkIndex].c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+}
+
+}  // namespace zelkora::ui

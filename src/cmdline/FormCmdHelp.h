@@ -1,0 +1,37 @@
+#pragma once
+// The help window of the command-line mode: the syntax of each operation
+// over a patterned background, a link to the web page about it, and OK.
+#include <string>
+#include <vector>
+
+#include "dialogs/ModalDialog.h"
+#include "ui/GdiObjects.h"
+
+namespace zelkora::ui {
+
+class TfrmCmdHelp final : public ModalDialog {
+ public:
+  // Shows the window modally until OK or the system's close command; -1 when
+  // it could not be shown.
+  static INT_PTR createAndShowModal();
+
+ private:
+  TfrmCmdHelp();
+
+  HWND OnInit() override;
+  bool OnCommand(int id, int notification, HWND control) override;
+  bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& result) override;
+
+  void Paint(HDC dc, const RECT& client) const;
+  RECT LabelRect(HDC dc, std::size_t index) const;
+  RECT LinkRect() const;
+  bool OnSetCursor() const;
+  void OnLeftButtonUp(POINT at) const;
+
+  std::vector<std::wstring> texts_;
+  UniqueFont boldFont_;
+  UniqueFont linkFont_;
+  UniqueFont headerFont_;
+};
+
+}  // namespace zelkora::ui

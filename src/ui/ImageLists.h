@@ -1,0 +1,56 @@
+#pragma once
+// The window's image lists, filled from the icon resources of the program
+// file. An image's position in its list is its number, so each list loads its
+// resources in a fixed order. An icon that cannot be loaded is skipped: the
+// images after it move up by one.
+#include <windows.h>
+// commctrl.h needs windows.h first.
+#include <commctrl.h>
+
+#include <span>
+
+namespace zelkora::ui {
+
+// Owns an HIMAGELIST and destroys it when it goes. Move-only. Keep the owner
+// alive as long as the controls that show the list; give a ListView
+// LVS_SHAREIMAGELISTS, or it destroys the lists it is given by itself.
+class ImageList {
+ public:
+  ImageList() = default;
+  explicit ImageList(HIMAGELIST list) noexcept : list_(list) {}
+  ImageList(ImageList&& other) noexcept;
+  ImageList& operator=(ImageList&& other) noexcept;
+  ImageList(const ImageList&) = delete;
+  ImageList& operator=(const ImageList&) = delete;
+  ~ImageList();
+
+  HIMAGELIST get() const noexcept { return list_; }
+  explicit operator bool() const noexcept { return list_ != nullptr; }
+  int Count() const noexcept;
+
+ private:
+  HIMAGELIST list_ = nullptr;
+};
+
+// The side of the images at `dpi`: 16 pixels at 96 DPI, 24 at 144.
+int IconSize(UINT dpi);
+
+// A 32-bit list of `size` x `size` images holding the icon resources `names`
+// of this program file in order, each loaded at `size`. Throws
+// std::runtime_error when the list cannot be made.
+[[nodiscard]] ImageList LoadIconList(std::span<const wchar_t* const> names, int size);
+
+// The lists of the main window. Toolbar: the command images 0 to 19, Save to
+// Restart as administrator. Tree: string, expandable string, read-only
+// variable, error mark, exclusion mark (the marks are drawn over a variable's
+// image). Status bar: modified, CD mode, USB mode, saving, no write access,
+// checking for updates, up to date, update check failed. Header (panel
+// title bars): Collapse All, Expand All, system panel, user panel. Tabs:
+// Inspector, Legend.
+[[nodiscard]] ImageList LoadToolbarIcons(int size);
+[[nodiscard]] ImageList LoadTreeIcons(int size);
+[[nodiscard]] ImageList LoadStatusBarIcons(int size);
+[[nodiscard]] ImageList LoadHeaderIcons(int size);
+[[nodiscard]] ImageList LoadTabIcons(int size);
+
+}  // namespace zelkora::ui

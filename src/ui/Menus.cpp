@@ -1,0 +1,98 @@
+#include "ui/Menus.h"
+
+#include <initializer_list>
+#include <string>
+
+#include "platform/WideText.h"
+#include "ui/Translate.h"
+
+namespace zelkora::ui {
+namespace {
+
+using C = CommandId;
+
+// A menu line: a command, a separator (nullopt), or a command shown under a
+// caption of its own.
+struct Item {
+  std::optional<CommandId> command;
+  const char16_t* caption = nullptr;
+};
+const Item kSeparator{std::nullopt, nullptr};
+
+std::wstring ItemText(CommandId id, const char16_t* captionOverride) {
+  const CommandInfo& info = CommandOf(id);
+  std::u16string text = _(captionOverride != nullptr ? captionOverride : info.caption);
+  if (id == C::FileExit) text += u"\tCtrl+Q";
+  else if (info.shortcut) text += u"\t" + ShortcutText(*info.shortcut);
+  return platform::ToWide(text);
+}
+
+void Append(HMENU menu, std::initializer_list<Item> items) {
+  for (const Item& item : items) {
+    if (!item.command) {
+      AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+      continue;
+    }
+    AppendMenuW(menu, MF_STRING, static_cast<UINT_PTR>(MenuIdOf(*item.command)),
+                ItemText(*item.command, item.caption).c_str());
+  }
+}
+
+HMENU Popup(std::initializer_list<Item> items) {
+  HMENU menu = CreatePopupMenu();
+  if (menu != nullptr) Append(menu, items);
+  return menu;
+}
+
+void AppendPopup(HMENU bar, const char16_t* caption, HMENU popup) {
+  if (popup != nullptr) AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(popup), platform::ToWide(_(caption)).c_str());
+}
+
+HMENU ToolbarsPopup() { return Popup({{C::ViewShowMain}, {C::ViewShowInterface}, {C::ViewShowUser}}); }
+
+HMENU TreeItems() {
+  return Popup({{C::EditCopy}, {C::EditPaste}, {C::EditDelete}, kSeparator, {C::EditAddVariable}, {C::EditAddValue},
+                {C::EditEditAsText}, {C::EditEditAsPath}, {C::EditEditAsFile}, {C::EditChangeType}, {C::EditCleanup},
+                {C::EditMoveUp}, {C::EditMoveDown}, kSeparator, {C::EditOpenFolder}, kSeparator, {C::EditLong2Short},
+                {C::EditShort2Long}, {C::EditInline}, kSeparator, {C::EditRefresh}});
+}
+
+}  // namespace
+
+std::optional<CommandId> CommandOfMenuId(int menuId) {
+  const int index = menuId - kCommandIdBase;
+  if (index < 0 || index >= static_cast<int>(kCommandCount)) return std::nullopt;
+  return static_cast<CommandId>(index);
+}
+
+UniqueMenu BuildMainMenu() {
+  UniqueMenu bar(CreateMenu());
+  if (!bar) return bar;
+  AppendPopup(bar.get(), u"&File",
+              Popup({{C::FileSave}, {C::FileBackup}, {C::FileOptions}, kSeparator, {C::FileRestartAsAdmin},
+                     kSeparator, {C::FileExit, u"E&xit"}}));
+  AppendPopup(bar.get(), u"&Edit",
+              Popup({{C::EditUndo}, {C::EditRedo}, kSeparator, {C::EditCopy}, {C::EditPaste}, {C::EditDelete},
+                     kSeparator, {C::EditFind}, {C::EditFindNext}, kSeparator, {C::EditAddVariable},
+                     {C::EditAddValue}, {C::EditEditAsText}, {C::EditEditAsPath}, {C::EditEditAsFile},
+                     {C::EditChangeType}, {C::EditCleanup}, {C::EditMoveUp}, {C::EditMoveDown}, kSeparator,
+                     {C::EditOpenFolder}, kSeparator, {C::EditLong2Short}, {C::EditShort2Long}, {C::EditInline},
+                     kSeparator, {C::EditRefresh}}));
+  HMENU view = Popup({{C::ViewShowInformation, u"Information"}, {C::ViewShowReadOnly, u"Read-only variables"}});
+  if (view != nullptr) AppendPopup(view, u"Toolbars", ToolbarsPopup());
+  AppendPopup(bar.get(), u"&View", view);
+  AppendPopup(bar.get(), u"&Help", Popup({{C::HelpAbout}, {C::HelpCheckUpdates}, {C::HelpDonate}}));
+  return bar;
+}
+
+UniqueMenu BuildTreeContextMenu() { return UniqueMenu(TreeItems()); }
+
+UniqueMenu BuildToolbarMenu() { return UniqueMenu(ToolbarsPopup()); }
+
+void UpdateMenuCommand(HMENU menu, CommandId id, bool enabled, bool checked) {
+  const UINT item = static_cast<UINT>(MenuIdOf(id));
+  EnableMenuItem(menu, item, MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));
+  CheckMenuItem(menu, item, MF_BYCOMMAND | (checked ? MF_CHECKED : MF_UNCHECKED));
+}
+
+}  // namespace zelkora::ui

@@ -1,0 +1,31 @@
+#pragma once
+// The menu bar, the tree context menu and the toolbar-dock menu, built from
+// the command table. A command's menu id is kCommandIdBase + its CommandId.
+#include <windows.h>
+
+#include <optional>
+
+#include "ui/CommandTable.h"
+#include "ui/GdiObjects.h"
+
+namespace zelkora::ui {
+
+constexpr int kCommandIdBase = 1000;
+
+inline int MenuIdOf(CommandId id) { return kCommandIdBase + static_cast<int>(id); }
+std::optional<CommandId> CommandOfMenuId(int menuId);
+
+struct MenuDeleter {
+  void operator()(HMENU menu) const { DestroyMenu(menu); }
+};
+using UniqueMenu = std::unique_ptr<std::remove_pointer_t<HMENU>, MenuDeleter>;
+
+// Texts are translated when the menus are built.
+UniqueMenu BuildMainMenu();
+UniqueMenu BuildTreeContextMenu();
+UniqueMenu BuildToolbarMenu();
+
+// Greys or enables, ticks or unticks one command wherever `menu` shows it.
+void UpdateMenuCommand(HMENU menu, CommandId id, bool enabled, bool checked);
+
+}  // namespace zelkora::ui

@@ -1,0 +1,268 @@
+#include "cmdline/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "doubles/MemoryRegistry.h"
+
+namespace zelkora {
+namespace {
+
+constexpr std::u16string_view kUserKey = u"Environment";
+constexpr std::u16string_view kMachineKey = u"SYSTEM\\CurrentControlSet\\Control\\Session Manager\\Environment";
+
+std::string Narrow(std::u16string_view text) { return std::string(text.begin(), text.end()); }
+
+CommandLineRequest Parsed(const std::vector<std::u16string>& parameters) { return ParseParameters(parameters); }
+
+TEST(CommandLine, BuildsTheValueInAFixedOrderOfSteps) {
+  struct Case {
+    std::vector<std::u16string> parameters;
+    std::u16string stored;
+    std::u16string expected;
+  };
+  const Case cases[] = {
+      {{u"-S", u"X", u"new"}, u"old", u"new"},
+      {{u"X", u"new"}, u"old", u"new"},  // no operation sets
+      {{u"-A", u"PATH", u"C:\\Tools"}, u"C:\\a", u"C:\\a;C:\\Tools"},
+      {{u"-I", u"PATH", u"C:\\Tools"}, u"C:\\a", u"C:\\Tools;C:\\a"},
+      {{u"-I", u"NEWVAR", u"x"}, u"", u"x;"},  // nothing stored leaves a separator
+      {{u"-I", u"-C", u"NEWVAR", u"x"}, u"", u"x"},
+      {{u"-A", u"-I", u"X", u"v"}, u"s", u"s;v;s"},
+      {{u"-R", u"PATH", u"c:\\A"}, u"C:\\a;C:\\b;c:\\A;", u"C:\\b;"},
+      {{u"-R", u"PATH", u"c:\\A"}, u";C:\\a;C:\\b", u"C:\\b"},  // leading empties vanish
+      {{u"-R", u"PATH", u"x"}, u";;a;;b;x", u"a;;b"},            // later ones stay
+      {{u"-R", u"PATH", u"c:\\a b"}, u"\"C:\\a b\";C:\\A B", u"\"C:\\a b\""},  // quotes take part
+      {{u"-R", u"PATH", u"\u00e9"}, u"\u00c9;\u00e9;x", u"\u00c9;x"},            // only a to z fold
+      {{u"-R", u"NOSUCH", u"x"}, u"", u""},
+      {{u"-A", u"-R", u"X", u"v"}, u"a;v", u"a;v"},  // remove looks for the appended value, not v
+      {{u"-C", u"-S", u"PATH", u"C:\\a;;c:\\A;C:\\b"}, u"", u"C:\\a;C:\\b"},
+      {{u"-A", u"-C", u"PATH", u"C:\\A"}, u"C:\\a;;C:\\b", u"C:\\a;C:\\b"},
+  };
+  for (const Case& c : cases) {
+    const CommandLineRequest request = Parsed(c.parameters);
+    EXPECT_EQ(BuildValue(request, c.stored), c.expected) << Narrow(c.parameters.front()) << " on " << Narrow(c.stored);
+  }
+}
+
+TEST(CommandLine, WritesOnlyStringsAndKeepsTheirType) {
+  struct Case {
+    bool expandable;
+    std::optional<std::uint32_t> stored;
+    std::optional<std::uint32_t> expected;
+  };
+  const Case cases[] = {
+      {false, std::nullopt, RegType::String},
+      {true, std::nullopt, RegType::ExpandString},
+      {false, RegType::String, RegType::String},
+      {false, RegType::ExpandString, RegType::ExpandString},  // an expandable PATH stays expandable
+      {true, RegType::String, RegType::ExpandString},
+      {true, RegType::ExpandString, RegType::ExpandString},
+      {false, RegType::Dword, std::nullopt},
+      {true, RegType::MultiString, std::nullopt},
+      {false, RegType::Binary, std::nullopt},
+      {false, RegType::None, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(TypeToWrite(c.expandable, c.stored), c.expected)
+        << c.expandable << " over " << c.stored.value_or(99);
+  }
+}
+
+// A value in one of the two scopes; a Dword holds 7 and no text, any other
+// type the text's code units as its bytes.
+struct Value {
+  RegRoot root;
+  std::u16string name;
+  std::uint32_t type;
+  std::u16string text;
+};
+
+class CommandLineRun : public ::testing::Test {
+ protected:
+  CommandLineRun() {
+    registry_.CreateKey(RegRoot::CurrentUser, kUserKey);
+    registry_.CreateKey(RegRoot::LocalMachine, kMachineKey);
+  }
+
+  static std::u16string_view KeyOf(RegRoot root) {
+    return root == RegRoot::LocalMachine ? kMachineKey : kUserKey;
+  }
+
+  static bool IsText(std::uint32_t type) { return type == RegType::String || type == RegType::ExpandString; }
+
+  static std::vector<std::uint8_t> Bytes(std::u16string_view text) {
+    std::vector<std::uint8_t> bytes;
+    for (const char16_t c : text) {
+      bytes.push_back(static_cast<std::uint8_t>(c & 0xFF));
+      bytes.push_back(static_cast<std::uint8_t>(c >> 8));
+    }
+    return bytes;
+  }
+
+  void Store(const Value& value) {
+    if (value.type == RegType::Dword) {
+      registry_.SetDword(value.root, KeyOf(value.root), value.name, 7);
+    } else if (IsText(value.type)) {
+      registry_.SetText(value.root, KeyOf(value.root), value.name, value.text, value.type);
+    } else {
+      registry_.SetRaw(value.root, KeyOf(value.root), value.name, value.type, Bytes(value.text));
+    }
+  }
+
+  int Run(const std::vector<std::u16string>& parameters) {
+    return RunCommandLine(ParseParameters(parameters), registry_, [this] { ++broadcasts_; });
+  }
+
+  void ExpectStored(const Value& value, const std::string& what) const {
+    EXPECT_EQ(registry_.GetType(value.root, KeyOf(value.root), value.name), value.type) << what;
+    if (value.type == RegType::Dword) {
+      EXPECT_EQ(registry_.GetDword(value.root, KeyOf(value.root), value.name), 7u) << what;
+    } else if (IsText(value.type)) {
+      EXPECT_EQ(registry_.GetText(value.root, KeyOf(value.root), value.name), value.text) << what;
+    } else {
+      const std::optional<RawRegValue> raw = registry_.GetRaw(value.root, KeyOf(value.root), value.name);
+      ASSERT_TRUE(raw) << what;
+      EXPECT_EQ(raw->bytes, Bytes(value.text)) << what;
+    }
+  }
+
+  void ExpectAbsent(RegRoot root, std::u16string_view name, const std::string& what) const {
+    EXPECT_FALSE(registry_.GetRaw(root, KeyOf(root), name)) << what;
+  }
+
+  MemoryRegistry registry_;
+  int broadcasts_ = 0;
+};
+
+constexpr RegRoot kUser = RegRoot::CurrentUser;
+constexpr RegRoot kMachine = RegRoot::LocalMachine;
+
+TEST_F(CommandLineRun, ChangesOneVariableAndBroadcastsOnce) {
+  struct Case {
+    const char* what;
+    std::vector<Value> before;
+    std::vector<std::u16string> parameters;
+    int exitCode;
+    std::vector<Value> after;
+  };
+  const Case cases[] = {
+      {"append",
+       {{kUser, u"Path", RegType::String, u"C:\\a"}},
+       {u"-A", u"PATH", u"C:\\Tools"},
+       kExitDone,
+       {{kUser, u"Path", RegType::String, u"C:\\a;C:\\Tools"}}},
+      {"append expandable",
+       {{kUser, u"Path", RegType::String, u"C:\\a"}},
+       {u"-A", u"-E", u"PATH", u"C:\\Tools"},
+       kExitDone,
+       {{kUser, u"Path", RegType::ExpandString, u"C:\\a;C:\\Tools"}}},
+      {"an expandable variable keeps its type",
+       {{kMachine, u"Path", RegType::ExpandString, u"%SystemRoot%\\system32"}},
+       {u"/m", u"/a", u"PATH", u"C:\\x"},
+       kExitDone,
+       {{kMachine, u"Path", RegType::ExpandString, u"%SystemRoot%\\system32;C:\\x"}}},
+      {"set keeps the type too",
+       {{kUser, u"X", RegType::ExpandString, u"%A%"}},
+       {u"-S", u"X", u"%B%"},
+       kExitDone,
+       {{kUser, u"X", RegType::ExpandString, u"%B%"}}},
+      {"insert into nothing",
+       {},
+       {u"-I", u"NEWVAR", u"x"},
+       kExitDone,
+       {{kUser, u"NEWVAR", RegType::String, u"x;"}}},
+      {"remove from nothing creates the variable",
+       {},
+       {u"-R", u"NOSUCH", u"x"},
+       kExitDone,
+       {{kUser, u"NOSUCH", RegType::String, u""}}},
+      {"a lone name sets it empty",
+       {{kUser, u"FOO", RegType::String, u"old"}},
+       {u"FOO"},
+       kExitDone,
+       {{kUser, u"FOO", RegType::String, u""}}},
+      {"machine scope leaves the user's variable alone",
+       {{kUser, u"X", RegType::String, u"user"}},
+       {u"-U", u"-M", u"-S", u"X", u"machine"},
+       kExitDone,
+       {{kUser, u"X", RegType::String, u"user"}, {kMachine, u"X", RegType::String, u"machine"}}},
+      {"a number is never overwritten by append",
+       {{kUser, u"N", RegType::Dword, u""}},
+       {u"-A", u"N", u"x"},
+       kExitFailed,
+       {{kUser, u"N", RegType::Dword, u""}}},
+      {"nor by set",
+       {{kUser, u"N", RegType::Dword, u""}},
+       {u"-S", u"-E", u"N", u"x"},
+       kExitFailed,
+       {{kUser, u"N", RegType::Dword, u""}}},
+      {"nor a list by remove",
+       {{kMachine, u"L", RegType::MultiString, u"a"}},
+       {u"-M", u"-R", u"L", u"a"},
+       kExitFailed,
+       {{kMachine, u"L", RegType::MultiString, u"a"}}},
+  };
+  for (const Case& c : cases) {
+    registry_ = MemoryRegistry();
+    registry_.CreateKey(kUser, kUserKey);
+    registry_.CreateKey(kMachine, kMachineKey);
+    broadcasts_ = 0;
+    for (const Value& value : c.before) Store(value);
+    EXPECT_EQ(Run(c.parameters), c.exitCode) << c.what;
+    EXPECT_EQ(broadcasts_, c.exitCode == kExitDone ? 1 : 0) << c.what;
+    for (const Value& value : c.after) ExpectStored(value, c.what);
+  }
+}
+
+TEST_F(CommandLineRun, LongValuesStayWhole) {
+  const std::u16string path(30000, u'p');
+  Store({kUser, u"Path", RegType::ExpandString, path});
+  EXPECT_EQ(Run({u"-A", u"Path", u"C:\\x"}), kExitDone);
+  ExpectStored({kUser, u"Path", RegType::ExpandString, path + u";C:\\x"}, "append");
+}
+
+TEST_F(CommandLineRun, DeleteIsDoneWhenTheVariableIsGone) {
+  Store({kUser, u"Gone", RegType::String, u"x"});
+  Store({kUser, u"", RegType::String, u"default"});
+  EXPECT_EQ(Run({u"-D", u"GONE", u"ignored", u"-E"}), kExitDone);
+  ExpectAbsent(kUser, u"Gone", "delete");
+  EXPECT_EQ(Run({u"-D", u"NOSUCH"}), kExitDone);
+  EXPECT_EQ(Run({u"-D"}), kExitDone);
+  ExpectAbsent(kUser, u"", "the default value");
+  EXPECT_EQ(broadcasts_, 3);
+
+  registry_.DenyOpen(kMachine, kMachineKey, RegAccess::Full);
+  Store({kMachine, u"Kept", RegType::String, u"x"});
+  EXPECT_EQ(Run({u"-M", u"-D", u"Kept"}), kExitFailed) << "no rights";
+  ExpectStored({kMachine, u"Kept", RegType::String, u"x"}, "no rights");
+  EXPECT_EQ(Run({u"-M", u"-D", u"NOSUCH"}), kExitDone) << "no rights, nothing to delete";
+
+  Store({kUser, u"N", RegType::Dword, u""});
+  registry_.FailWritesFrom(1);
+  EXPECT_EQ(Run({u"-D", u"N"}), kExitFailed);
+  ExpectStored({kUser, u"N", RegType::Dword, u""}, "the deletion fails");
+  EXPECT_EQ(broadcasts_, 4);
+}
+
+TEST_F(CommandLineRun, FailsWithoutWritingOrBroadcasting) {
+  Store({kUser, u"X", RegType::String, u"old"});
+  registry_.FailWritesFrom(1);
+  EXPECT_EQ(Run({u"-A", u"X", u"new"}), kExitFailed);
+  ExpectStored({kUser, u"X", RegType::String, u"old"}, "write fails");
+
+  registry_.ClearWriteFailures();
+  registry_.DenyOpen(kMachine, kMachineKey, RegAccess::Full);
+  EXPECT_EQ(Run({u"-M", u"-S", u"X", u"y"}), kExitFailed);
+  ExpectAbsent(kMachine, u"X", "no rights");
+
+  MemoryRegistry empty;
+  EXPECT_EQ(RunCommandLine(ParseParameters({u"-S", u"X", u"y"}), empty, [this] { ++broadcasts_; }), kExitFailed);
+  EXPECT_FALSE(empty.HasKey(kUser, kUserKey)) << "the key is never created";
+  EXPECT_EQ(broadcasts_, 0);
+}
+
+}  // namespace
+}  // namespace zelkora

@@ -1,0 +1,145 @@
+#include "ui/ImageLists.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "ui/GdiObjects.h"
+
+namespace zelkora::ui {
+namespace {
+
+// The fixed numbering that the rest of the window relies on.
+TEST(ImageLists, EachListHoldsAllItsImagesAtTheAskedSize) {
+  struct Case {
+    const char* list;
+    ImageList (*load)(int);
+    int count;
+  };
+  const Case cases[] = {
+      {"toolbar", LoadToolbarIcons, 20}, {"tree", LoadTreeIcons, 5}, {"status bar", LoadStatusBarIcons, 8},
+      {"header", LoadHeaderIcons, 4},    {"tabs", LoadTabIcons, 2},
+  };
+  for (const Case& c : cases) {
+    for (const int size : {IconSize(96), IconSize(144)}) {
+      const ImageList list = c.load(size);
+      EXPECT_EQ(list.Count(), c.count) << c.list << " at " << size;
+      int width = 0;
+      int height = 0;
+      ASSERT_TRUE(ImageList_GetIconSize(list.get(), &width, &height)) << c.list;
+      EXPECT_EQ(width, size) << c.list;
+      EXPECT_EQ(height, size) << c.list;
+    }
+  }
+  EXPECT_EQ(IconSize(96), 16);
+  EXPECT_EQ(IconSize(144), 24);
+}
+
+TEST(ImageLists, AnIconThatDoesNotLoadIsSkipped) {
+  const wchar_t* const names[] = {L"_ICO_SAVE", L"_ICO_NO_SUCH_ICON", L"_ICO_UNDO"};
+  EXPECT_EQ(LoadIconList(names, 16).Count(), 2);
+}
+
+#pragma pack(push, 2)
+struct GroupIconHeader {
+  std::uint16_t reserved;
+  std::uint16_t type;
+  std::uint16_t count;
+};
+struct GroupIconEntry {
+  std::uint8_t width;
+  std::uint8_t height;
+  std::uint8_t colorCount;
+  std::uint8_t reserved;
+  std::uint16_t planes;
+  std::uint16_t bitCount;
+  std::uint32_t bytes;
+  std::uint16_t id;
+};
+#pragma pack(pop)
+
+// The images of an icon group resource, as (side, bits per pixel).
+std::vector<std::pair<int, int>> GroupImages(const wchar_t* name) {
+  HRSRC found = FindResourceW(nullptr, name, RT_GROUP_ICON);
+  if (found == nullptr) return {};
+  const auto* data = static_cast<const std::uint8_t*>(LockResource(LoadResource(nullptr, found)));
+  if (data == nullptr || SizeofResource(nullptr, found) < sizeof(GroupIconHeader)) return {};
+  GroupIconHeader header;
+  std::memcpy(&header, data, sizeof(header));
+  std::vector<std::pair<int, int>> images;
+  for (int i = 0; i < header.count; ++i) {
+    GroupIconEntry entry;
+    std::memcpy(&entry, data + sizeof(header) + i * sizeof(entry), sizeof(entry));
+    images.emplace_back(entry.width == 0 ? 256 : entry.width, entry.bitCount);
+  }
+  return images;
+}
+
+std::string Narrow(const wchar_t* name) {
+  std::string narrow;
+  for (; *name != L'\0'; ++name) narrow += static_cast<char>(*name);
+  return narrow;
+}
+
+// Each icon of a list is one 16 x 16 image with 32-bit colour (alpha); the
+// application icon also has the sizes of the title bar and the task bar.
+TEST(ImageLists, EveryIconResourceIsThere) {
+  const wchar_t* const listIcons[] = {
+      L"_ICO_SAVE", L"_ICO_UNDO", L"_ICO_REDO", L"_ICO_COPY", L"_ICO_PASTE", L"_ICO_DELETE", L"_ICO_ADD",
+      L"_ICO_ADDVALUE", L"_ICO_EDIT", L"_ICO_EDITASPATH", L"_ICO_EDITASFILE", L"_ICO_CHANGETYPE", L"_ICO_MOVEUP",
+      L"_ICO_MOVEDOWN", L"_ICO_OPTIONS", L"_ICO_SHOWINFORMATION", L"_ICO_CHECKUPDATES", L"_ICO_ABOUT",
+      L"_ICO_SHOWREADONLY", L"_ICO_SHIELD", L"_ICO_TREE_STRING", L"_ICO_TREE_EXPANDSTRING", L"_ICO_TREE_READONLY",
+      L"_ICO_TREE_ERROR", L"_ICO_TREE_EXCLUDED", L"_ICO_STATUS_MODIFIED", L"_ICO_STATUS_CDMODE",
+      L"_ICO_STATUS_USBMODE", L"_ICO_STATUS_SAVING", L"_ICO_STATUS_NOWRITEACCESS", L"_ICO_STATUS_UPDATECHECK",
+      L"_ICO_STATUS_UPTODATE", L"_ICO_STATUS_UPDATEFAILED", L"_ICO_HDR_COLLAPSE", L"_ICO_HDR_EXPAND",
+      L"_ICO_HDR_SYSTEM", L"_ICO_HDR_USER", L"_ICO_TAB_INSPECTOR", L"_ICO_TAB_LEGEND"};
+  const std::vector<std::pair<int, int>> one = {{16, 32}};
+  for (const wchar_t* name : listIcons) {
+    EXPECT_EQ(GroupImages(name), one) << Narrow(name);
+    const UniqueIcon icon(static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), name, IMAGE_ICON, 16, 16, 0)));
+    EXPECT_TRUE(icon) << Narrow(name);
+  }
+  const std::vector<std::pair<int, int>> application = {{16, 32}, {32, 32}, {48, 32}};
+  EXPECT_EQ(GroupImages(L"MAINICON"), application);
+}
+
+// How many of an icon's pixels are fully transparent.
+int TransparentPixels(const wchar_t* name, int size) {
+  const UniqueIcon icon(static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), name, IMAGE_ICON, size, size, 0)));
+  ICONINFO info{};
+  if (!icon || !GetIconInfo(icon.get(), &info)) return -1;
+  const UniqueBitmap color(info.hbmColor);
+  const UniqueBitmap mask(info.hbmMask);
+  BITMAPINFO format{};
+  format.bmiHeader.biSize = sizeof(format.bmiHeader);
+  format.bmiHeader.biWidth = size;
+  format.bmiHeader.biHeight = -size;
+  format.bmiHeader.biPlanes = 1;
+  format.bmiHeader.biBitCount = 32;
+  format.bmiHeader.biCompression = BI_RGB;
+  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(size) * size);
+  HDC screen = GetDC(nullptr);
+  const int rows = GetDIBits(screen, color.get(), 0, size, pixels.data(), &format, DIB_RGB_COLORS);
+  ReleaseDC(nullptr, screen);
+  if (rows != size) return -1;
+  int transparent = 0;
+  for (const std::uint32_t pixel : pixels) transparent += (pixel >> 24) == 0 ? 1 : 0;
+  return transparent;
+}
+
+// The marks are painted over a variable's own image, so most of each must
+// let that image show through.
+TEST(ImageLists, TreeMarksLeaveTheVariableVisible) {
+  for (const wchar_t* mark : {L"_ICO_TREE_ERROR", L"_ICO_TREE_EXCLUDED"}) {
+    EXPECT_GE(TransparentPixels(mark, 16), 3 * 16 * 16 / 4);
+  }
+  const int tag = TransparentPixels(L"_ICO_TREE_STRING", 16);
+  EXPECT_GE(tag, 0);
+  EXPECT_LT(tag, 3 * 16 * 16 / 4);
+}
+
+}  // namespace
+}  // namespace zelkora::ui

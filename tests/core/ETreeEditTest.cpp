@@ -2,6 +2,8 @@
 // both trees.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "core/TreeFixture.h"
 
 namespace zelkora::testing {
@@ -204,6 +206,41 @@ TEST_F(Editing, EscapeInTheEditOfAnAddedNodeTakesTheAddBack) {
   EXPECT_EQ(user.GetValueByName(u"NEWVAR"), u"C:\\v");
   stack.Undo();
   EXPECT_FALSE(user.IsExist(u"NEWVAR"));
+}
+
+// A view with an open editor: the tree's FinishEditing makes it hand its
+// text over before the operation goes on.
+class OpenEditor : public CountingObserver {
+ public:
+  explicit OpenEditor(TETree& tree) : tree_(tree) {}
+  void Open(TNode& node, std::u16string text) {
+    node_ = &node;
+    text_ = std::move(text);
+  }
+  void FinishEdit() override {
+    if (node_ == nullptr) return;
+    TNode& node = *std::exchange(node_, nullptr);
+    tree_.AcceptEdit(node, text_);
+  }
+
+ private:
+  TETree& tree_;
+  TNode* node_ = nullptr;
+  std::u16string text_;
+};
+
+TEST_F(Editing, AnOpenEditIsAcceptedAsItsOwnStepBeforeTheCommand) {
+  OpenEditor editor(user);
+  user.SetObserver(&editor);
+  TNode& path = Var(user, u"Path");
+  user.ActivateNode(path.Children()[0].get());
+  editor.Open(*path.Children()[0], u"C:\\x;C:\\y");
+  user.UndoableAddElement(u"new");
+  EXPECT_EQ(Elements(user, path), (std::vector<std::u16string>{u"C:\\x", u"new", u"C:\\y", u"C:\\b"}));
+  EXPECT_EQ(stack.GetPos(), 4);
+  stack.Undo();
+  EXPECT_EQ(user.GetVariableValue(Var(user, u"Path")), u"C:\\x;C:\\y;C:\\b");
+  user.SetObserver(&observer);
 }
 
 }  // namespace

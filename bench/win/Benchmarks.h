@@ -6,5 +6,7 @@ namespace zelkora::bench {
 
 // zelkora.exe -A against reg.exe add, as whole processes.
 void AddCliBenchmarks(Harness& harness);
+// verify_tick, raw_probes, load_trees, raw_enum, undo_bytes_per_step, tree_bytes.
+void AddModelBenchmarks(Harness& harness);
 
 }  // namespace zelkora::bench

@@ -347,10 +347,14 @@ void TETree::SetVariableValue(TNode& variable, std::u16string_view value) {
 }
 
 void TETree::Resplit(TNode& node) {
+  UpdateBatch batch(*this);
   TNode& variable = GetVariableNode(node);
   const bool expanded = variable.expanded_;
+  // A focused element goes with the old split; its variable takes the focus.
+  const bool focusInside = focused_ != nullptr && focused_->parent_ == &variable;
   SetVariableValue(variable, GetVariableValue(variable));
   if (expanded) variable.expanded_ = !variable.children_.empty();
+  if (focusInside) ActivateNode(&variable);
 }
 
 void TETree::ResplitAll() {

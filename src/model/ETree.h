@@ -38,11 +38,13 @@
 
 #include "model/NodeInfo.h"
 #include "model/TreeObserver.h"
+#include "model/TreeSnapshot.h"
 #include "model/UndoStack.h"
 #include "system/Registry.h"
 
 namespace zelkora {
 
+class ByteReader;
 class IFileSystem;
 class IPrompts;
 class TExclusions;
@@ -286,10 +288,15 @@ class TETree {
   bool GetIsOnEdited() const { return isOnEdited_; }
 
   // ---- Snapshots -----------------------------------------------------------
-  // Every node with its record and its expanded, visible and selected state.
+  // Every node with its record and its expanded, visible and selected state,
+  // as one stream.
   std::vector<std::uint8_t> WriteSnapshot() const;
-  // Rebuilds the tree from a snapshot; nothing is focused afterwards.
+  // Rebuilds the tree from such a stream; nothing is focused afterwards.
   void ReadSnapshot(std::span<const std::uint8_t> stream);
+  // The same content in shared chunks, reusing those of `previous` (an
+  // earlier snapshot of this tree, may be null) whose bytes are unchanged.
+  TreeSnapshot TakeSnapshot(const TreeSnapshot* previous) const;
+  void RestoreSnapshot(const TreeSnapshot& snapshot);
   // Position of the focused node in document order (0 when none).
   std::uint32_t GetFocusIndex() const;
   // Activates the node `index` steps after the first one; none past the end.
@@ -331,6 +338,11 @@ class TETree {
   void VerifyVariable(TNode& variable);
   bool IsWrongPiece(std::u16string_view piece) const;
   void MarkWrongPath(TNode& node, bool flag);
+
+  // Snapshots.
+  std::vector<std::uint8_t> WriteVariableChunk(const TNode& variable) const;
+  std::unique_ptr<TNode> ReadVariable(ByteReader& reader, std::span<const std::uint8_t> stream) const;
+  void ReplaceVariables(std::vector<std::unique_ptr<TNode>> variables);
 
   TreeServices services_;
   TExclusions* exclusions_ = nullptr;

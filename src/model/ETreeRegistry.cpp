@@ -10,6 +10,10 @@ namespace zelkora {
 
 namespace {
 
+// A 32-bit build on 64-bit Windows must write the 64-bit view that Windows
+// itself reads.
+constexpr RegAccess kWriteAccess = sizeof(void*) == 4 ? RegAccess::Full64View : RegAccess::Full;
+
 std::optional<TRegDataType> VariableType(std::optional<std::uint32_t> regType) {
   if (regType == RegType::String) return TRegDataType::rdString;
   if (regType == RegType::ExpandString) return TRegDataType::rdExpandString;
@@ -45,7 +49,7 @@ void TETree::LoadFromRegistry(RegRoot root, std::u16string_view key) {
 //     the variable is briefly missing, so this comes last and only for such
 //     names; it already holds its new value from step 1.
 void TETree::SaveToRegistry() {
-  const std::unique_ptr<IRegistryKey> regKey = services_.registry.Open(root_, key_, RegAccess::Full);
+  const std::unique_ptr<IRegistryKey> regKey = services_.registry.Open(root_, key_, kWriteAccess);
   if (!regKey) {
     throw TreeSaveError(_(u"Error writing to the registry, the registry key is locked by another process"));
   }

@@ -1,6 +1,8 @@
 // TETree: expansion of %NAME% references and validation of paths.
-#include "model/FileSystem.h"
+#include <exception>
+
 #include "model/ETree.h"
+#include "model/FileSystem.h"
 #include "model/PathRules.h"
 #include "model/ValueList.h"
 #include "ui/Translate.h"
@@ -76,9 +78,15 @@ void TETree::Verify() {
   for (const auto& variable : variables_) VerifyVariable(*variable);
 }
 
+// A probe that fails in any way counts as a path that cannot be reached:
+// validation runs on a timer and must never stop the program.
 bool TETree::IsWrongPiece(std::u16string_view piece) const {
-  return LooksLikePath(piece) && !services_.fileSystem.DirectoryExists(piece) &&
-         !services_.fileSystem.PathExists(piece);
+  if (!LooksLikePath(piece)) return false;
+  try {
+    return !services_.fileSystem.DirectoryExists(piece) && !services_.fileSystem.PathExists(piece);
+  } catch (const std::exception&) {
+    return true;
+  }
 }
 
 void TETree::VerifyVariable(TNode& variable) {
@@ -86,7 +94,13 @@ void TETree::VerifyVariable(TNode& variable) {
   const std::u16string& name = GetVariableName(variable);
   if (root_ != RegRoot::LocalMachine && name == u"HOMEPATH") {
     const std::u16string path = GetValueByName(u"HOMEDRIVE") + GetVariableValue(variable);
-    MarkWrongPath(variable, !services_.fileSystem.DirectoryExists(path));
+    bool exists = false;
+    try {
+      exists = services_.fileSystem.DirectoryExists(path);
+    } catch (const std::exception&) {
+      exists = false;
+    }
+    MarkWrongPath(variable, !exists);
     return;
   }
   const bool check = IsCheckName(name);

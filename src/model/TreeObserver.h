@@ -1,7 +1,8 @@
 #pragma once
 // What a view of one TETree hears from it. The model calls these on the
-// user-interface thread, after the change is complete; none of them may
-// change the tree again from inside the call.
+// user-interface thread, after the change is complete. Only FinishEdit may
+// change the tree from inside the call (through AcceptEdit); the others
+// must only read it.
 namespace zelkora {
 
 class TNode;

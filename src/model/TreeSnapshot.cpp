@@ -1,11 +1,14 @@
-// TETree: the snapshot stream of undo and redo. Layout, little-endian:
-//   u32 variable count, then per variable:
+// TETree: snapshots for undo and redo. One variable is framed as
 //     u8 state, variable record, u32 element count, then per element:
 //       u8 state, element record
 // where state holds expanded (1), visible (2) and selected (4), and the
-// records have the fixed layout of NodeInfo. Streams never leave the process
+// records have the fixed layout of NodeInfo; all little-endian. The flat
+// stream is a u32 variable count followed by the variables; a TreeSnapshot
+// keeps each variable as a chunk of its own. Streams never leave the process
 // that wrote them, but reading checks every count against the bytes left so
 // that a damaged stream is an error, not a huge allocation.
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 
 #include "model/ByteStream.h"
@@ -24,13 +27,11 @@ constexpr std::uint8_t kSelected = 4;
 constexpr std::size_t kMinVariableBytes = 1 + 1 + 4 + 1 + 1 + 4;
 constexpr std::size_t kMinElementBytes = 1 + 4 + 1;
 
-std::size_t BytesLeft(const ByteReader& reader, std::span<const std::uint8_t> stream) {
-  return stream.size() - reader.Position();
-}
-
 std::uint32_t ReadCount(ByteReader& reader, std::span<const std::uint8_t> stream, std::size_t minBytesEach) {
   const std::uint32_t count = reader.ReadU32();
-  if (count > BytesLeft(reader, stream) / minBytesEach) throw StreamFormatError("snapshot count exceeds the stream");
+  if (count > (stream.size() - reader.Position()) / minBytesEach) {
+    throw StreamFormatError("snapshot count exceeds the stream");
+  }
   return count;
 }
 
@@ -40,62 +41,106 @@ std::uint8_t ReadState(ByteReader& reader) {
   return state;
 }
 
+std::uint8_t StateOf(const TNode& node) {
+  return static_cast<std::uint8_t>((node.IsExpanded() ? kExpanded : 0) | (node.IsVisible() ? kVisible : 0) |
+                                   (node.IsSelected() ? kSelected : 0));
+}
+
+std::string_view AsKey(const std::vector<std::uint8_t>& bytes) {
+  return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
 }  // namespace
 
-std::vector<std::uint8_t> TETree::WriteSnapshot() const {
+std::vector<std::uint8_t> TETree::WriteVariableChunk(const TNode& variable) const {
   ByteWriter writer;
-  const auto state = [](const TNode& node) {
-    return static_cast<std::uint8_t>((node.expanded_ ? kExpanded : 0) | (node.visible_ ? kVisible : 0) |
-                                     (node.selected_ ? kSelected : 0));
-  };
-  writer.WriteU32(static_cast<std::uint32_t>(variables_.size()));
-  for (const auto& variable : variables_) {
-    writer.WriteU8(state(*variable));
-    WriteVarRecord(writer, *variable->var_);
-    writer.WriteU32(static_cast<std::uint32_t>(variable->children_.size()));
-    for (const auto& element : variable->children_) {
-      writer.WriteU8(state(*element));
-      WriteElemRecord(writer, *element->elem_);
-    }
+  writer.WriteU8(StateOf(variable));
+  WriteVarRecord(writer, *variable.var_);
+  writer.WriteU32(static_cast<std::uint32_t>(variable.children_.size()));
+  for (const auto& element : variable.children_) {
+    writer.WriteU8(StateOf(*element));
+    WriteElemRecord(writer, *element->elem_);
   }
   return writer.Take();
 }
 
-void TETree::ReadSnapshot(std::span<const std::uint8_t> stream) {
-  ByteReader reader(stream);
-  std::vector<std::unique_ptr<TNode>> variables;
+std::unique_ptr<TNode> TETree::ReadVariable(ByteReader& reader, std::span<const std::uint8_t> stream) const {
   const auto apply = [](TNode& node, std::uint8_t state) {
     node.expanded_ = (state & kExpanded) != 0;
     node.visible_ = (state & kVisible) != 0;
     node.selected_ = (state & kSelected) != 0;
   };
-  const std::uint32_t variableCount = ReadCount(reader, stream, kMinVariableBytes);
-  variables.reserve(variableCount);
-  for (std::uint32_t v = 0; v < variableCount; ++v) {
-    const std::uint8_t state = ReadState(reader);
-    std::unique_ptr<TVarData> record = ReadVarRecord(reader);
-    const TRegDataType type = record->GetDataType();
-    if (type != TRegDataType::rdString && type != TRegDataType::rdExpandString) {
-      throw StreamFormatError("snapshot variable of an unknown type");
-    }
-    auto variable = std::unique_ptr<TNode>(new TNode(std::move(record)));
-    apply(*variable, state);
-    const std::uint32_t elementCount = ReadCount(reader, stream, kMinElementBytes);
-    variable->children_.reserve(elementCount);
-    for (std::uint32_t e = 0; e < elementCount; ++e) {
-      const std::uint8_t elementState = ReadState(reader);
-      auto element = std::unique_ptr<TNode>(new TNode(variable.get(), ReadElemRecord(reader)));
-      apply(*element, elementState);
-      variable->children_.push_back(std::move(element));
-    }
-    variables.push_back(std::move(variable));
+  const std::uint8_t state = ReadState(reader);
+  auto variable = std::unique_ptr<TNode>(new TNode(ReadVarRecord(reader)));
+  apply(*variable, state);
+  const std::uint32_t elementCount = ReadCount(reader, stream, kMinElementBytes);
+  variable->children_.reserve(elementCount);
+  for (std::uint32_t e = 0; e < elementCount; ++e) {
+    const std::uint8_t elementState = ReadState(reader);
+    auto element = std::unique_ptr<TNode>(new TNode(variable.get(), ReadElemRecord(reader)));
+    apply(*element, elementState);
+    variable->children_.push_back(std::move(element));
   }
-  if (!reader.AtEnd()) throw StreamFormatError("snapshot has trailing bytes");
+  return variable;
+}
 
+void TETree::ReplaceVariables(std::vector<std::unique_ptr<TNode>> variables) {
   UpdateBatch batch(*this);
   SetFocus(nullptr);
   variables_ = std::move(variables);
   MarkStructureChanged();
+}
+
+std::vector<std::uint8_t> TETree::WriteSnapshot() const {
+  ByteWriter header;
+  header.WriteU32(static_cast<std::uint32_t>(variables_.size()));
+  std::vector<std::uint8_t> stream = header.Take();
+  for (const auto& variable : variables_) {
+    const std::vector<std::uint8_t> chunk = WriteVariableChunk(*variable);
+    stream.insert(stream.end(), chunk.begin(), chunk.end());
+  }
+  return stream;
+}
+
+void TETree::ReadSnapshot(std::span<const std::uint8_t> stream) {
+  ByteReader reader(stream);
+  std::vector<std::unique_ptr<TNode>> variables;
+  const std::uint32_t count = ReadCount(reader, stream, kMinVariableBytes);
+  variables.reserve(count);
+  for (std::uint32_t v = 0; v < count; ++v) variables.push_back(ReadVariable(reader, stream));
+  if (!reader.AtEnd()) throw StreamFormatError("snapshot has trailing bytes");
+  ReplaceVariables(std::move(variables));
+}
+
+TreeSnapshot TETree::TakeSnapshot(const TreeSnapshot* previous) const {
+  std::unordered_map<std::string_view, TreeSnapshot::Chunk> known;
+  if (previous != nullptr) {
+    for (const TreeSnapshot::Chunk& chunk : previous->variables) known.emplace(AsKey(*chunk), chunk);
+  }
+  TreeSnapshot snapshot;
+  snapshot.variables.reserve(variables_.size());
+  for (const auto& variable : variables_) {
+    std::vector<std::uint8_t> bytes = WriteVariableChunk(*variable);
+    const auto it = known.find(AsKey(bytes));
+    if (it != known.end()) {
+      snapshot.variables.push_back(it->second);
+    } else {
+      bytes.shrink_to_fit();
+      snapshot.variables.push_back(std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes)));
+    }
+  }
+  return snapshot;
+}
+
+void TETree::RestoreSnapshot(const TreeSnapshot& snapshot) {
+  std::vector<std::unique_ptr<TNode>> variables;
+  variables.reserve(snapshot.variables.size());
+  for (const TreeSnapshot::Chunk& chunk : snapshot.variables) {
+    ByteReader reader(*chunk);
+    variables.push_back(ReadVariable(reader, *chunk));
+    if (!reader.AtEnd()) throw StreamFormatError("snapshot chunk has trailing bytes");
+  }
+  ReplaceVariables(std::move(variables));
 }
 
 std::uint32_t TETree::GetFocusIndex() const {

@@ -7,15 +7,15 @@
 namespace zelkora {
 
 TUndoStack::UndoEntry TUndoStack::MakeEntry(TETree& tree) const {
-  std::vector<std::uint8_t> bytes = tree.WriteSnapshot();
-  // Most steps change one tree only: the other one's state then equals its
-  // nearest entry, whose immutable buffer is shared instead of copied.
+  // The tree's nearest entry lends its unchanged chunks.
+  const TreeSnapshot* previous = nullptr;
   for (auto it = stack_.rbegin(); it != stack_.rend(); ++it) {
-    if (it->tree != &tree) continue;
-    if (*it->stream == bytes) return {&tree, tree.GetFocusIndex(), it->stream};
-    break;
+    if (it->tree == &tree) {
+      previous = &it->snapshot;
+      break;
+    }
   }
-  return {&tree, tree.GetFocusIndex(), std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes))};
+  return {&tree, tree.GetFocusIndex(), tree.TakeSnapshot(previous)};
 }
 
 void TUndoStack::Clear() {
@@ -55,17 +55,22 @@ void TUndoStack::Redo() {
 void TUndoStack::Exchange(std::size_t index) {
   UndoEntry current = MakeEntry(*stack_[index].tree);
   const UndoEntry& recorded = stack_[index];
-  // A damaged stream throws here and leaves tree and entry as they were.
-  recorded.tree->ReadSnapshot(*recorded.stream);
+  // A damaged snapshot throws here and leaves tree and entry as they were.
+  recorded.tree->RestoreSnapshot(recorded.snapshot);
   recorded.tree->FocusByIndex(recorded.focusIndex);
   stack_[index] = std::move(current);
 }
 
 std::size_t TUndoStack::MemoryBytes() const {
+  // A chunk costs its bytes, its vector and its shared control block.
+  constexpr std::size_t kChunkOverhead = sizeof(std::vector<std::uint8_t>) + 2 * sizeof(void*);
   std::unordered_set<const std::vector<std::uint8_t>*> counted;
   std::size_t bytes = stack_.capacity() * sizeof(UndoEntry);
   for (const UndoEntry& entry : stack_) {
-    if (counted.insert(entry.stream.get()).second) bytes += entry.stream->capacity();
+    bytes += entry.snapshot.variables.capacity() * sizeof(TreeSnapshot::Chunk);
+    for (const TreeSnapshot::Chunk& chunk : entry.snapshot.variables) {
+      if (counted.insert(chunk.get()).second) bytes += chunk->capacity() + kChunkOverhead;
+    }
   }
   return bytes;
 }

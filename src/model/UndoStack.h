@@ -5,12 +5,14 @@
 // position of its focused node; exchanging an entry with the tree's current
 // state is both undo and redo.
 //
-// Snapshots are immutable buffers; an entry whose tree did not change since
-// the tree's previous entry shares that buffer instead of copying it.
+// Snapshots are made of immutable per-variable chunks; a new entry shares
+// every chunk that is unchanged since the tree's nearest entry, so a step
+// costs about the variables it changed, not two whole trees.
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <vector>
+
+#include "model/TreeSnapshot.h"
 
 namespace zelkora {
 
@@ -44,15 +46,14 @@ class TUndoStack {
   bool IsUndoable() const { return pos_ > 0; }
   bool IsRedoable() const { return static_cast<std::size_t>(pos_) < stack_.size(); }
 
-  // Bytes held by all entries, a shared snapshot counted once.
+  // Bytes held by all entries, a shared chunk counted once.
   std::size_t MemoryBytes() const;
 
  private:
-  using Stream = std::shared_ptr<const std::vector<std::uint8_t>>;
   struct UndoEntry {
     TETree* tree;
     std::uint32_t focusIndex;
-    Stream stream;
+    TreeSnapshot snapshot;
   };
 
   UndoEntry MakeEntry(TETree& tree) const;

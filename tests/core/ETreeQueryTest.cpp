@@ -21,7 +21,9 @@ TEST_F(Queries, VariablesSortWithOnlyAToZFoldedAndElementsKeepTheirOrder) {
 TEST_F(Queries, ExclusionListDecidesSplittingAndResplitsOnChange) {
   user.AddVariable(u"LIST", u"a;b;c", TRegDataType::rdString, false);
   user.SetExpanded(Var(user, u"LIST"), true);
+  user.ActivateNode(&Elem(user, u"LIST", 1));
   exclusions.Add(u"list", false, true);
+  EXPECT_EQ(user.GetFocusedNode(), &Var(user, u"LIST"));
   EXPECT_EQ(Elements(user, Var(user, u"LIST")), (std::vector<std::u16string>{u"a;b;c"}));
   EXPECT_TRUE(Var(user, u"LIST").IsExpanded());
   exclusions.Remove(u"LIST");

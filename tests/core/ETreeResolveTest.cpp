@@ -116,6 +116,15 @@ TEST_F(Resolve, ExpandedSeparatorsAreProbedPieceByPieceUntilTheFirstWrongOne) {
   EXPECT_TRUE(user.IsValid(Var(user, u"REF")));
 }
 
+TEST_F(Resolve, AFailingProbeCountsAsAnUnreachablePath) {
+  user.AddVariable(u"P", u"C:\\x;plain", TRegDataType::rdString, false);
+  fileSystem.FailProbes(true);
+  user.Verify();
+  EXPECT_FALSE(user.IsValid(Elem(user, u"P", 0)));
+  EXPECT_TRUE(user.IsValid(Elem(user, u"P", 1)));
+  EXPECT_EQ(fileSystem.Enters(), fileSystem.Leaves());
+}
+
 TEST_F(Resolve, HomePathIsJoinedWithHomeDriveInTheUserScopeOnly) {
   fileSystem.AddDirectory(u"C:\\Users\\someone");
   user.AddVariable(u"HOMEDRIVE", u"C:", TRegDataType::rdString, true);

@@ -1,5 +1,7 @@
 #include "doubles/FakeFileSystem.h"
 
+#include <stdexcept>
+
 #include "model/TextServices.h"
 
 namespace zelkora::testing {
@@ -54,6 +56,7 @@ void FakeFileSystem::SetLongPath(std::u16string_view shortPath, std::u16string_v
 void FakeFileSystem::CountProbe() {
   ++probes_;
   if (depth_ == 0) ++unguardedProbes_;
+  if (failProbes_) throw std::runtime_error("probe failed");
 }
 
 bool FakeFileSystem::DirectoryExists(std::u16string_view path) {

@@ -19,6 +19,8 @@ class FakeFileSystem : public IFileSystem {
   void AddFile(std::u16string_view path);
   void SetShortPath(std::u16string_view longPath, std::u16string_view shortPath);
   void SetLongPath(std::u16string_view shortPath, std::u16string_view longPath);
+  // Every probe from now on throws std::runtime_error.
+  void FailProbes(bool fail) { failProbes_ = fail; }
 
   bool DirectoryExists(std::u16string_view path) override;
   bool PathExists(std::u16string_view path) override;
@@ -42,6 +44,7 @@ class FakeFileSystem : public IFileSystem {
   std::set<std::u16string> files_;
   std::map<std::u16string, std::u16string> shortPaths_;
   std::map<std::u16string, std::u16string> longPaths_;
+  bool failProbes_ = false;
   int depth_ = 0;
   int probes_ = 0;
   int unguardedProbes_ = 0;

@@ -8,5 +8,7 @@ namespace zelkora::bench {
 void AddCliBenchmarks(Harness& harness);
 // verify_tick, raw_probes, load_trees, raw_enum, undo_bytes_per_step, tree_bytes.
 void AddModelBenchmarks(Harness& harness);
+// zelkora.exe from start to its first idle, and reading the same keys bare.
+void AddStartupBenchmarks(Harness& harness);
 
 }  // namespace zelkora::bench

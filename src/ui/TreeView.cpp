@@ -121,14 +121,11 @@ void TETreeView::Rebuild() {
     const auto parent = reinterpret_cast<HTREEITEM>(SendMessageW(hwnd_, TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&insert)));
     if (parent == nullptr) continue;
     items_[variable.get()] = parent;
-    for (const auto& element : variable->Children()) {
-      insert.hParent = parent;
-      insert.item.cChildren = 0;
-      insert.item.lParam = reinterpret_cast<LPARAM>(element.get());
-      const auto child = reinterpret_cast<HTREEITEM>(SendMessageW(hwnd_, TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&insert)));
-      if (child != nullptr) items_[element.get()] = child;
+    // Elements of collapsed variables are inserted when first expanded.
+    if (variable->IsExpanded()) {
+      InsertElements(*variable, parent);
+      SendMessageW(hwnd_, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(parent));
     }
-    if (variable->IsExpanded()) SendMessageW(hwnd_, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(parent));
   }
   if (HTREEITEM focused = ItemOf(tree_.GetFocusedNode())) {
     SendMessageW(hwnd_, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(focused));
@@ -136,6 +133,24 @@ void TETreeView::Rebuild() {
   SendMessageW(hwnd_, WM_SETREDRAW, TRUE, 0);
   InvalidateRect(hwnd_, nullptr, TRUE);
   syncing_ = false;
+}
+
+void TETreeView::InsertElements(const TNode& variable, HTREEITEM parent) {
+  if (SendMessageW(hwnd_, TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(parent)) != 0) return;
+  TVINSERTSTRUCTW insert{};
+  insert.hParent = parent;
+  insert.hInsertAfter = TVI_LAST;
+  insert.item.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_PARAM | TVIF_CHILDREN;
+  insert.item.pszText = LPSTR_TEXTCALLBACKW;
+  insert.item.iImage = I_IMAGECALLBACK;
+  insert.item.iSelectedImage = I_IMAGECALLBACK;
+  insert.item.cChildren = 0;
+  for (const auto& element : variable.Children()) {
+    insert.item.lParam = reinterpret_cast<LPARAM>(element.get());
+    const auto child =
+        reinterpret_cast<HTREEITEM>(SendMessageW(hwnd_, TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&insert)));
+    if (child != nullptr) items_[element.get()] = child;
+  }
 }
 
 void TETreeView::NodeChanged(const TNode& node) {
@@ -190,6 +205,12 @@ LRESULT TETreeView::OnNotify(NMHDR& header) {
       const auto& change = reinterpret_cast<NMTREEVIEWW&>(header);
       if (!syncing_ && change.itemNew.hItem != nullptr) tree_.ActivateNode(NodeOf(change.itemNew.lParam));
       return 0;
+    }
+    case TVN_ITEMEXPANDINGW: {
+      const auto& change = reinterpret_cast<NMTREEVIEWW&>(header);
+      const TNode* node = NodeOf(change.itemNew.lParam);
+      if (change.action == TVE_EXPAND && node != nullptr && node->IsVariable()) InsertElements(*node, change.itemNew.hItem);
+      return FALSE;
     }
     case TVN_ITEMEXPANDEDW: {
       const auto& change = reinterpret_cast<NMTREEVIEWW&>(header);

@@ -57,6 +57,7 @@ class TETreeView final : public ITreeObserver {
                                        DWORD_PTR self);
   LRESULT OnControlMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& handled);
   void Rebuild();
+  void InsertElements(const TNode& variable, HTREEITEM parent);
   HTREEITEM ItemOf(const TNode* node) const;
   static TNode* NodeOf(LPARAM param) { return reinterpret_cast<TNode*>(param); }
   LRESULT OnCustomDraw(NMTVCUSTOMDRAW& draw);

@@ -1,5 +1,7 @@
 #include "ui/StatusBar.h"
 
+#include <algorithm>
+
 #include "ui/Dpi.h"
 
 namespace zelkora::ui {
@@ -22,9 +24,24 @@ void StatusBar::Resize() {
   if (hwnd_ == nullptr) return;
   SendMessageW(hwnd_, WM_SIZE, 0, 0);
   const UINT dpi = DpiOf(hwnd_);
-  // Minimum widths of the first three fields; the last takes the rest.
-  int right = Scale(120, dpi);
-  std::array<int, kFieldCount> edges{right, right += Scale(200, dpi), right += Scale(200, dpi), -1};
+  // The first three fields have a minimum width and grow with their text;
+  // the last takes the rest.
+  constexpr std::array<int, kFieldCount - 1> kMinimumWidths{120, 200, 200};
+  HDC dc = GetDC(hwnd_);
+  HGDIOBJ oldFont = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(hwnd_, WM_GETFONT, 0, 0)));
+  std::array<int, kFieldCount> edges{};
+  int right = 0;
+  for (std::size_t field = 0; field < kMinimumWidths.size(); ++field) {
+    SIZE text{};
+    const std::wstring& caption = fields_[field].text;
+    GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &text);
+    const int imageWidth = fields_[field].image >= 0 ? Scale(16 + 4, dpi) : 0;
+    right += std::max(Scale(kMinimumWidths[field], dpi), static_cast<int>(text.cx) + imageWidth + Scale(12, dpi));
+    edges[field] = right;
+  }
+  edges[kFieldCount - 1] = -1;
+  SelectObject(dc, oldFont);
+  ReleaseDC(hwnd_, dc);
   SendMessageW(hwnd_, SB_SETPARTS, kFieldCount, reinterpret_cast<LPARAM>(edges.data()));
   SendMessageW(hwnd_, SB_SETMINHEIGHT, Scale(22, dpi), 0);
 }
@@ -39,6 +56,7 @@ void StatusBar::SetField(int field, int image, const std::wstring& text) {
     state.image = image;
   }
   state.text = text;
+  Resize();
   SendMessageW(hwnd_, SB_SETTEXTW, field, reinterpret_cast<LPARAM>(state.text.c_str()));
 }
 

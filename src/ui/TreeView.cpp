@@ -70,6 +70,10 @@ void TETreeView::Create(HWND parent, int id, HIMAGELIST images) {
   GetObjectW(font, sizeof(logFont), &logFont);
   logFont.lfWeight = FW_BOLD;
   boldFont_.reset(CreateFontIndirectW(&logFont));
+  // Hints with errors are worth reading: keep them up for 20 seconds.
+  if (HWND tips = reinterpret_cast<HWND>(SendMessageW(hwnd_, TVM_GETTOOLTIPS, 0, 0))) {
+    SendMessageW(tips, TTM_SETDELAYTIME, TTDT_AUTOPOP, MAKELPARAM(20000, 0));
+  }
   tree_.SetObserver(this);
   Rebuild();
 }

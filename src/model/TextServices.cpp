@@ -4,6 +4,8 @@
 #include <array>
 #include <utility>
 
+#include "model/FoldedCompare.h"
+
 namespace zelkora {
 
 std::u16string UpperAsciiLetters(std::u16string_view text) {
@@ -13,14 +15,7 @@ std::u16string UpperAsciiLetters(std::u16string_view text) {
 }
 
 int CompareAsciiFolded(std::u16string_view a, std::u16string_view b) {
-  const std::size_t common = std::min(a.size(), b.size());
-  for (std::size_t i = 0; i < common; ++i) {
-    const char16_t ca = UpperAsciiLetter(a[i]);
-    const char16_t cb = UpperAsciiLetter(b[i]);
-    if (ca != cb) return ca < cb ? -1 : 1;
-  }
-  if (a.size() == b.size()) return 0;
-  return a.size() < b.size() ? -1 : 1;
+  return CompareFolded(a, b, UpperAsciiLetter);
 }
 
 bool StartsWithAsciiFolded(std::u16string_view text, std::u16string_view prefix) {

@@ -3,6 +3,7 @@
 // tests rely on.
 #include <algorithm>
 
+#include "model/FoldedCompare.h"
 #include "model/TextServices.h"
 
 namespace zelkora {
@@ -25,16 +26,7 @@ char16_t FoldCase(char16_t c) {
 
 }  // namespace
 
-int CompareTextNoCase(std::u16string_view a, std::u16string_view b) {
-  const std::size_t common = std::min(a.size(), b.size());
-  for (std::size_t i = 0; i < common; ++i) {
-    const char16_t ca = FoldCase(a[i]);
-    const char16_t cb = FoldCase(b[i]);
-    if (ca != cb) return ca < cb ? -1 : 1;
-  }
-  if (a.size() == b.size()) return 0;
-  return a.size() < b.size() ? -1 : 1;
-}
+int CompareTextNoCase(std::u16string_view a, std::u16string_view b) { return CompareFolded(a, b, FoldCase); }
 
 bool ContainsTextNoCase(std::u16string_view text, std::u16string_view part) {
   if (part.empty()) return true;

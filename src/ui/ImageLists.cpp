@@ -68,4 +68,28 @@ ImageList LoadStatusBarIcons(int size) { return LoadIconList(kStatusBarIcons, si
 ImageList LoadHeaderIcons(int size) { return LoadIconList(kHeaderIcons, size); }
 ImageList LoadTabIcons(int size) { return LoadIconList(kTabIcons, size); }
 
+int AppendDrawnImage(HIMAGELIST images, const std::function<void(HDC, int, int)>& draw) {
+  int width = 0;
+  int height = 0;
+  if (images == nullptr || !ImageList_GetIconSize(images, &width, &height)) return -1;
+  // Painted over a colour no picture uses, which the mask then drops.
+  constexpr COLORREF kMaskColour = RGB(255, 0, 255);
+  HDC screen = GetDC(nullptr);
+  UniqueBitmap bitmap(CreateCompatibleBitmap(screen, width, height));
+  HDC dc = CreateCompatibleDC(screen);
+  ReleaseDC(nullptr, screen);
+  if (!bitmap || dc == nullptr) {
+    if (dc != nullptr) DeleteDC(dc);
+    return -1;
+  }
+  HGDIOBJ oldBitmap = SelectObject(dc, bitmap.get());
+  UniqueBrush background(CreateSolidBrush(kMaskColour));
+  RECT all{0, 0, width, height};
+  FillRect(dc, &all, background.get());
+  draw(dc, width, height);
+  SelectObject(dc, oldBitmap);
+  DeleteDC(dc);
+  return ImageList_AddMasked(images, bitmap.get(), kMaskColour);
+}
+
 }  // namespace zelkora::ui

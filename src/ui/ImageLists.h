@@ -7,6 +7,7 @@
 // commctrl.h needs windows.h first.
 #include <commctrl.h>
 
+#include <functional>
 #include <span>
 
 namespace zelkora::ui {
@@ -52,5 +53,9 @@ int IconSize(UINT dpi);
 [[nodiscard]] ImageList LoadStatusBarIcons(int size);
 [[nodiscard]] ImageList LoadHeaderIcons(int size);
 [[nodiscard]] ImageList LoadTabIcons(int size);
+
+// Appends a picture that `draw` paints on a transparent square of the list's
+// size; returns its index, or -1 when it cannot be made.
+int AppendDrawnImage(HIMAGELIST images, const std::function<void(HDC dc, int width, int height)>& draw);
 
 }  // namespace zelkora::ui

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "ui/Dpi.h"
+#include "ui/ImageLists.h"
 
 namespace zelkora::ui {
 namespace {
@@ -55,35 +56,17 @@ void Panel::Create(HWND parent, int id, HIMAGELIST images, int captionImage, std
 }
 
 int Panel::AppendCloseGlyph(HIMAGELIST images) {
-  int width = 0;
-  int height = 0;
-  if (images == nullptr || !ImageList_GetIconSize(images, &width, &height)) return -1;
-  constexpr COLORREF kMaskColour = RGB(255, 0, 255);
-  HDC screen = GetDC(nullptr);
-  UniqueBitmap bitmap(CreateCompatibleBitmap(screen, width, height));
-  HDC dc = CreateCompatibleDC(screen);
-  ReleaseDC(nullptr, screen);
-  if (!bitmap || dc == nullptr) {
-    if (dc != nullptr) DeleteDC(dc);
-    return -1;
-  }
-  HGDIOBJ oldBitmap = SelectObject(dc, bitmap.get());
-  UniqueBrush background(CreateSolidBrush(kMaskColour));
-  RECT all{0, 0, width, height};
-  FillRect(dc, &all, background.get());
-  const int inset = width / 4;
-  const int thickness = std::max(1, width / 11);
-  HPEN pen = CreatePen(PS_SOLID, thickness, GetSysColor(COLOR_BTNTEXT));
-  HGDIOBJ oldPen = SelectObject(dc, pen);
-  MoveToEx(dc, inset, inset, nullptr);
-  LineTo(dc, width - inset, height - inset);
-  MoveToEx(dc, width - inset - 1, inset, nullptr);
-  LineTo(dc, inset - 1, height - inset);
-  SelectObject(dc, oldPen);
-  DeleteObject(pen);
-  SelectObject(dc, oldBitmap);
-  DeleteDC(dc);
-  return ImageList_AddMasked(images, bitmap.get(), kMaskColour);
+  return AppendDrawnImage(images, [](HDC dc, int width, int height) {
+    const int inset = width / 4;
+    HPEN pen = CreatePen(PS_SOLID, std::max(1, width / 11), GetSysColor(COLOR_BTNTEXT));
+    HGDIOBJ oldPen = SelectObject(dc, pen);
+    MoveToEx(dc, inset, inset, nullptr);
+    LineTo(dc, width - inset, height - inset);
+    MoveToEx(dc, width - inset - 1, inset, nullptr);
+    LineTo(dc, inset - 1, height - inset);
+    SelectObject(dc, oldPen);
+    DeleteObject(pen);
+  });
 }
 
 void Panel::SetCaption(std::wstring caption) {
@@ -133,7 +116,7 @@ LRESULT Panel::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_NOTIFY:
       return OnNotify(*reinterpret_cast<const NMHDR*>(lParam));
     default:
-      return ChildWindow::HandleMessage(message, wParam, lParam);
+      return Window::HandleMessage(message, wParam, lParam);
   }
 }
 

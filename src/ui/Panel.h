@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "ui/ChildWindow.h"
+#include "ui/Window.h"
 #include "ui/GdiObjects.h"
 
 namespace zelkora::ui {
 
-class Panel final : public ChildWindow {
+class Panel final : public Window {
  public:
   struct TitleButton {
     int id;

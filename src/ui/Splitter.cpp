@@ -26,7 +26,7 @@ LRESULT Splitter::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       if (GetCapture() == hwnd()) ReleaseCapture();
       return 0;
     default:
-      return ChildWindow::HandleMessage(message, wParam, lParam);
+      return Window::HandleMessage(message, wParam, lParam);
   }
 }
 

@@ -2,11 +2,11 @@
 // A vertical bar that the user drags to share width between two panels.
 #include <functional>
 
-#include "ui/ChildWindow.h"
+#include "ui/Window.h"
 
 namespace zelkora::ui {
 
-class Splitter final : public ChildWindow {
+class Splitter final : public Window {
  public:
   // `moved` receives the splitter's wanted left edge in parent coordinates.
   void Create(HWND parent, int id, std::function<void(int left)> moved);

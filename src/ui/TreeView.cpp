@@ -3,6 +3,7 @@
 #include <windowsx.h>
 
 #include "platform/WideText.h"
+#include "ui/ImageLists.h"
 
 namespace zelkora::ui {
 namespace {
@@ -11,29 +12,6 @@ constexpr UINT_PTR kSubclassId = 1;
 constexpr DWORD kTypeAheadResetMs = 1000;
 constexpr int kErrorMarkImage = 3;
 constexpr int kExclusionMarkImage = 4;
-
-// An empty picture at the end of `images`, for rows without an image.
-int AppendBlankImage(HIMAGELIST images) {
-  int width = 0;
-  int height = 0;
-  if (images == nullptr || !ImageList_GetIconSize(images, &width, &height)) return -1;
-  constexpr COLORREF kMaskColour = RGB(255, 0, 255);
-  HDC screen = GetDC(nullptr);
-  UniqueBitmap bitmap(CreateCompatibleBitmap(screen, width, height));
-  HDC dc = CreateCompatibleDC(screen);
-  ReleaseDC(nullptr, screen);
-  if (!bitmap || dc == nullptr) {
-    if (dc != nullptr) DeleteDC(dc);
-    return -1;
-  }
-  HGDIOBJ old = SelectObject(dc, bitmap.get());
-  UniqueBrush background(CreateSolidBrush(kMaskColour));
-  RECT all{0, 0, width, height};
-  FillRect(dc, &all, background.get());
-  SelectObject(dc, old);
-  DeleteDC(dc);
-  return ImageList_AddMasked(images, bitmap.get(), kMaskColour);
-}
 
 }  // namespace
 
@@ -49,7 +27,8 @@ TETreeView::~TETreeView() {
 
 void TETreeView::Create(HWND parent, int id, HIMAGELIST images) {
   images_ = images;
-  blankImage_ = AppendBlankImage(images_);
+  // An empty picture for rows without an image.
+  blankImage_ = AppendDrawnImage(images_, [](HDC, int, int) {});
   hwnd_ = CreateWindowExW(0, WC_TREEVIEWW, L"",
                           WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS | TVS_HASBUTTONS | TVS_HASLINES |
                               TVS_LINESATROOT | TVS_SHOWSELALWAYS | TVS_INFOTIP | TVS_EDITLABELS |

@@ -11,23 +11,47 @@ Window::~Window() {
   }
 }
 
+namespace {
+
+void RegisterClassOnce(HINSTANCE instance, const wchar_t* className, WNDPROC procedure, HCURSOR cursor, HICON icon) {
+  WNDCLASSEXW windowClass{};
+  if (GetClassInfoExW(instance, className, &windowClass)) return;
+  windowClass.cbSize = sizeof(windowClass);
+  windowClass.style = icon == nullptr ? CS_HREDRAW | CS_VREDRAW : 0;
+  windowClass.lpfnWndProc = procedure;
+  windowClass.hInstance = instance;
+  windowClass.hCursor = cursor != nullptr ? cursor : LoadCursorW(nullptr, IDC_ARROW);
+  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+  windowClass.lpszClassName = className;
+  windowClass.hIcon = icon;
+  if (icon != nullptr) {
+    windowClass.hIconSm = static_cast<HICON>(LoadImageW(instance, L"MAINICON", IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                                                        GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR));
+  }
+  if (RegisterClassExW(&windowClass) == 0)
+    throw std::system_error(static_cast<int>(GetLastError()), std::system_category(), "RegisterClassExW");
+}
+
+}  // namespace
+
+void Window::Move(int x, int y, int width, int height) const {
+  MoveWindow(hwnd_, x, y, width > 0 ? width : 0, height > 0 ? height : 0, TRUE);
+}
+
 void Window::CreateTopLevel(const wchar_t* className, const wchar_t* caption, DWORD style, int width, int height) {
   const HINSTANCE instance = GetModuleHandleW(nullptr);
-  WNDCLASSEXW windowClass{};
-  if (!GetClassInfoExW(instance, className, &windowClass)) {
-    windowClass.cbSize = sizeof(windowClass);
-    windowClass.lpfnWndProc = &Window::WindowProc;
-    windowClass.hInstance = instance;
-    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    windowClass.lpszClassName = className;
-    windowClass.hIcon = LoadIconW(instance, L"MAINICON");
-    windowClass.hIconSm = windowClass.hIcon;
-    if (RegisterClassExW(&windowClass) == 0)
-      throw std::system_error(static_cast<int>(GetLastError()), std::system_category(), "RegisterClassExW");
-  }
+  RegisterClassOnce(instance, className, &Window::WindowProc, nullptr, LoadIconW(instance, L"MAINICON"));
   if (CreateWindowExW(0, className, caption, style, CW_USEDEFAULT, CW_USEDEFAULT, width, height, nullptr, nullptr,
                       instance, this) == nullptr) {
+    throw std::system_error(static_cast<int>(GetLastError()), std::system_category(), "CreateWindowExW");
+  }
+}
+
+void Window::CreateChild(const wchar_t* className, HWND parent, int id, DWORD style, HCURSOR cursor) {
+  const HINSTANCE instance = GetModuleHandleW(nullptr);
+  RegisterClassOnce(instance, className, &Window::WindowProc, cursor, nullptr);
+  if (CreateWindowExW(0, className, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | style, 0, 0, 0,
+                      0, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, this) == nullptr) {
     throw std::system_error(static_cast<int>(GetLastError()), std::system_category(), "CreateWindowExW");
   }
 }

@@ -1,6 +1,6 @@
 #pragma once
-// Base of our top-level windows: one window procedure that only dispatches to
-// the object stored with the HWND.
+// Base of our own windows, top-level or child: one window procedure that
+// only dispatches to the object stored with the HWND.
 #include <windows.h>
 
 namespace zelkora::ui {
@@ -13,10 +13,13 @@ class Window {
   virtual ~Window();
 
   HWND hwnd() const { return hwnd_; }
+  void Move(int x, int y, int width, int height) const;
 
  protected:
-  // Registers the class on first use and creates the window; throws on failure.
+  // Each registers the class on first use and creates the window; both throw
+  // on failure.
   void CreateTopLevel(const wchar_t* className, const wchar_t* caption, DWORD style, int width, int height);
+  void CreateChild(const wchar_t* className, HWND parent, int id, DWORD style, HCURSOR cursor = nullptr);
   virtual LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
  private:

@@ -30,7 +30,8 @@ std::wstring TipOf(CommandId id) {
 
 }  // namespace
 
-void MainToolbar::Create(HWND parent, int rebarId, HIMAGELIST images) {
+void MainToolbar::Create(HWND parent, int rebarId, HIMAGELIST images, std::vector<ToolRow::List> interfaceLists,
+                         std::vector<ToolRow::List> userLists) {
   rebar_ = CreateWindowExW(WS_EX_TOOLWINDOW, REBARCLASSNAMEW, L"",
                            WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | RBS_VARHEIGHT |
                                RBS_BANDBORDERS | CCS_NODIVIDER | CCS_TOP,
@@ -82,6 +83,24 @@ void MainToolbar::Create(HWND parent, int rebarId, HIMAGELIST images) {
   band.cx = size.cx;
   band.cxIdeal = size.cx;
   SendMessageW(rebar_, RB_INSERTBANDW, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&band));
+
+  interfaceRow_.Create(rebar_, parent, std::move(interfaceLists));
+  userRow_.Create(rebar_, parent, std::move(userLists));
+  bool firstOfRow = true;
+  for (ToolRow* row : {&interfaceRow_, &userRow_}) {
+    const SIZE ideal = row->IdealSize();
+    REBARBANDINFOW rowBand{};
+    rowBand.cbSize = sizeof(rowBand);
+    rowBand.fMask = RBBIM_CHILD | RBBIM_CHILDSIZE | RBBIM_STYLE | RBBIM_SIZE | RBBIM_IDEALSIZE;
+    rowBand.fStyle = RBBS_NOGRIPPER | (firstOfRow ? RBBS_BREAK : 0);
+    rowBand.hwndChild = row->hwnd();
+    rowBand.cxMinChild = ideal.cx;
+    rowBand.cyMinChild = ideal.cy;
+    rowBand.cx = ideal.cx;
+    rowBand.cxIdeal = ideal.cx;
+    SendMessageW(rebar_, RB_INSERTBANDW, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&rowBand));
+    firstOfRow = false;
+  }
 }
 
 int MainToolbar::Height() const {
@@ -97,10 +116,17 @@ void MainToolbar::UpdateCommand(CommandId id, bool enabled, bool checked) {
   SendMessageW(toolbar_, TB_CHECKBUTTON, item, MAKELPARAM(checked, 0));
 }
 
-void MainToolbar::SetToolbarVisible(bool visible) {
-  if (rebar_ != nullptr) SendMessageW(rebar_, RB_SHOWBAND, 0, visible);
+void MainToolbar::SetBandVisible(Band band, bool visible) {
+  if (rebar_ != nullptr) SendMessageW(rebar_, RB_SHOWBAND, static_cast<WPARAM>(band), visible);
 }
 
-bool MainToolbar::IsToolbarVisible() const { return toolbar_ != nullptr && IsWindowVisible(toolbar_); }
+bool MainToolbar::IsBandVisible(Band band) const {
+  if (rebar_ == nullptr) return false;
+  REBARBANDINFOW info{};
+  info.cbSize = sizeof(info);
+  info.fMask = RBBIM_STYLE;
+  if (!SendMessageW(rebar_, RB_GETBANDINFOW, static_cast<WPARAM>(band), reinterpret_cast<LPARAM>(&info))) return false;
+  return (info.fStyle & RBBS_HIDDEN) == 0;
+}
 
 }  // namespace zelkora::ui

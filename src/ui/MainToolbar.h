@@ -8,25 +8,33 @@
 #include <vector>
 
 #include "ui/CommandTable.h"
+#include "ui/ToolRow.h"
 
 namespace zelkora::ui {
 
+// The rebar at the top of the window: the main toolbar in the first row, the
+// interface toolbar and the user toolbar in the second.
 class MainToolbar {
  public:
+  enum class Band : UINT { Main = 0, Interface = 1, User = 2 };
+
   // `images` (the toolbar image list) is not owned.
-  void Create(HWND parent, int rebarId, HIMAGELIST images);
+  void Create(HWND parent, int rebarId, HIMAGELIST images, std::vector<ToolRow::List> interfaceLists,
+              std::vector<ToolRow::List> userLists);
   HWND rebar() const { return rebar_; }
   HWND toolbar() const { return toolbar_; }
   int Height() const;
 
   void UpdateCommand(CommandId id, bool enabled, bool checked);
-  void SetToolbarVisible(bool visible);
-  bool IsToolbarVisible() const;
+  void SetBandVisible(Band band, bool visible);
+  bool IsBandVisible(Band band) const;
 
  private:
   HWND rebar_ = nullptr;
   HWND toolbar_ = nullptr;
   std::vector<std::wstring> tips_;
+  ToolRow interfaceRow_;
+  ToolRow userRow_;
 };
 
 }  // namespace zelkora::ui

@@ -40,6 +40,9 @@ enum ChildId : int {
   kStatusBarId,
   kSystemTreeId,
   kUserTreeId,
+  kLanguageListId,
+  kSkinListId,
+  kUserListId,
 };
 enum PanelButton : int {
   kSystemCollapseAll = 200,
@@ -74,6 +77,14 @@ std::u16string ErrorText(const std::exception& error) {
   std::wstring wide(static_cast<std::size_t>(MultiByteToWideChar(CP_UTF8, 0, what, length, nullptr, 0)), L'\0');
   MultiByteToWideChar(CP_UTF8, 0, what, length, wide.data(), static_cast<int>(wide.size()));
   return platform::ToUtf16(wide);
+}
+
+MainToolbar::Band BandOf(CommandId id) {
+  switch (id) {
+    case CommandId::ViewShowInterface: return MainToolbar::Band::Interface;
+    case CommandId::ViewShowUser: return MainToolbar::Band::User;
+    default: return MainToolbar::Band::Main;
+  }
 }
 
 struct ComInit {
@@ -188,7 +199,15 @@ void TfrmMain::OnCreate() {
   mainMenu_ = BuildMainMenu();
   SetMenu(hwnd(), mainMenu_.get());
   treeMenu_ = BuildTreeContextMenu();
-  toolbar_.Create(hwnd(), kRebarId, toolbarImages_.get());
+  // Until other languages, skins and users can be chosen, each list shows
+  // what is in force.
+  const std::wstring userName = platform::ToWide(services_.readProcessVariable(u"USERNAME"));
+  const std::wstring userDomain = platform::ToWide(services_.readProcessVariable(u"USERDOMAIN"));
+  const std::wstring loggedIn = userDomain + L"\\" + userName + L" " + Text(u"[logged in]");
+  toolbar_.Create(hwnd(), kRebarId, toolbarImages_.get(),
+                  {{kLanguageListId, Text(u" &Language: "), 120, {L"English"}, 0, true},
+                   {kSkinListId, Text(u" &Skin: "), 100, {L"Default"}, 0, true}},
+                  {{kUserListId, L"", 170, {loggedIn}, 0, false}});
 
   const std::wstring collapseHint = Text(u"Collapse All (Ctrl+Shift+-)");
   const std::wstring expandHint = Text(u"Expand All (Ctrl+Shift++)");
@@ -432,9 +451,13 @@ void TfrmMain::Execute(CommandId id) {
       editor_->ShowReadOnly(showReadOnly_);
       break;
     case CommandId::ViewShowMain:
-      toolbar_.SetToolbarVisible(!toolbar_.IsToolbarVisible());
+    case CommandId::ViewShowInterface:
+    case CommandId::ViewShowUser: {
+      const MainToolbar::Band band = BandOf(id);
+      toolbar_.SetBandVisible(band, !toolbar_.IsBandVisible(band));
       OnSize();
       break;
+    }
     default:
       break;
   }
@@ -544,7 +567,10 @@ void TfrmMain::OnIdle() {
     bool checked = false;
     if (command.id == CommandId::ViewShowInformation) checked = showInformation_;
     if (command.id == CommandId::ViewShowReadOnly) checked = showReadOnly_;
-    if (command.id == CommandId::ViewShowMain) checked = toolbar_.IsToolbarVisible();
+    if (command.id == CommandId::ViewShowMain || command.id == CommandId::ViewShowInterface ||
+        command.id == CommandId::ViewShowUser) {
+      checked = toolbar_.IsBandVisible(BandOf(command.id));
+    }
     if (commandsKnown_ && enabled == enabled_[index] && checked == checked_[index]) continue;
     changed = true;
     enabled_[index] = enabled;

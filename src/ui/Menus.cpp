@@ -22,8 +22,12 @@ const Item kSeparator{std::nullopt, nullptr};
 std::wstring ItemText(CommandId id, const char16_t* captionOverride) {
   const CommandInfo& info = CommandOf(id);
   std::u16string text = _(captionOverride != nullptr ? captionOverride : info.caption);
-  if (id == C::FileExit) text += u"\tCtrl+Q";
-  else if (info.shortcut) text += u"\t" + ShortcutText(*info.shortcut);
+  if (id == C::FileExit) {
+    text += u"\tCtrl+Q";
+  } else if (info.shortcut) {
+    text += u'\t';
+    text += ShortcutText(*info.shortcut);
+  }
   return platform::ToWide(text);
 }
 

@@ -46,11 +46,12 @@ int IconSize(UINT dpi);
 // image). Status bar: modified, CD mode, USB mode, saving, no write access,
 // checking for updates, up to date, update check failed. Header (panel
 // title bars): Collapse All, Expand All, system panel, user panel. Tabs:
-// Inspector, Legend.
+// Inspector, Legend. Exclusion grid: check mark, variable tag.
 [[nodiscard]] ImageList LoadToolbarIcons(int size);
 [[nodiscard]] ImageList LoadTreeIcons(int size);
 [[nodiscard]] ImageList LoadStatusBarIcons(int size);
 [[nodiscard]] ImageList LoadHeaderIcons(int size);
 [[nodiscard]] ImageList LoadTabIcons(int size);
+[[nodiscard]] ImageList LoadExclusionGridIcons(int size);
 
 }  // namespace zelkora::ui

@@ -39,7 +39,7 @@ class MainWindowTest : public ::testing::Test {
                                 [](std::u16string_view name) {
                                   return name == u"USERNAME" ? std::u16string(u"tester") : std::u16string();
                                 },
-                                [this] { ++broadcasts; }, writeAccess};
+                                [this] { ++broadcasts; }, writeAccess, iniPath};
     window = std::make_unique<TfrmMain>(services);
     ShowWindow(window->hwnd(), SW_SHOW);
     Pump();
@@ -81,6 +81,7 @@ class MainWindowTest : public ::testing::Test {
   MemoryRegistry registry;
   FakeFileSystem fileSystem;
   ScriptedPrompts prompts;
+  std::u16string iniPath;  // empty: the options live in `registry`
   int broadcasts = 0;
   std::unique_ptr<TfrmMain> window;
 };

@@ -223,5 +223,82 @@ TEST_F(MainWindowTest, NewVariableDialogValidatesTheName) {
   EXPECT_TRUE(window->editor().IsModified());
 }
 
+constexpr std::u16string_view kOptionsKey = u"Software\\Zelkora";
+
+TEST_F(MainWindowTest, StartsFromTheStoredOptionsAndStoresThemAtClose) {
+  registry.SetDword(RegRoot::CurrentUser, kOptionsKey, u"left", 40);
+  registry.SetDword(RegRoot::CurrentUser, kOptionsKey, u"top", 30);
+  registry.SetDword(RegRoot::CurrentUser, kOptionsKey, u"width", 700);
+  registry.SetDword(RegRoot::CurrentUser, kOptionsKey, u"height", 500);
+  registry.SetDword(RegRoot::CurrentUser, kOptionsKey, u"showReadOnly", 0);
+  registry.SetDword(RegRoot::CurrentUser, kOptionsKey, u"showInformation", 0);
+  registry.SetDword(RegRoot::CurrentUser, kOptionsKey, u"onExitConfirmation", 1);
+  registry.SetDword(RegRoot::CurrentUser, u"Software\\Zelkora\\tbMain", u"Visible", 0);
+  Open();
+  WINDOWPLACEMENT placement{};
+  placement.length = sizeof(placement);
+  ASSERT_TRUE(GetWindowPlacement(window->hwnd(), &placement));
+  EXPECT_EQ(placement.rcNormalPosition.left, 40);
+  EXPECT_EQ(placement.rcNormalPosition.bottom, 530);
+  EXPECT_FALSE(window->editor().UserTree().FindVariable(u"USERNAME")->IsVisible()) << "read-only variables hidden";
+  EXPECT_TRUE(window->statusBar().FieldText(1).empty()) << "registry mode has no status text";
+
+  // The exit confirmation answered No: nothing is stored.
+  prompts.answer = ModalResult::No;
+  SendMessageW(window->hwnd(), WM_CLOSE, 0, 0);
+  ASSERT_TRUE(IsWindow(window->hwnd()));
+  EXPECT_EQ(registry.GetValueNames(RegRoot::CurrentUser, kOptionsKey).size(), 7u);
+
+  MoveWindow(window->hwnd(), 60, 70, 720, 520, TRUE);
+  window->RunCommand(C::ViewShowInformation);
+  prompts.answer = ModalResult::Yes;
+  HWND closed = window->hwnd();
+  SendMessageW(closed, WM_CLOSE, 0, 0);
+  EXPECT_FALSE(IsWindow(closed));
+  EXPECT_EQ(registry.GetValueNames(RegRoot::CurrentUser, kOptionsKey).size(), 14u);
+  EXPECT_EQ(registry.GetDword(RegRoot::CurrentUser, kOptionsKey, u"left"), 60u);
+  EXPECT_EQ(registry.GetDword(RegRoot::CurrentUser, kOptionsKey, u"height"), 520u);
+  EXPECT_EQ(registry.GetDword(RegRoot::CurrentUser, kOptionsKey, u"showInformation"), 1u);
+  EXPECT_EQ(registry.GetDword(RegRoot::CurrentUser, kOptionsKey, u"showReadOnly"), 0u);
+  EXPECT_EQ(registry.GetDword(RegRoot::CurrentUser, u"Software\\Zelkora\\tbMain", u"Visible"), 0u);
+}
+
+TEST_F(MainWindowTest, AFailedSaveOfTheOptionsIsReportedAndTheWindowCloses) {
+  Open();
+  registry.DenyOpen(RegRoot::CurrentUser, kOptionsKey, RegAccess::Full);
+  HWND closed = window->hwnd();
+  SendMessageW(closed, WM_CLOSE, 0, 0);
+  EXPECT_FALSE(IsWindow(closed));
+  ASSERT_FALSE(prompts.shown.empty());
+  EXPECT_EQ(prompts.shown.back().rfind(u"Error saving configuration:\r\n", 0), 0u)
+      << std::string(prompts.shown.back().begin(), prompts.shown.back().end());
+}
+
+TEST_F(MainWindowTest, AnExclusionFromTheOptionsDialogReSplitsAtOnceAndIsKept) {
+  Open();
+  Select(window->userView(), u"PATH");
+  ASSERT_EQ(window->editor().UserTree().FindVariable(u"PATH")->Children().size(), 3u);
+  test::WhenDialogOpens(L"Options", [](HWND options) {
+    test::WhenDialogOpens(L"Variable", [](HWND entry) {
+      SetDlgItemTextW(entry, 101, L"PATH");
+      SendMessageW(GetDlgItem(entry, 104), BM_CLICK, 0, 0);  // clear "Do not validate"
+      SendMessageW(GetDlgItem(entry, IDOK), BM_CLICK, 0, 0);
+    });
+    SendMessageW(GetDlgItem(options, 108), BM_CLICK, 0, 0);  // Add...
+    SendMessageW(GetDlgItem(options, IDOK), BM_CLICK, 0, 0);
+  });
+  window->RunCommand(C::FileOptions);
+  TETree& tree = window->editor().UserTree();
+  ASSERT_EQ(tree.FindVariable(u"PATH")->Children().size(), 1u) << "shown as one element";
+  EXPECT_EQ(tree.GetElement(*tree.FindVariable(u"PATH")->Children()[0]), u"C:\\a;C:\\b;C:\\c");
+  EXPECT_EQ(registry.GetDword(RegRoot::CurrentUser, u"Software\\Zelkora\\Exclusions", u"PATH"), 1u);
+
+  SendMessageW(window->hwnd(), WM_CLOSE, 0, 0);
+  window.reset();
+  Open();
+  EXPECT_FALSE(window->options().GetExclusions().isSplit(u"Path"));
+  EXPECT_EQ(window->editor().UserTree().FindVariable(u"PATH")->Children().size(), 1u);
+}
+
 }  // namespace
 }  // namespace zelkora::ui

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 #include <exception>
+#include <limits>
 #include <vector>
 
 #include "dialogs/FormAddVar.h"
@@ -116,14 +117,17 @@ TfrmMain::TfrmMain(MainWindowServices services) : services_(std::move(services))
 void TfrmMain::RestorePlacement() {
   if (!options_) return;
   const TOptions& o = *options_;
-  // Any -1 means nothing is stored; an empty rectangle is no placement either.
-  if (o.left == -1 || o.top == -1 || o.width == -1 || o.height == -1 || o.width <= 0 || o.height <= 0) return;
+  // Any -1 means nothing is stored. A hand-edited store may hold an empty
+  // rectangle or one beyond the coordinate range: the window stays centred.
+  if (o.left == -1 || o.top == -1 || o.width <= 0 || o.height <= 0) return;
+  const std::int64_t right = std::int64_t{o.left} + o.width;
+  const std::int64_t bottom = std::int64_t{o.top} + o.height;
+  if (right > std::numeric_limits<LONG>::max() || bottom > std::numeric_limits<LONG>::max()) return;
   WINDOWPLACEMENT placement{};
   placement.length = sizeof(placement);
   // Still hidden: Show decides how the window appears.
   placement.showCmd = SW_HIDE;
-  placement.rcNormalPosition = {o.left, o.top, static_cast<LONG>(static_cast<std::int64_t>(o.left) + o.width),
-                                static_cast<LONG>(static_cast<std::int64_t>(o.top) + o.height)};
+  placement.rcNormalPosition = {o.left, o.top, static_cast<LONG>(right), static_cast<LONG>(bottom)};
   SetWindowPlacement(hwnd(), &placement);
 }
 

@@ -300,5 +300,34 @@ TEST_F(MainWindowTest, AnExclusionFromTheOptionsDialogReSplitsAtOnceAndIsKept) {
   EXPECT_EQ(window->editor().UserTree().FindVariable(u"PATH")->Children().size(), 1u);
 }
 
+TEST_F(MainWindowTest, AnIniFileBesideTheProgramTakesTheOptions) {
+  wchar_t folder[MAX_PATH]{};
+  GetTempPathW(MAX_PATH, folder);
+  const std::wstring file = std::wstring(folder) + L"zelkora-window-" + std::to_wstring(GetCurrentProcessId()) + L".ini";
+  iniPath = std::u16string(reinterpret_cast<const char16_t*>(file.c_str()));
+  struct Case {
+    DWORD attributes;
+    const wchar_t* status;
+    bool written;
+  };
+  const Case cases[] = {{FILE_ATTRIBUTE_NORMAL, L"USB (portable) mode", true},
+                        {FILE_ATTRIBUTE_READONLY, L"CD mode - options will not be saved", false}};
+  for (const Case& c : cases) {
+    HANDLE created = CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, c.attributes, nullptr);
+    ASSERT_NE(created, INVALID_HANDLE_VALUE);
+    CloseHandle(created);
+    Open();
+    EXPECT_EQ(window->statusBar().FieldText(1), c.status);
+    SendMessageW(window->hwnd(), WM_CLOSE, 0, 0);
+    window.reset();
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    ASSERT_TRUE(GetFileAttributesExW(file.c_str(), GetFileExInfoStandard, &data));
+    EXPECT_EQ(data.nFileSizeLow > 0, c.written) << c.status;
+    SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL);
+    DeleteFileW(file.c_str());
+  }
+  EXPECT_FALSE(registry.HasKey(RegRoot::CurrentUser, kOptionsKey)) << "the registry stays untouched";
+}
+
 }  // namespace
 }  // namespace zelkora::ui

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <memory>
 #include <stdexcept>
 #include <vector>
 
@@ -9,6 +10,10 @@
 
 namespace zelkora::platform {
 namespace {
+
+struct HandleCloser {
+  void operator()(HANDLE handle) const { CloseHandle(handle); }
+};
 
 // The profile functions tell truncation only by the length they return:
 // `margin` less than the buffer (1 for a value, 2 for a list of names).
@@ -85,13 +90,12 @@ IniFileState ProbeIniFile(std::u16string_view path) {
   if (attributes == INVALID_FILE_ATTRIBUTES) return IniFileState::Missing;
   if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
     // A link: what counts is the file it leads to.
-    HANDLE handle = CreateFileW(file.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) return IniFileState::Missing;
+    HANDLE raw = CreateFileW(file.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                             nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (raw == INVALID_HANDLE_VALUE) return IniFileState::Missing;
+    const std::unique_ptr<void, HandleCloser> handle(raw);
     BY_HANDLE_FILE_INFORMATION information{};
-    const BOOL ok = GetFileInformationByHandle(handle, &information);
-    CloseHandle(handle);
-    if (!ok) return IniFileState::Missing;
+    if (!GetFileInformationByHandle(handle.get(), &information)) return IniFileState::Missing;
     attributes = information.dwFileAttributes;
   }
   if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return IniFileState::Missing;

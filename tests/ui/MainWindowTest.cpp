@@ -303,7 +303,8 @@ TEST_F(MainWindowTest, AnExclusionFromTheOptionsDialogReSplitsAtOnceAndIsKept) {
 TEST_F(MainWindowTest, AnIniFileBesideTheProgramTakesTheOptions) {
   wchar_t folder[MAX_PATH]{};
   GetTempPathW(MAX_PATH, folder);
-  const std::wstring file = std::wstring(folder) + L"zelkora-window-" + std::to_wstring(GetCurrentProcessId()) + L".ini";
+  const std::wstring file =
+      std::wstring(folder) + L"zelkora-window-" + std::to_wstring(GetCurrentProcessId()) + L".ini";
   iniPath = std::u16string(reinterpret_cast<const char16_t*>(file.c_str()));
   struct Case {
     DWORD attributes;

@@ -10,6 +10,7 @@
 #include "doubles/FakeFileSystem.h"
 #include "doubles/MemoryRegistry.h"
 #include "doubles/ScriptedPrompts.h"
+#include "settings/IniFileWin.h"
 
 namespace zelkora::ui {
 namespace {
@@ -324,6 +325,11 @@ TEST_F(MainWindowTest, AnIniFileBesideTheProgramTakesTheOptions) {
     WIN32_FILE_ATTRIBUTE_DATA data{};
     ASSERT_TRUE(GetFileAttributesExW(file.c_str(), GetFileExInfoStandard, &data));
     EXPECT_EQ(data.nFileSizeLow > 0, c.written) << c.status;
+    const platform::WinIniFile written(iniPath);
+    EXPECT_EQ(written.KeyNames(u"Zelkora").size(), c.written ? 14u : 0u) << c.status;
+    EXPECT_EQ(written.ReadString(u"Toolbars_tbMain", u"Visible"),
+              c.written ? std::optional<std::u16string>(u"1") : std::nullopt)
+        << c.status;
     SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL);
     DeleteFileW(file.c_str());
   }

@@ -65,6 +65,12 @@ TABS=(
   _ICO_TAB_INSPECTOR:magnifier
   _ICO_TAB_LEGEND:book_open
 )
+# The exclusion grid (check mark, variable tag), then the dialogs' error sign.
+DIALOGS=(
+  _ICO_GRID_CHECK:tick
+  _ICO_GRID_TAG::tag_grey
+  _ICO_ERROR_SIGN:cancel
+)
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -195,7 +201,7 @@ mkdir -p "$OUT"
   echo "MAINICON ICON \"icons/main.ico\""
 } >"$RC"
 make_main_icon
-for set in TOOLBAR TREE STATUS HEADER TABS; do
+for set in TOOLBAR TREE STATUS HEADER TABS DIALOGS; do
   declare -n entries=$set
   echo >>"$RC"
   for entry in "${entries[@]}"; do

@@ -100,7 +100,6 @@ bool IsCommandWired(CommandId id) {
     case CommandId::EditPaste:
     case CommandId::EditFind:
     case CommandId::EditFindNext:
-    case CommandId::FileOptions:
     case CommandId::FileBackup:
     case CommandId::FileRestartAsAdmin:
     case CommandId::HelpAbout:

@@ -19,8 +19,12 @@ constexpr int kSavingImage = 3;
 
 }  // namespace
 
-TEditor::TEditor(TreeServices services, EditorSystem system)
-    : services_(services), system_(std::move(system)), sysTree_(services, this), userTree_(services, this) {
+TEditor::TEditor(TreeServices services, EditorSystem system, TExclusions& exclusions)
+    : services_(services),
+      system_(std::move(system)),
+      exclusions_(exclusions),
+      sysTree_(services, this),
+      userTree_(services, this) {
   sysTree_.SetExclusions(&exclusions_);
   userTree_.SetExclusions(&exclusions_);
   userTree_.SetResolvingTree(&sysTree_);

@@ -36,7 +36,8 @@ class TEditor final : public IPushInterface {
   static constexpr std::u16string_view kSystemKey = u"\\SYSTEM\\CurrentControlSet\\Control\\Session Manager\\Environment";
   static constexpr std::u16string_view kUserKey = u"\\Environment";
 
-  TEditor(TreeServices services, EditorSystem system);
+  // `exclusions` belongs to the options and outlives the editor.
+  TEditor(TreeServices services, EditorSystem system, TExclusions& exclusions);
   TEditor(const TEditor&) = delete;
   TEditor& operator=(const TEditor&) = delete;
 
@@ -91,7 +92,7 @@ class TEditor final : public IPushInterface {
 
   TreeServices services_;
   EditorSystem system_;
-  TExclusions exclusions_;
+  TExclusions& exclusions_;
   TUndoStack undoStack_;
   TETree sysTree_;
   TETree userTree_;

@@ -27,6 +27,7 @@ constexpr const wchar_t* kStatusBarIcons[] = {
 constexpr const wchar_t* kHeaderIcons[] = {L"_ICO_HDR_COLLAPSE", L"_ICO_HDR_EXPAND", L"_ICO_HDR_SYSTEM",
                                            L"_ICO_HDR_USER"};
 constexpr const wchar_t* kTabIcons[] = {L"_ICO_TAB_INSPECTOR", L"_ICO_TAB_LEGEND"};
+constexpr const wchar_t* kExclusionGridIcons[] = {L"_ICO_GRID_CHECK", L"_ICO_GRID_TAG"};
 
 constexpr int kDesignIconSize = 16;
 
@@ -67,6 +68,7 @@ ImageList LoadTreeIcons(int size) { return LoadIconList(kTreeIcons, size); }
 ImageList LoadStatusBarIcons(int size) { return LoadIconList(kStatusBarIcons, size); }
 ImageList LoadHeaderIcons(int size) { return LoadIconList(kHeaderIcons, size); }
 ImageList LoadTabIcons(int size) { return LoadIconList(kTabIcons, size); }
+ImageList LoadExclusionGridIcons(int size) { return LoadIconList(kExclusionGridIcons, size); }
 
 int AppendDrawnImage(HIMAGELIST images, const std::function<void(HDC, int, int)>& draw) {
   int width = 0;

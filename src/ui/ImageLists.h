@@ -47,12 +47,13 @@ int IconSize(UINT dpi);
 // image). Status bar: modified, CD mode, USB mode, saving, no write access,
 // checking for updates, up to date, update check failed. Header (panel
 // title bars): Collapse All, Expand All, system panel, user panel. Tabs:
-// Inspector, Legend.
+// Inspector, Legend. Exclusion grid: check mark, variable tag.
 [[nodiscard]] ImageList LoadToolbarIcons(int size);
 [[nodiscard]] ImageList LoadTreeIcons(int size);
 [[nodiscard]] ImageList LoadStatusBarIcons(int size);
 [[nodiscard]] ImageList LoadHeaderIcons(int size);
 [[nodiscard]] ImageList LoadTabIcons(int size);
+[[nodiscard]] ImageList LoadExclusionGridIcons(int size);
 
 // Appends a picture that `draw` paints on a transparent square of the list's
 // size; returns its index, or -1 when it cannot be made.

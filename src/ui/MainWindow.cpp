@@ -8,11 +8,14 @@
 #include <algorithm>
 #include <cstring>
 #include <exception>
+#include <limits>
 #include <vector>
 
 #include "dialogs/FormAddVar.h"
+#include "dialogs/FormOptions.h"
 #include "platform/Version.h"
 #include "platform/WideText.h"
+#include "settings/OptionsWin.h"
 #include "ui/Dpi.h"
 #include "ui/PanelLayout.h"
 #include "ui/Translate.h"
@@ -28,6 +31,7 @@ constexpr int kInformationHeight = 163;
 constexpr UINT_PTR kVerifyTimer = 1;
 constexpr UINT kVerifyPeriodMs = 200;
 constexpr COLORREF kReadOnlyBackground = RGB(240, 240, 240);
+constexpr std::u16string_view kMainToolbar = u"tbMain";
 
 // Child ids; the panels' title-bar buttons use their own range.
 enum ChildId : int {
@@ -55,8 +59,11 @@ constexpr int kExitShortcutId = 300;
 
 // Status bar fields and images.
 constexpr int kModifiedField = 0;
+constexpr int kModeField = 1;
 constexpr int kAccessField = 2;
 constexpr int kModifiedImage = 0;
+constexpr int kCdModeImage = 1;
+constexpr int kUsbModeImage = 2;
 constexpr int kNoWriteAccessImage = 4;
 
 std::wstring Text(const char16_t* english) { return platform::ToWide(_(english)); }
@@ -115,6 +122,45 @@ TfrmMain::TfrmMain(MainWindowServices services) : services_(std::move(services))
   const int height = window.bottom - window.top;
   SetWindowPos(hwnd(), nullptr, (GetSystemMetrics(SM_CXSCREEN) - width) / 2,
                (GetSystemMetrics(SM_CYSCREEN) - height) / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  RestorePlacement();
+}
+
+void TfrmMain::RestorePlacement() {
+  if (!options_) return;
+  const TOptions& o = *options_;
+  // Any -1 means nothing is stored. A hand-edited store may hold an empty
+  // rectangle or one beyond the coordinate range: the window stays centred.
+  if (o.left == -1 || o.top == -1 || o.width <= 0 || o.height <= 0) return;
+  const std::int64_t right = std::int64_t{o.left} + o.width;
+  const std::int64_t bottom = std::int64_t{o.top} + o.height;
+  if (right > std::numeric_limits<LONG>::max() || bottom > std::numeric_limits<LONG>::max()) return;
+  WINDOWPLACEMENT placement{};
+  placement.length = sizeof(placement);
+  // Still hidden: Show decides how the window appears.
+  placement.showCmd = SW_HIDE;
+  placement.rcNormalPosition = {o.left, o.top, static_cast<LONG>(right), static_cast<LONG>(bottom)};
+  SetWindowPlacement(hwnd(), &placement);
+}
+
+void TfrmMain::Show(int showCommand) {
+  const bool plain = showCommand == SW_SHOWNORMAL || showCommand == SW_SHOW || showCommand == SW_SHOWDEFAULT;
+  ShowWindow(hwnd(), options_ && options_->isMaximized && plain ? SW_SHOWMAXIMIZED : showCommand);
+}
+
+void TfrmMain::StoreWindowState() {
+  WINDOWPLACEMENT placement{};
+  placement.length = sizeof(placement);
+  if (GetWindowPlacement(hwnd(), &placement)) {
+    const RECT& normal = placement.rcNormalPosition;
+    options_->left = normal.left;
+    options_->top = normal.top;
+    options_->width = normal.right - normal.left;
+    options_->height = normal.bottom - normal.top;
+  }
+  options_->isMaximized = IsZoomed(hwnd()) != FALSE;
+  if (ToolbarRecord* record = options_->FindToolbar(kMainToolbar)) {
+    record->visible = toolbar_.IsBandVisible(MainToolbar::Band::Main);
+  }
 }
 
 TfrmMain::~TfrmMain() {
@@ -196,6 +242,11 @@ void TfrmMain::OnCreate() {
   tabImages_ = LoadTabIcons(iconSize);
   treeImages_ = LoadTreeIcons(iconSize);
 
+  // The options come first: the trees take their exclusion list.
+  options_ = platform::CreateOptions(services_.iniPath, services_.registry,
+                                     {ToolbarRecord{std::u16string(kMainToolbar), true, u"tbxDockToolbar", 0, 0}});
+  options_->Load();
+
   mainMenu_ = BuildMainMenu();
   SetMenu(hwnd(), mainMenu_.get());
   treeMenu_ = BuildTreeContextMenu();
@@ -208,6 +259,9 @@ void TfrmMain::OnCreate() {
                   {{kLanguageListId, Text(u" &Language: "), 120, {L"English"}, 0, true},
                    {kSkinListId, Text(u" &Skin: "), 100, {L"Default"}, 0, true}},
                   {{kUserListId, L"", 170, {loggedIn}, 0, false}});
+  if (const ToolbarRecord* record = options_->FindToolbar(kMainToolbar)) {
+    toolbar_.SetBandVisible(MainToolbar::Band::Main, record->visible);
+  }
 
   const std::wstring collapseHint = Text(u"Collapse All (Ctrl+Shift+-)");
   const std::wstring expandHint = Text(u"Expand All (Ctrl+Shift++)");
@@ -252,8 +306,8 @@ void TfrmMain::OnCreate() {
     UpdateWindow(statusBar_.hwnd());
   };
   editor_ = std::make_unique<TEditor>(TreeServices{services_.registry, services_.fileSystem, services_.prompts},
-                                      std::move(system));
-  editor_->Start(showReadOnly_);
+                                      std::move(system), options_->GetExclusions());
+  editor_->Start(options_->showReadonly);
 
   auto makeView = [this](TETree& tree, Panel& panel, int id) {
     TETreeView::Callbacks callbacks;
@@ -291,12 +345,12 @@ void TfrmMain::OnSize() {
   statusBar_.Resize();
   const int top = toolbar_.Height() + Scale(kSpacerHeight, dpi_);
   int bottom = client.bottom - statusBar_.Height();
-  if (showInformation_) {
+  if (options_->showInformation) {
     const int height = Scale(kInformationHeight, dpi_);
     informationPanel_.Move(0, bottom - height, client.right, height);
     bottom -= height;
   }
-  ShowWindow(informationPanel_.hwnd(), showInformation_ ? SW_SHOWNA : SW_HIDE);
+  ShowWindow(informationPanel_.hwnd(), options_->showInformation ? SW_SHOWNA : SW_HIDE);
   const int height = bottom - top;
   const PanelColumns columns = ArrangePanelColumns(client.right, Scale(kSplitterWidth, dpi_), proportion_);
   systemPanel_.Move(0, top, columns.systemWidth, height);
@@ -314,7 +368,7 @@ void TfrmMain::OnSplitterMoved(int left) {
 }
 
 void TfrmMain::ToggleInformation() {
-  showInformation_ = !showInformation_;
+  options_->showInformation = !options_->showInformation;
   OnSize();
 }
 
@@ -408,7 +462,7 @@ void TfrmMain::Execute(CommandId id) {
         SendMessageW(edit, WM_KEYDOWN, VK_DELETE, 0);
         break;
       }
-      editor_->DeleteFocused(confirmDelete_);
+      editor_->DeleteFocused(options_->onDeleteConfirmation);
       break;
     case CommandId::EditEditAsText:
       if (TETreeView* view = ActiveView()) view->StartEditFocused();
@@ -447,8 +501,11 @@ void TfrmMain::Execute(CommandId id) {
       ToggleInformation();
       break;
     case CommandId::ViewShowReadOnly:
-      showReadOnly_ = !showReadOnly_;
-      editor_->ShowReadOnly(showReadOnly_);
+      options_->showReadonly = !options_->showReadonly;
+      editor_->ShowReadOnly(options_->showReadonly);
+      break;
+    case CommandId::FileOptions:
+      ExecuteOptions();
       break;
     case CommandId::ViewShowMain:
     case CommandId::ViewShowInterface:
@@ -466,6 +523,14 @@ void TfrmMain::Execute(CommandId id) {
 void TfrmMain::ExecuteSave() {
   // Paint "Saving ..." before the registry is written.
   editor_->Save();
+}
+
+void TfrmMain::ExecuteOptions() {
+  if (ActiveView() != nullptr) editor_->ActiveTree()->FinishEditing();
+  TfrmOptions::createAndShowModal(hwnd(), *options_);
+  // isAnimation has nothing to switch yet: the system's tree control offers
+  // no expand animation of its own. The trees have re-split already, through
+  // the exclusion list's change handlers.
 }
 
 void TfrmMain::ExecuteAddVariable() {
@@ -551,6 +616,8 @@ void TfrmMain::UpdateStatusBar() {
   if (editor_ == nullptr) return;
   const bool modified = editor_->IsModified();
   statusBar_.SetField(kModifiedField, modified ? kModifiedImage : -1, modified ? Text(u"Modified") : std::wstring());
+  if (options_->isCD()) statusBar_.SetField(kModeField, kCdModeImage, Text(u"CD mode - options will not be saved"));
+  if (options_->isUSB()) statusBar_.SetField(kModeField, kUsbModeImage, Text(u"USB (portable) mode"));
   if (!services_.hasWriteAccess) {
     statusBar_.SetField(kAccessField, kNoWriteAccessImage, Text(u"You have no write access to the system variables"));
   }
@@ -565,8 +632,8 @@ void TfrmMain::OnIdle() {
     const auto index = static_cast<std::size_t>(command.id);
     const bool enabled = IsCommandEnabled(command.id, state);
     bool checked = false;
-    if (command.id == CommandId::ViewShowInformation) checked = showInformation_;
-    if (command.id == CommandId::ViewShowReadOnly) checked = showReadOnly_;
+    if (command.id == CommandId::ViewShowInformation) checked = options_->showInformation;
+    if (command.id == CommandId::ViewShowReadOnly) checked = options_->showReadonly;
     if (command.id == CommandId::ViewShowMain || command.id == CommandId::ViewShowInterface ||
         command.id == CommandId::ViewShowUser) {
       checked = toolbar_.IsBandVisible(BandOf(command.id));
@@ -603,12 +670,21 @@ bool TfrmMain::TranslateShortcut(MSG& message) const {
 bool TfrmMain::OnClose() {
   if (editor_ == nullptr) return true;
   try {
-    return editor_->CloseQuery(false);
+    if (!editor_->CloseQuery(options_->onExitConfirmation)) return false;
   } catch (const std::exception& error) {
     // The save failed: the window stays open with the changes.
     ReportError(error);
     return false;
   }
+  StoreWindowState();
+  try {
+    options_->Save();
+  } catch (const std::exception& error) {
+    // The settings are lost, not the variables: closing goes on.
+    services_.prompts.ShowMessage(_(u"Error saving configuration:") + u"\r\n" + ErrorText(error),
+                                  MessageKind::Error);
+  }
+  return true;
 }
 
 void TfrmMain::ReportError(const std::exception& error) {

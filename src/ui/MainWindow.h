@@ -13,6 +13,7 @@
 
 #include "dialogs/Prompts.h"
 #include "model/FileSystem.h"
+#include "settings/Options.h"
 #include "system/Registry.h"
 #include "ui/CommandTable.h"
 #include "ui/Editor.h"
@@ -36,6 +37,9 @@ struct MainWindowServices {
   std::function<std::u16string(std::u16string_view)> readProcessVariable;
   std::function<void()> broadcastChange;
   bool hasWriteAccess = true;
+  // The INI file beside the program; empty or missing: the options live in
+  // `registry`.
+  std::u16string iniPath;
 };
 
 class TfrmMain : public Window {
@@ -45,6 +49,9 @@ class TfrmMain : public Window {
 
   // "Zelkora" extended by the version: "Zelkora 1.0 build 12 x64".
   static std::wstring MainCaption();
+
+  // Shows the window, maximized when it was at the last close.
+  void Show(int showCommand);
 
   // Runs the message loop until the window closes; evaluates the commands'
   // enable rules whenever the queue runs empty. Returns the exit code.
@@ -57,6 +64,7 @@ class TfrmMain : public Window {
   void RunCommand(CommandId id);
 
   TEditor& editor() { return *editor_; }
+  TOptions& options() { return *options_; }
   TETreeView& systemView() { return *systemView_; }
   TETreeView& userView() { return *userView_; }
   const StatusBar& statusBar() const { return statusBar_; }
@@ -79,6 +87,9 @@ class TfrmMain : public Window {
   void ExecuteInsertFile();
   void ExecuteOpenFolder();
   void ExecuteSave();
+  void ExecuteOptions();
+  void RestorePlacement();
+  void StoreWindowState();
   void OnSplitterMoved(int left);
   void ToggleInformation();
   void UpdateStatusBar();
@@ -95,6 +106,8 @@ class TfrmMain : public Window {
   };
 
   MainWindowServices services_;
+  // Before the editor: its trees hold the options' exclusion list.
+  std::unique_ptr<TOptions> options_;
   std::unique_ptr<TEditor> editor_;
   std::unique_ptr<TETreeView> systemView_;
   std::unique_ptr<TETreeView> userView_;
@@ -114,9 +127,6 @@ class TfrmMain : public Window {
   HWND informationTabs_ = nullptr;
   StatusBar statusBar_;
   double proportion_ = 0.5;
-  bool showInformation_ = true;
-  bool showReadOnly_ = true;
-  bool confirmDelete_ = false;
   std::array<bool, kCommandCount> enabled_{};
   std::array<bool, kCommandCount> checked_{};
   bool commandsKnown_ = false;

@@ -10,6 +10,7 @@
 #include "platform/FileSystemWin.h"
 #include "platform/RegistryWin.h"
 #include "platform/WideText.h"
+#include "settings/OptionsWin.h"
 #include "system/WriteAccess.h"
 #include "ui/MainWindow.h"
 
@@ -35,10 +36,10 @@ int RunEditor(int showCommand) {
   WinPrompts prompts;
   MainWindowServices services{registry, fileSystem, prompts, ReadProcessVariable,
                               [] { platform::BroadcastEnvironmentChange(std::chrono::milliseconds(2000)); },
-                              ProbeSystemWriteAccess(registry)};
+                              ProbeSystemWriteAccess(registry), platform::ProgramIniPath()};
   TfrmMain mainWindow(services);
   prompts.SetOwner(mainWindow.hwnd());
-  ShowWindow(mainWindow.hwnd(), showCommand);
+  mainWindow.Show(showCommand);
   return mainWindow.RunMessageLoop();
 }
 

@@ -11,12 +11,18 @@ std::function<void(HWND)>& PendingAction() {
   return action;
 }
 
+std::wstring& PendingTitle() {
+  static std::wstring title;
+  return title;
+}
+
 UINT_PTR g_timer = 0;
 
 BOOL CALLBACK FindDialog(HWND window, LPARAM found) {
   wchar_t className[16]{};
   GetClassNameW(window, className, 16);
-  if (std::wstring(className) == L"#32770" && IsWindowVisible(window)) {
+  const bool titled = PendingTitle().empty() || WindowText(window) == PendingTitle();
+  if (std::wstring(className) == L"#32770" && IsWindowVisible(window) && titled) {
     *reinterpret_cast<HWND*>(found) = window;
     return FALSE;
   }
@@ -36,8 +42,11 @@ void CALLBACK OnTimer(HWND, UINT, UINT_PTR, DWORD) {
 
 }  // namespace
 
-void WhenDialogOpens(std::function<void(HWND)> action) {
+void WhenDialogOpens(std::function<void(HWND)> action) { WhenDialogOpens(std::wstring(), std::move(action)); }
+
+void WhenDialogOpens(const std::wstring& title, std::function<void(HWND)> action) {
   PendingAction() = std::move(action);
+  PendingTitle() = title;
   g_timer = SetTimer(nullptr, 0, 30, OnTimer);
 }
 

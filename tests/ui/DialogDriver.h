@@ -9,6 +9,8 @@
 namespace zelkora::test {
 
 void WhenDialogOpens(std::function<void(HWND dialog)> action);
+// The same for the dialog of that caption, for a dialog opened over another.
+void WhenDialogOpens(const std::wstring& title, std::function<void(HWND dialog)> action);
 
 // Posts a key press to the dialog's focused control, as a user would type.
 void PressKey(HWND dialog, WORD virtualKey);

@@ -10,6 +10,7 @@
 #include "doubles/FakeFileSystem.h"
 #include "doubles/MemoryRegistry.h"
 #include "doubles/ScriptedPrompts.h"
+#include "settings/IniFileWin.h"
 
 namespace zelkora::ui {
 namespace {
@@ -39,7 +40,7 @@ class MainWindowTest : public ::testing::Test {
                                 [](std::u16string_view name) {
                                   return name == u"USERNAME" ? std::u16string(u"tester") : std::u16string();
                                 },
-                                [this] { ++broadcasts; }, writeAccess};
+                                [this] { ++broadcasts; }, writeAccess, iniPath};
     window = std::make_unique<TfrmMain>(services);
     ShowWindow(window->hwnd(), SW_SHOW);
     Pump();
@@ -81,6 +82,7 @@ class MainWindowTest : public ::testing::Test {
   MemoryRegistry registry;
   FakeFileSystem fileSystem;
   ScriptedPrompts prompts;
+  std::u16string iniPath;  // empty: the options live in `registry`
   int broadcasts = 0;
   std::unique_ptr<TfrmMain> window;
 };
@@ -220,6 +222,118 @@ TEST_F(MainWindowTest, NewVariableDialogValidatesTheName) {
   }
   EXPECT_TRUE(window->editor().UserTree().IsExist(u" NEW ")) << "the name is taken as typed";
   EXPECT_TRUE(window->editor().IsModified());
+}
+
+constexpr std::u16string_view kOptionsKey = u"Software\\Zelkora";
+
+TEST_F(MainWindowTest, StartsFromTheStoredOptionsAndStoresThemAtClose) {
+  registry.SetDword(RegRoot::CurrentUser, kOptionsKey, u"left", 40);
+  registry.SetDword(RegRoot::CurrentUser, kOptionsKey, u"top", 30);
+  registry.SetDword(RegRoot::CurrentUser, kOptionsKey, u"width", 700);
+  registry.SetDword(RegRoot::CurrentUser, kOptionsKey, u"height", 500);
+  registry.SetDword(RegRoot::CurrentUser, kOptionsKey, u"showReadOnly", 0);
+  registry.SetDword(RegRoot::CurrentUser, kOptionsKey, u"showInformation", 0);
+  registry.SetDword(RegRoot::CurrentUser, kOptionsKey, u"onExitConfirmation", 1);
+  registry.SetDword(RegRoot::CurrentUser, u"Software\\Zelkora\\tbMain", u"Visible", 0);
+  Open();
+  WINDOWPLACEMENT placement{};
+  placement.length = sizeof(placement);
+  ASSERT_TRUE(GetWindowPlacement(window->hwnd(), &placement));
+  EXPECT_EQ(placement.rcNormalPosition.left, 40);
+  EXPECT_EQ(placement.rcNormalPosition.bottom, 530);
+  EXPECT_FALSE(window->editor().UserTree().FindVariable(u"USERNAME")->IsVisible()) << "read-only variables hidden";
+  EXPECT_TRUE(window->statusBar().FieldText(1).empty()) << "registry mode has no status text";
+
+  // The exit confirmation answered No: nothing is stored.
+  prompts.answer = ModalResult::No;
+  SendMessageW(window->hwnd(), WM_CLOSE, 0, 0);
+  ASSERT_TRUE(IsWindow(window->hwnd()));
+  EXPECT_EQ(registry.GetValueNames(RegRoot::CurrentUser, kOptionsKey).size(), 7u);
+
+  MoveWindow(window->hwnd(), 60, 70, 720, 520, TRUE);
+  window->RunCommand(C::ViewShowInformation);
+  prompts.answer = ModalResult::Yes;
+  HWND closed = window->hwnd();
+  SendMessageW(closed, WM_CLOSE, 0, 0);
+  EXPECT_FALSE(IsWindow(closed));
+  EXPECT_EQ(registry.GetValueNames(RegRoot::CurrentUser, kOptionsKey).size(), 14u);
+  EXPECT_EQ(registry.GetDword(RegRoot::CurrentUser, kOptionsKey, u"left"), 60u);
+  EXPECT_EQ(registry.GetDword(RegRoot::CurrentUser, kOptionsKey, u"height"), 520u);
+  EXPECT_EQ(registry.GetDword(RegRoot::CurrentUser, kOptionsKey, u"showInformation"), 1u);
+  EXPECT_EQ(registry.GetDword(RegRoot::CurrentUser, kOptionsKey, u"showReadOnly"), 0u);
+  EXPECT_EQ(registry.GetDword(RegRoot::CurrentUser, u"Software\\Zelkora\\tbMain", u"Visible"), 0u);
+}
+
+TEST_F(MainWindowTest, AFailedSaveOfTheOptionsIsReportedAndTheWindowCloses) {
+  Open();
+  registry.DenyOpen(RegRoot::CurrentUser, kOptionsKey, RegAccess::Full);
+  HWND closed = window->hwnd();
+  SendMessageW(closed, WM_CLOSE, 0, 0);
+  EXPECT_FALSE(IsWindow(closed));
+  ASSERT_FALSE(prompts.shown.empty());
+  EXPECT_EQ(prompts.shown.back().rfind(u"Error saving configuration:\r\n", 0), 0u)
+      << std::string(prompts.shown.back().begin(), prompts.shown.back().end());
+}
+
+TEST_F(MainWindowTest, AnExclusionFromTheOptionsDialogReSplitsAtOnceAndIsKept) {
+  Open();
+  Select(window->userView(), u"PATH");
+  ASSERT_EQ(window->editor().UserTree().FindVariable(u"PATH")->Children().size(), 3u);
+  test::WhenDialogOpens(L"Options", [](HWND options) {
+    test::WhenDialogOpens(L"Variable", [](HWND entry) {
+      SetDlgItemTextW(entry, 101, L"PATH");
+      SendMessageW(GetDlgItem(entry, 104), BM_CLICK, 0, 0);  // clear "Do not validate"
+      SendMessageW(GetDlgItem(entry, IDOK), BM_CLICK, 0, 0);
+    });
+    SendMessageW(GetDlgItem(options, 108), BM_CLICK, 0, 0);  // Add...
+    SendMessageW(GetDlgItem(options, IDOK), BM_CLICK, 0, 0);
+  });
+  window->RunCommand(C::FileOptions);
+  TETree& tree = window->editor().UserTree();
+  ASSERT_EQ(tree.FindVariable(u"PATH")->Children().size(), 1u) << "shown as one element";
+  EXPECT_EQ(tree.GetElement(*tree.FindVariable(u"PATH")->Children()[0]), u"C:\\a;C:\\b;C:\\c");
+  EXPECT_EQ(registry.GetDword(RegRoot::CurrentUser, u"Software\\Zelkora\\Exclusions", u"PATH"), 1u);
+
+  SendMessageW(window->hwnd(), WM_CLOSE, 0, 0);
+  window.reset();
+  Open();
+  EXPECT_FALSE(window->options().GetExclusions().isSplit(u"Path"));
+  EXPECT_EQ(window->editor().UserTree().FindVariable(u"PATH")->Children().size(), 1u);
+}
+
+TEST_F(MainWindowTest, AnIniFileBesideTheProgramTakesTheOptions) {
+  wchar_t folder[MAX_PATH]{};
+  GetTempPathW(MAX_PATH, folder);
+  const std::wstring file =
+      std::wstring(folder) + L"zelkora-window-" + std::to_wstring(GetCurrentProcessId()) + L".ini";
+  iniPath = std::u16string(reinterpret_cast<const char16_t*>(file.c_str()));
+  struct Case {
+    DWORD attributes;
+    const wchar_t* status;
+    bool written;
+  };
+  const Case cases[] = {{FILE_ATTRIBUTE_NORMAL, L"USB (portable) mode", true},
+                        {FILE_ATTRIBUTE_READONLY, L"CD mode - options will not be saved", false}};
+  for (const Case& c : cases) {
+    HANDLE created = CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, c.attributes, nullptr);
+    ASSERT_NE(created, INVALID_HANDLE_VALUE);
+    CloseHandle(created);
+    Open();
+    EXPECT_EQ(window->statusBar().FieldText(1), c.status);
+    SendMessageW(window->hwnd(), WM_CLOSE, 0, 0);
+    window.reset();
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    ASSERT_TRUE(GetFileAttributesExW(file.c_str(), GetFileExInfoStandard, &data));
+    EXPECT_EQ(data.nFileSizeLow > 0, c.written) << c.status;
+    const platform::WinIniFile written(iniPath);
+    EXPECT_EQ(written.KeyNames(u"Zelkora").size(), c.written ? 14u : 0u) << c.status;
+    EXPECT_EQ(written.ReadString(u"Toolbars_tbMain", u"Visible"),
+              c.written ? std::optional<std::u16string>(u"1") : std::nullopt)
+        << c.status;
+    SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL);
+    DeleteFileW(file.c_str());
+  }
+  EXPECT_FALSE(registry.HasKey(RegRoot::CurrentUser, kOptionsKey)) << "the registry stays untouched";
 }
 
 }  // namespace

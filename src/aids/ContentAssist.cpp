@@ -108,6 +108,17 @@ TContentAssist::~TContentAssist() {
 
 int TContentAssist::Scaled(int pixels) const { return Scale(pixels, dpi_); }
 
+POINT TContentAssist::OnScreen(POINT caret, int width, int height) const {
+  POINT place{caret.x, caret.y + Scaled(kBelowCaret)};
+  MONITORINFO monitor{sizeof(monitor)};
+  if (!GetMonitorInfoW(MonitorFromPoint(caret, MONITOR_DEFAULTTONEAREST), &monitor)) return place;
+  const RECT& work = monitor.rcWork;
+  // A popup cut off by the screen's edge hides the entries it is for.
+  if (place.x + width > work.right) place.x = std::max<LONG>(work.left, work.right - width);
+  if (place.y + height > work.bottom && caret.y - height >= work.top) place.y = caret.y - height;
+  return place;
+}
+
 void TContentAssist::Initialize(int position, TContentAssistType mode) {
   isVars_ = mode;
   POINT caret{};
@@ -124,8 +135,10 @@ void TContentAssist::Initialize(int position, TContentAssistType mode) {
   if (caret.x < 0) caret = {0, 0};
   ClientToScreen(editField_, &caret);
   if (form_ != nullptr) {
-    SetWindowPos(form_, HWND_TOPMOST, caret.x, caret.y + Scaled(kBelowCaret), 0, 0,
-                 SWP_NOSIZE | SWP_NOACTIVATE);
+    RECT frame{};
+    GetWindowRect(form_, &frame);
+    const POINT place = OnScreen(caret, frame.right - frame.left, frame.bottom - frame.top);
+    SetWindowPos(form_, HWND_TOPMOST, place.x, place.y, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
   }
   if (listBox_ != nullptr) ShowWindow(listBox_, SW_SHOWNA);
   contentAssistPos_ = position;

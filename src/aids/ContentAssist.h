@@ -61,6 +61,8 @@ class TContentAssist {
   void DrawEntry(const DRAWITEMSTRUCT& item);
   int ItemAt(LPARAM point) const;
   int Scaled(int pixels) const;
+  // Under the caret, moved to stay on the caret's monitor.
+  POINT OnScreen(POINT caret, int width, int height) const;
 
   int contentAssistPos_ = -1;
   HWND form_ = nullptr;

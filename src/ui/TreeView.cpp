@@ -171,8 +171,13 @@ void TETreeView::StartEdit(const TNode& node) {
     if (GetTextMetricsW(dc, &metrics)) text.top += (label.bottom - label.top - metrics.tmHeight) / 2;
     ReleaseDC(hwnd_, dc);
   }
+  // The item holds the tree's own, changeable node.
+  TVITEMW info{};
+  info.mask = TVIF_PARAM;
+  info.hItem = item;
+  if (!SendMessageW(hwnd_, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&info)) || NodeOf(info.lParam) != &node) return;
   auto link = std::make_unique<TETreeStringEditLink>(*this, fileSystem_);
-  if (!link->PrepareEdit(const_cast<TNode&>(node), font, text)) return;
+  if (!link->PrepareEdit(*NodeOf(info.lParam), font, text)) return;
   editLink_ = std::move(link);
   editLink_->SetBounds(label);
   editLink_->Edit()->AutoAdjustSize();

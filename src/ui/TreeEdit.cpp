@@ -15,7 +15,6 @@ namespace {
 
 constexpr UINT_PTR kSubclassId = 1;
 constexpr int kMinimumWidth = 30;
-constexpr int kTextMargin = 4;
 
 bool KeyDown(int key) { return (GetKeyState(key) & 0x8000) != 0; }
 
@@ -73,7 +72,8 @@ void TETreeEdit::AutoAdjustSize() {
     GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
     ReleaseDC(hwnd_, dc);
   }
-  const int wanted = size.cx + 2 * link_->TextMargin();
+  // The same room on the right as before the text, and the caret.
+  const int wanted = size.cx + 2 * link_->TextOffset() + GetSystemMetrics(SM_CXEDGE);
   RECT bounds = WindowRectIn(hwnd_, tree_);
   // The node under the part the edit gives up shows again.
   if (wanted < bounds.right - bounds.left) InvalidateRect(tree_, &bounds, TRUE);
@@ -228,13 +228,11 @@ TETreeStringEditLink::TETreeStringEditLink(TETreeView& view, IFileSystem& fileSy
 
 TETree& TETreeStringEditLink::Tree() const { return view_.tree(); }
 
-int TETreeStringEditLink::TextMargin() const { return Scale(kTextMargin, DpiOf(view_.hwnd())); }
 
 bool TETreeStringEditLink::PrepareEdit(TNode& node, HFONT font, RECT textBounds) {
   if (!Tree().CanEdit(node)) return false;
   node_ = &node;
   textBounds_ = textBounds;
-  themed_ = IsAppThemed() && GetWindowTheme(view_.hwnd()) != nullptr;
   edit_ = std::make_unique<TETreeEdit>(*this, view_.hwnd(), font, !node.IsVariable(), fileSystem_);
   if (edit_->hwnd() == nullptr) return false;
   SetWindowTextW(edit_->hwnd(), platform::ToWide(Tree().GetEditText(node)).c_str());
@@ -289,20 +287,31 @@ void TETreeStringEditLink::SetBounds(RECT bounds) {
   bounds.left = std::max(bounds.left, 0L);
   const int minimum = Scale(kMinimumWidth, dpi);
   if (bounds.right - bounds.left < minimum) bounds.right = bounds.left + minimum;
-  RECT client{};
-  GetClientRect(view_.hwnd(), &client);
-  bounds.right = std::min(bounds.right, client.right);
+  RECT treeClient{};
+  GetClientRect(view_.hwnd(), &treeClient);
+  bounds.right = std::min(bounds.right, treeClient.right);
   HWND edit = edit_->hwnd();
   MoveWindow(edit, bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top, TRUE);
 
-  // The text stands exactly where the tree drew it.
-  const int frame = themed_ ? 3 : 2;
-  RECT format{};
-  GetClientRect(edit, &format);
-  InflateRect(&format, frame - TextMargin(), frame);
-  OffsetRect(&format, 0, textBounds_.top - bounds.top);
-  format.top = std::max(format.top, -1L);
+  // The text stands exactly where the tree drew it: the tree draws it an
+  // edge's width into its label, below `textBounds_.top`.
+  POINT origin{0, 0};
+  MapWindowPoints(edit, view_.hwnd(), &origin, 1);
+  const POINT wanted{textBounds_.left + GetSystemMetrics(SM_CXEDGE) - origin.x, textBounds_.top - origin.y};
+  RECT client{};
+  GetClientRect(edit, &client);
+  RECT format{wanted.x, wanted.y, client.right, client.bottom};
+  // The control adds borders and margins of its own to the rectangle it is
+  // given: measure them once and give it what lands where wanted.
+  SendMessageW(edit, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, 0);
   SendMessageW(edit, EM_SETRECTNP, 0, reinterpret_cast<LPARAM>(&format));
+  RECT actual{};
+  SendMessageW(edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&actual));
+  format.left += wanted.x - actual.left;
+  format.top = std::max(format.top + wanted.y - actual.top, -1L);
+  format.right += client.right - actual.right;
+  SendMessageW(edit, EM_SETRECTNP, 0, reinterpret_cast<LPARAM>(&format));
+  textOffset_ = static_cast<int>(wanted.x + origin.x - bounds.left);
 }
 
 }  // namespace zelkora::ui

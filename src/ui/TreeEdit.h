@@ -81,7 +81,8 @@ class TETreeStringEditLink {
   TETreeEdit* Edit() const { return edit_.get(); }
   // The edit window is going away while still bound (the tree closes).
   void EditDestroyed();
-  int TextMargin() const;
+  // From the edit's left edge to its text.
+  int TextOffset() const { return textOffset_; }
 
  private:
   TETreeView& view_;
@@ -90,7 +91,7 @@ class TETreeStringEditLink {
   TNode* node_ = nullptr;
   RECT textBounds_{};
   bool stopping_ = false;
-  bool themed_ = false;
+  int textOffset_ = 0;
 };
 
 }  // namespace zelkora::ui

@@ -2,6 +2,8 @@
 
 #include <windowsx.h>
 
+#include <cstring>
+
 #include "platform/WideText.h"
 
 namespace zelkora::ui {
@@ -158,7 +160,7 @@ void TETreeView::StartEdit(const TNode& node) {
   EndEditing(true, false);
   SendMessageW(hwnd_, TVM_ENSUREVISIBLE, 0, reinterpret_cast<LPARAM>(item));
   RECT label{};
-  *reinterpret_cast<HTREEITEM*>(&label) = item;
+  std::memcpy(&label, &item, sizeof(item));
   if (!SendMessageW(hwnd_, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&label))) return;
   // The same font the row is painted with, so an invalid element opens bold.
   HFONT font = reinterpret_cast<HFONT>(SendMessageW(hwnd_, WM_GETFONT, 0, 0));

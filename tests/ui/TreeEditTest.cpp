@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -130,8 +131,8 @@ TEST_F(TreeEditTest, OpensWithTheNameAloneOrTheElementTextAllSelected) {
   EXPECT_FALSE(PopupShown()) << "a non-empty text opens no popup";
   const RECT row = EditBounds();
   RECT label{};
-  *reinterpret_cast<HTREEITEM*>(&label) = reinterpret_cast<HTREEITEM>(
-      SendMessageW(view().hwnd(), TVM_GETNEXTITEM, TVGN_CARET, 0));
+  const auto item = reinterpret_cast<HTREEITEM>(SendMessageW(view().hwnd(), TVM_GETNEXTITEM, TVGN_CARET, 0));
+  std::memcpy(&label, &item, sizeof(item));
   SendMessageW(view().hwnd(), TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&label));
   EXPECT_EQ(row.left, label.left) << "laid over the node's text";
   EXPECT_EQ(row.top, label.top);

@@ -339,5 +339,25 @@ TEST_F(TreeEditTest, ResizingTheMainWindowHidesThePopup) {
   EXPECT_FALSE(IsWindowVisible(shown)) << "Escape closes popup and edit";
 }
 
+TEST_F(TreeEditTest, DoubleClickOnTheFocusedNodeOpensTheEditor) {
+  SetFocus(view().hwnd());
+  tree().ActivateNode(tree().FindVariable(u"PATH")->Children()[1].get());
+  Pump();
+  RECT label{};
+  const auto item = reinterpret_cast<HTREEITEM>(SendMessageW(view().hwnd(), TVM_GETNEXTITEM, TVGN_CARET, 0));
+  std::memcpy(&label, &item, sizeof(item));
+  ASSERT_TRUE(SendMessageW(view().hwnd(), TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&label)));
+  POINT point{(label.left + label.right) / 2, (label.top + label.bottom) / 2};
+  POINT screen = point;
+  ClientToScreen(view().hwnd(), &screen);
+  SetCursorPos(screen.x, screen.y);
+  // What the control tells its parent after the second click.
+  NMHDR header{view().hwnd(), static_cast<UINT_PTR>(GetDlgCtrlID(view().hwnd())), static_cast<UINT>(NM_DBLCLK)};
+  SendMessageW(GetParent(view().hwnd()), WM_NOTIFY, header.idFrom, reinterpret_cast<LPARAM>(&header));
+  Pump();
+  ASSERT_TRUE(view().IsEditing());
+  EXPECT_EQ(Text(), L"C:\\b");
+}
+
 }  // namespace
 }  // namespace zelkora::ui

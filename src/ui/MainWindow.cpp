@@ -10,8 +10,8 @@
 #include <exception>
 #include <vector>
 
-#include "dialogs/FormAddVar.h"
 #include "aids/ContentAssist.h"
+#include "dialogs/FormAddVar.h"
 #include "platform/Version.h"
 #include "platform/WideText.h"
 #include "ui/Dpi.h"

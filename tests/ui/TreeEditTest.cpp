@@ -359,5 +359,24 @@ TEST_F(TreeEditTest, DoubleClickOnTheFocusedNodeOpensTheEditor) {
   EXPECT_EQ(Text(), L"C:\\b");
 }
 
+TEST_F(TreeEditTest, CommandsAndTheCloseQueryTakeTheOpenEditFirst) {
+  Edit(u"PATH", 0);
+  Type(L"C:\\first");
+  Key(VK_RETURN);
+  Edit(u"PATH", 1);
+  Type(L"typed");
+  window->RunCommand(C::EditUndo);
+  EXPECT_FALSE(view().IsEditing()) << "undo must not rebuild the tree under an open edit";
+  EXPECT_EQ(Element(u"PATH", 1), u"C:\\b") << "the accepted text was the step undone";
+
+  Edit(u"PATH", 1);
+  Type(L"unsaved");
+  prompts.answer = ModalResult::Cancel;
+  SendMessageW(window->hwnd(), WM_CLOSE, 0, 0);
+  ASSERT_FALSE(prompts.shown.empty()) << "typed text counts as a change";
+  EXPECT_EQ(prompts.shown.back(), u"Do you want to save the changes?");
+  EXPECT_EQ(Element(u"PATH", 1), u"unsaved");
+}
+
 }  // namespace
 }  // namespace zelkora::ui

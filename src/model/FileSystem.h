@@ -3,8 +3,16 @@
 // (platform/FileSystemWin); core tests use a scripted double.
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zelkora {
+
+// One entry of a directory search.
+struct DirectoryEntry {
+  std::u16string name;  // the entry's own name, without its folder
+  bool directory = false;
+  bool system = false;  // has the "system" attribute
+};
 
 class IFileSystem {
  public:
@@ -19,6 +27,11 @@ class IFileSystem {
   virtual std::u16string GetShortPath(std::u16string_view path) = 0;
   // Each existing component replaced by its long name; the rest as written.
   virtual std::u16string GetLongPath(std::u16string_view path) = 0;
+  // The entries a non-recursive search for `mask` (wildcards in its last
+  // component) finds, "." and ".." included when the system reports them;
+  // none when the folder is missing or unreadable. A relative mask searches
+  // the current folder.
+  virtual std::vector<DirectoryEntry> FindEntries(std::u16string_view mask) = 0;
 
   // Critical-error dialogs off while probing; always used in nested pairs.
   virtual void EnterErrorMode() = 0;

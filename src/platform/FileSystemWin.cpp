@@ -77,6 +77,22 @@ std::u16string WinFileSystem::GetLongPath(std::u16string_view path) {
   return ResolveLongPath(path, FindFirstName);
 }
 
+std::vector<DirectoryEntry> WinFileSystem::FindEntries(std::u16string_view mask) {
+  std::vector<DirectoryEntry> entries;
+  const auto wide = TerminatedPath(mask);
+  if (!wide) return entries;
+  const ErrorModeGuard guard(*this);
+  WIN32_FIND_DATAW found{};
+  const FindHandle search(
+      FindFirstFileExW(wide->c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH));
+  if (!search.Valid()) return entries;
+  do {
+    entries.push_back({ToUtf16(found.cFileName), (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0,
+                       (found.dwFileAttributes & FILE_ATTRIBUTE_SYSTEM) != 0});
+  } while (FindNextFileW(search.Get(), &found));
+  return entries;
+}
+
 void WinFileSystem::EnterErrorMode() {
   auto& stack = ErrorModeStack();
   // Room first, so the mode is never switched without its way back.

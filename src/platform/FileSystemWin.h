@@ -3,6 +3,7 @@
 // stack of error modes, so guards nest across instances.
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "model/FileSystem.h"
 
@@ -14,6 +15,7 @@ class WinFileSystem final : public IFileSystem {
   bool PathExists(std::u16string_view path) override;
   std::u16string GetShortPath(std::u16string_view path) override;
   std::u16string GetLongPath(std::u16string_view path) override;
+  std::vector<DirectoryEntry> FindEntries(std::u16string_view mask) override;
   // Pushes the current mode and makes critical errors fail silently.
   void EnterErrorMode() override;
   // Restores the mode pushed last; does nothing when none is pushed.

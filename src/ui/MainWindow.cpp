@@ -11,6 +11,7 @@
 #include <limits>
 #include <vector>
 
+#include "aids/ContentAssist.h"
 #include "dialogs/FormAddVar.h"
 #include "dialogs/FormOptions.h"
 #include "platform/Version.h"
@@ -202,6 +203,12 @@ LRESULT TfrmMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SIZE:
       OnSize();
       return 0;
+    case WM_SIZING:
+      HideCompletionPopups();
+      return Window::HandleMessage(message, wParam, lParam);
+    case WM_WINDOWPOSCHANGING:
+      if ((reinterpret_cast<const WINDOWPOS*>(lParam)->flags & SWP_NOSIZE) == 0) HideCompletionPopups();
+      return Window::HandleMessage(message, wParam, lParam);
     case WM_GETMINMAXINFO: {
       auto* limits = reinterpret_cast<MINMAXINFO*>(lParam);
       limits->ptMinTrackSize.x = Scale(380, dpi_);
@@ -315,7 +322,7 @@ void TfrmMain::OnCreate() {
     callbacks.tabPressed = [this] { SwitchTreeFocus(); };
     callbacks.contextMenu = [this](POINT screen) { ShowContextMenu(screen); };
     callbacks.editEnded = [this] { OnIdle(); };
-    auto view = std::make_unique<TETreeView>(tree, std::move(callbacks));
+    auto view = std::make_unique<TETreeView>(tree, services_.fileSystem, std::move(callbacks));
     view->Create(panel.hwnd(), id, treeImages_.get());
     panel.SetContent(view->hwnd());
     return view;
@@ -417,6 +424,11 @@ void TfrmMain::RunCommand(CommandId id) {
   // Disabled commands are greyed and their keys are not taken; a stale
   // click must not run a command whose preconditions no longer hold.
   if (!IsCommandEnabledNow(id)) return;
+  // An open edit is taken first (Delete works on its text): the command
+  // must not pull the edited node away under it.
+  if (TETreeView* view = ActiveView(); view != nullptr && id != CommandId::EditDelete) {
+    if (view->IsEditing()) view->FinishEdit();
+  }
   try {
     Execute(id);
   } catch (const std::exception& error) {
@@ -456,10 +468,9 @@ void TfrmMain::Execute(CommandId id) {
       tree->UndoableAddEmptyElement();
       break;
     case CommandId::EditDelete:
-      if (ActiveView() != nullptr && ActiveView()->IsEditing()) {
+      if (TETreeEdit* edit = ActiveView() != nullptr ? ActiveView()->Editor() : nullptr) {
         // In an editor Del deletes text, not the node.
-        HWND edit = reinterpret_cast<HWND>(SendMessageW(ActiveView()->hwnd(), TVM_GETEDITCONTROL, 0, 0));
-        SendMessageW(edit, WM_KEYDOWN, VK_DELETE, 0);
+        SendMessageW(edit->hwnd(), WM_KEYDOWN, VK_DELETE, 0);
         break;
       }
       editor_->DeleteFocused(options_->onDeleteConfirmation);
@@ -669,6 +680,8 @@ bool TfrmMain::TranslateShortcut(MSG& message) const {
 
 bool TfrmMain::OnClose() {
   if (editor_ == nullptr) return true;
+  // Typed text counts for the question about unsaved changes.
+  if (TETreeView* view = ActiveView(); view != nullptr && view->IsEditing()) view->FinishEdit();
   try {
     if (!editor_->CloseQuery(options_->onExitConfirmation)) return false;
   } catch (const std::exception& error) {

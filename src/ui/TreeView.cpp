@@ -2,6 +2,8 @@
 
 #include <windowsx.h>
 
+#include <cstring>
+
 #include "platform/WideText.h"
 #include "ui/ImageLists.h"
 
@@ -12,13 +14,16 @@ constexpr UINT_PTR kSubclassId = 1;
 constexpr DWORD kTypeAheadResetMs = 1000;
 constexpr int kErrorMarkImage = 3;
 constexpr int kExclusionMarkImage = 4;
+constexpr UINT kReleaseEdits = WM_APP + 1;
 
 }  // namespace
 
-TETreeView::TETreeView(TETree& tree, Callbacks callbacks) : tree_(tree), callbacks_(std::move(callbacks)) {}
+TETreeView::TETreeView(TETree& tree, IFileSystem& fileSystem, Callbacks callbacks)
+    : tree_(tree), fileSystem_(fileSystem), callbacks_(std::move(callbacks)) {}
 
 TETreeView::~TETreeView() {
   tree_.SetObserver(nullptr);
+  retired_.clear();
   if (hwnd_ != nullptr) {
     RemoveWindowSubclass(hwnd_, &TETreeView::SubclassProc, kSubclassId);
     DestroyWindow(hwnd_);
@@ -31,7 +36,7 @@ void TETreeView::Create(HWND parent, int id, HIMAGELIST images) {
   blankImage_ = AppendDrawnImage(images_, [](HDC, int, int) {});
   hwnd_ = CreateWindowExW(0, WC_TREEVIEWW, L"",
                           WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS | TVS_HASBUTTONS | TVS_HASLINES |
-                              TVS_LINESATROOT | TVS_SHOWSELALWAYS | TVS_INFOTIP | TVS_EDITLABELS |
+                              TVS_LINESATROOT | TVS_SHOWSELALWAYS | TVS_INFOTIP |
                               // Sideways scrolling would hide the names whenever a long row gets the focus;
                               // the hint shows a row in full.
                               TVS_NOHSCROLL,
@@ -59,18 +64,11 @@ void TETreeView::Create(HWND parent, int id, HIMAGELIST images) {
 
 void TETreeView::SetEditable(bool editable) {
   editable_ = editable;
-  if (hwnd_ == nullptr) return;
-  LONG_PTR style = GetWindowLongPtrW(hwnd_, GWL_STYLE);
-  style = editable ? (style | TVS_EDITLABELS) : (style & ~static_cast<LONG_PTR>(TVS_EDITLABELS));
-  SetWindowLongPtrW(hwnd_, GWL_STYLE, style);
+  if (!editable) EndEditing(false, false);
 }
 
 void TETreeView::SetBackground(COLORREF colour) {
   if (hwnd_ != nullptr) SendMessageW(hwnd_, TVM_SETBKCOLOR, 0, static_cast<LPARAM>(colour));
-}
-
-bool TETreeView::IsEditing() const {
-  return hwnd_ != nullptr && SendMessageW(hwnd_, TVM_GETEDITCONTROL, 0, 0) != 0;
 }
 
 bool TETreeView::HasFocus() const { return hwnd_ != nullptr && GetFocus() == hwnd_; }
@@ -156,14 +154,63 @@ void TETreeView::FocusChanged() {
 
 void TETreeView::StartEdit(const TNode& node) {
   HTREEITEM item = ItemOf(&node);
-  if (item == nullptr || !editable_) return;
-  SetFocus(hwnd_);
-  SendMessageW(hwnd_, TVM_EDITLABELW, 0, reinterpret_cast<LPARAM>(item));
+  if (item == nullptr || !editable_ || !tree_.CanEdit(node)) return;
+  EndEditing(true, false);
+  SendMessageW(hwnd_, TVM_ENSUREVISIBLE, 0, reinterpret_cast<LPARAM>(item));
+  RECT label{};
+  std::memcpy(&label, &item, sizeof(item));
+  if (!SendMessageW(hwnd_, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&label))) return;
+  // The same font the row is painted with, so an invalid element opens bold.
+  HFONT font = reinterpret_cast<HFONT>(SendMessageW(hwnd_, WM_GETFONT, 0, 0));
+  if (font == nullptr) font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+  if (tree_.GetDisplay(node).bold && boldFont_) font = boldFont_.get();
+  RECT text = label;
+  if (HDC dc = GetDC(hwnd_)) {
+    const SelectScope selected(dc, font);
+    TEXTMETRICW metrics{};
+    if (GetTextMetricsW(dc, &metrics)) text.top += (label.bottom - label.top - metrics.tmHeight) / 2;
+    ReleaseDC(hwnd_, dc);
+  }
+  // The item holds the tree's own, changeable node.
+  TVITEMW info{};
+  info.mask = TVIF_PARAM;
+  info.hItem = item;
+  if (!SendMessageW(hwnd_, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&info)) || NodeOf(info.lParam) != &node) return;
+  auto link = std::make_unique<TETreeStringEditLink>(*this, fileSystem_);
+  if (!link->PrepareEdit(*NodeOf(info.lParam), font, text)) return;
+  editLink_ = std::move(link);
+  editLink_->SetBounds(label);
+  editLink_->Edit()->AutoAdjustSize();
+  editLink_->BeginEdit();
+}
+
+void TETreeView::EndEditing(bool accept, bool focusTree) {
+  if (!editLink_) return;
+  // Out of editLink_ first: the focus change below must not end it twice.
+  retired_.push_back(std::move(editLink_));
+  TETreeStringEditLink& link = *retired_.back();
+  if (accept) link.EndEdit();
+  else link.CancelEdit();
+  if (focusTree && hwnd_ != nullptr) SetFocus(hwnd_);
+  // The edit may be inside its own message handler: it goes later.
+  if (hwnd_ != nullptr) PostMessageW(hwnd_, kReleaseEdits, 0, 0);
+  if (callbacks_.editEnded) callbacks_.editEnded();
 }
 
 void TETreeView::FinishEdit() {
-  if (IsEditing()) SendMessageW(hwnd_, TVM_ENDEDITLABELNOW, FALSE, 0);
+  EndEditing(true, false);
   if (hwnd_ != nullptr) SetFocus(hwnd_);
+}
+
+void TETreeView::OnDoubleClick() {
+  TVHITTESTINFO hit{};
+  GetCursorPos(&hit.pt);
+  ScreenToClient(hwnd_, &hit.pt);
+  const auto item = reinterpret_cast<HTREEITEM>(SendMessageW(hwnd_, TVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
+  const TNode* focused = tree_.GetFocusedNode();
+  if (item != nullptr && (hit.flags & TVHT_ONITEM) != 0 && focused != nullptr && item == ItemOf(focused)) {
+    StartEdit(*focused);
+  }
 }
 
 LRESULT TETreeView::OnNotify(NMHDR& header) {
@@ -209,28 +256,10 @@ LRESULT TETreeView::OnNotify(NMHDR& header) {
       lstrcpynW(tip.pszText, hintBuffer_.c_str(), tip.cchTextMax);
       return 0;
     }
-    case TVN_BEGINLABELEDITW: {
-      auto& info = reinterpret_cast<NMTVDISPINFOW&>(header);
-      TNode* node = NodeOf(info.item.lParam);
-      if (!editable_ || node == nullptr || !tree_.CanEdit(*node)) return TRUE;
-      editingNode_ = node;
-      if (HWND edit = reinterpret_cast<HWND>(SendMessageW(hwnd_, TVM_GETEDITCONTROL, 0, 0))) {
-        SetWindowTextW(edit, platform::ToWide(tree_.GetEditText(*node)).c_str());
-      }
-      return FALSE;
-    }
-    case TVN_ENDLABELEDITW: {
-      auto& info = reinterpret_cast<NMTVDISPINFOW&>(header);
-      TNode* node = editingNode_;
-      editingNode_ = nullptr;
-      if (node != nullptr) {
-        if (info.item.pszText != nullptr) tree_.AcceptEdit(*node, platform::AsUtf16(info.item.pszText));
-        else tree_.CancelEdit(true);
-      }
-      if (callbacks_.editEnded) callbacks_.editEnded();
-      // The model repaints what changed; the control keeps no text of its own.
-      return FALSE;
-    }
+    case NM_DBLCLK:
+      OnDoubleClick();
+      // The edit, not the expand toggle.
+      return TRUE;
     case NM_CUSTOMDRAW:
       return OnCustomDraw(reinterpret_cast<NMTVCUSTOMDRAW&>(header));
     case NM_RCLICK: {
@@ -320,6 +349,16 @@ LRESULT TETreeView::OnControlMessage(UINT message, WPARAM wParam, LPARAM lParam,
     case WM_GETDLGCODE:
       handled = true;
       return DLGC_WANTALLKEYS | DefSubclassProc(hwnd_, message, wParam, lParam);
+    case WM_COMMAND:
+      if (TETreeEdit* edit = Editor(); edit != nullptr && reinterpret_cast<HWND>(lParam) == edit->hwnd()) {
+        handled = true;
+        if (HIWORD(wParam) == EN_CHANGE) edit->AutoAdjustSize();
+      }
+      return 0;
+    case kReleaseEdits:
+      handled = true;
+      retired_.clear();
+      return 0;
     case WM_KEYDOWN:
       if (wParam == VK_TAB) {
         handled = true;

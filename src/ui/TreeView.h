@@ -7,12 +7,15 @@
 #include <commctrl.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "model/ETree.h"
 #include "model/TreeObserver.h"
 #include "ui/GdiObjects.h"
+#include "ui/TreeEdit.h"
 
 namespace zelkora::ui {
 
@@ -25,7 +28,8 @@ class TETreeView final : public ITreeObserver {
     std::function<void()> editEnded;                // an in-place edit closed
   };
 
-  TETreeView(TETree& tree, Callbacks callbacks);
+  // `fileSystem` feeds the completion of paths while an element is edited.
+  TETreeView(TETree& tree, IFileSystem& fileSystem, Callbacks callbacks);
   ~TETreeView() override;
   TETreeView(const TETreeView&) = delete;
   TETreeView& operator=(const TETreeView&) = delete;
@@ -38,9 +42,14 @@ class TETreeView final : public ITreeObserver {
   void SetEditable(bool editable);
   bool IsEditable() const { return editable_; }
   void SetBackground(COLORREF colour);
-  bool IsEditing() const;
+  bool IsEditing() const { return editLink_ != nullptr; }
   bool HasFocus() const;
   void StartEditFocused();
+  // The open in-place editor; null when none is open.
+  TETreeEdit* Editor() const { return editLink_ ? editLink_->Edit() : nullptr; }
+  // Ends the open edit: accepted, or cancelled as by Escape; then, with
+  // `focusTree`, the tree takes the focus back.
+  void EndEditing(bool accept, bool focusTree);
 
   // WM_NOTIFY from the control, forwarded by its parent.
   LRESULT OnNotify(NMHDR& header);
@@ -63,8 +72,10 @@ class TETreeView final : public ITreeObserver {
   LRESULT OnCustomDraw(NMTVCUSTOMDRAW& draw);
   void DrawMarks(HDC dc, HTREEITEM item, const NodeDisplay& display);
   void TypeAhead(wchar_t typed, DWORD time);
+  void OnDoubleClick();
 
   TETree& tree_;
+  IFileSystem& fileSystem_;
   Callbacks callbacks_;
   HWND hwnd_ = nullptr;
   HIMAGELIST images_ = nullptr;
@@ -77,7 +88,9 @@ class TETreeView final : public ITreeObserver {
   UniqueFont boldFont_;
   std::u16string typed_;
   DWORD lastTypeTime_ = 0;
-  TNode* editingNode_ = nullptr;
+  std::unique_ptr<TETreeStringEditLink> editLink_;
+  // Ended edits, freed once the message that ended them is handled.
+  std::vector<std::unique_ptr<TETreeStringEditLink>> retired_;
 };
 
 }  // namespace zelkora::ui

@@ -1,6 +1,7 @@
 #include "doubles/FakeFileSystem.h"
 
 #include <stdexcept>
+#include <vector>
 
 #include "model/TextServices.h"
 
@@ -37,12 +38,49 @@ std::u16string FakeFileSystem::Key(std::u16string_view path) {
 }
 
 void FakeFileSystem::AddDirectory(std::u16string_view path) {
-  for (std::u16string key = Key(path); !key.empty(); key = std::u16string(Parent(key))) directories_.insert(key);
+  std::u16string spelled(path);
+  while (spelled.size() > 3 && spelled.back() == u'\\') spelled.pop_back();
+  for (; !spelled.empty(); spelled = std::u16string(Parent(spelled))) {
+    directories_.insert(Key(spelled));
+    spelling_.emplace(Key(spelled), spelled);
+  }
 }
 
 void FakeFileSystem::AddFile(std::u16string_view path) {
   files_.insert(Key(path));
-  AddDirectory(Parent(Key(path)));
+  spelling_.emplace(Key(path), std::u16string(path));
+  AddDirectory(Parent(path));
+}
+
+void FakeFileSystem::AddSystemFile(std::u16string_view path) {
+  AddFile(path);
+  systemFiles_.insert(Key(path));
+}
+
+std::vector<DirectoryEntry> FakeFileSystem::FindEntries(std::u16string_view mask) {
+  CountProbe();
+  std::vector<DirectoryEntry> entries;
+  const std::size_t cut = mask.find_last_of(u"\\:");
+  if (cut == std::u16string_view::npos) return entries;
+  const std::u16string folder = Key(mask.substr(0, cut + 1));
+  const std::u16string pattern = UpperAsciiLetters(mask.substr(cut + 1));
+  if (!directories_.contains(folder)) return entries;
+  const bool root = folder.size() == 2 && folder[1] == u':';
+  if (!root) {
+    for (const char16_t* dots : {u".", u".."}) {
+      if (WildcardMatch(pattern, dots)) entries.push_back({dots, true, false});
+    }
+  }
+  for (const auto* names : {&directories_, &files_}) {
+    for (const std::u16string& key : *names) {
+      if (key.size() <= folder.size() + 1 || Parent(key) != folder) continue;
+      const std::u16string& spelled = spelling_.at(key);
+      const std::u16string_view name = std::u16string_view(spelled).substr(spelled.rfind(u'\\') + 1);
+      if (!WildcardMatch(pattern, UpperAsciiLetters(name))) continue;
+      entries.push_back({std::u16string(name), names == &directories_, systemFiles_.contains(key)});
+    }
+  }
+  return entries;
 }
 
 void FakeFileSystem::SetShortPath(std::u16string_view longPath, std::u16string_view shortPath) {

@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "model/FileSystem.h"
 
@@ -17,6 +18,8 @@ class FakeFileSystem : public IFileSystem {
   void AddDirectory(std::u16string_view path);
   // Adds the file and the directories above it.
   void AddFile(std::u16string_view path);
+  // A file with the "system" attribute; directory searches skip nothing.
+  void AddSystemFile(std::u16string_view path);
   void SetShortPath(std::u16string_view longPath, std::u16string_view shortPath);
   void SetLongPath(std::u16string_view shortPath, std::u16string_view longPath);
   // Every probe from now on throws std::runtime_error.
@@ -26,6 +29,9 @@ class FakeFileSystem : public IFileSystem {
   bool PathExists(std::u16string_view path) override;
   std::u16string GetShortPath(std::u16string_view path) override;
   std::u16string GetLongPath(std::u16string_view path) override;
+  // Names as added; "." and ".." in every folder but a drive root, as
+  // Windows reports them.
+  std::vector<DirectoryEntry> FindEntries(std::u16string_view mask) override;
   void EnterErrorMode() override;
   void LeaveErrorMode() override;
 
@@ -42,6 +48,9 @@ class FakeFileSystem : public IFileSystem {
 
   std::set<std::u16string> directories_;
   std::set<std::u16string> files_;
+  std::set<std::u16string> systemFiles_;
+  // Key -> the name as it was added, for directory listings.
+  std::map<std::u16string, std::u16string> spelling_;
   std::map<std::u16string, std::u16string> shortPaths_;
   std::map<std::u16string, std::u16string> longPaths_;
   bool failProbes_ = false;

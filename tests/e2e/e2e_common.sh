@@ -1,6 +1,10 @@
 # Helpers for the end-to-end scripts; sourced. Needs DISPLAY and the Wine
 # environment that ./test sets up.
 
+# Each script starts from the program's default options: what an earlier
+# run stored must not steer this one.
+wine reg delete 'HKCU\Software\Zelkora' /f >/dev/null 2>&1 || true
+
 fail() {
   echo "FAIL: $*" >&2
   [[ -n "${E2E_PID:-}" ]] && kill "$E2E_PID" 2>/dev/null

@@ -30,6 +30,7 @@ class NoFileSystem : public zelkora::IFileSystem {
   bool PathExists(std::u16string_view) override { return false; }
   std::u16string GetShortPath(std::u16string_view path) override { return std::u16string(path); }
   std::u16string GetLongPath(std::u16string_view path) override { return std::u16string(path); }
+  std::vector<zelkora::DirectoryEntry> FindEntries(std::u16string_view) override { return {}; }
   void EnterErrorMode() override {}
   void LeaveErrorMode() override {}
 };

@@ -4,8 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "aids/Completion.h"
 #include "platform/WideText.h"
 
 namespace zelkora::platform {
@@ -121,6 +126,30 @@ TEST(ErrorMode, NestedGuardsRestoreTheOuterMode) {
   fs.LeaveErrorMode();
   EXPECT_EQ(GetErrorMode(), static_cast<UINT>(SEM_NOGPFAULTERRORBOX));
   SetErrorMode(before);
+}
+
+TEST_F(FileSystemWinTest, PathCandidatesListHiddenEntriesButNotSystemOnes) {
+  const std::u16string hidden = longFolder_ + u"\\hidden.txt";
+  const std::u16string system = longFolder_ + u"\\system.txt";
+  for (const auto& [path, attributes] : {std::pair{hidden, FILE_ATTRIBUTE_HIDDEN}, std::pair{system, FILE_ATTRIBUTE_SYSTEM}}) {
+    const HANDLE file = CreateFileW(Wide(path), GENERIC_WRITE, 0, nullptr, CREATE_NEW, attributes, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    CloseHandle(file);
+  }
+  std::u16string typed = longFolder_ + u"\\";
+  std::replace(typed.begin(), typed.end(), u'\\', u'/');
+  std::set<std::u16string> paths;
+  for (const PathCandidate& candidate : PathCandidates(fs_, typed)) paths.insert(candidate.path);
+  SetFileAttributesW(Wide(system), FILE_ATTRIBUTE_NORMAL);
+  DeleteFileW(Wide(system));
+  DeleteFileW(Wide(hidden));
+  EXPECT_EQ(paths, (std::set<std::u16string>{file_, hidden}));
+
+  const std::vector<PathCandidate> folders = PathCandidates(fs_, root_ + u"\\A Long");
+  ASSERT_EQ(folders.size(), 1u);
+  EXPECT_EQ(folders[0].path, longFolder_);
+  EXPECT_TRUE(folders[0].directory);
+  EXPECT_TRUE(PathCandidates(fs_, root_ + u"\\missing\\").empty());
 }
 
 }  // namespace

@@ -6,19 +6,12 @@
 #include "dialogs/NewVariableRules.h"
 #include "platform/WideText.h"
 #include "ui/Translate.h"
+#include "ui/WindowText.h"
 
 namespace zelkora::ui {
 namespace {
 
 enum ControlId : int { kName = 100, kError, kString, kExpandString, kGroup, kLabel };
-
-std::wstring Text(const char16_t* english) { return platform::ToWide(_(english)); }
-
-std::wstring WindowText(HWND window) {
-  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
-  text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
-  return text;
-}
 
 class AddVarForm final : public ModalDialog {
  public:

@@ -10,19 +10,12 @@
 #include "ui/GdiObjects.h"
 #include "ui/ImageLists.h"
 #include "ui/Translate.h"
+#include "ui/WindowText.h"
 
 namespace zelkora::ui {
 namespace {
 
 enum ControlId : int { kLabel = 100, kName, kFrame, kNotSplit, kNotCheck, kErrorSign, kError };
-
-std::wstring Text(const char16_t* english) { return platform::ToWide(_(english)); }
-
-std::wstring WindowText(HWND window) {
-  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
-  text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
-  return text;
-}
 
 class ExclusionVarForm final : public ModalDialog {
  public:

@@ -11,6 +11,7 @@
 #include "ui/Dpi.h"
 #include "ui/ImageLists.h"
 #include "ui/Translate.h"
+#include "ui/WindowText.h"
 
 namespace zelkora::ui {
 namespace {
@@ -35,8 +36,6 @@ constexpr int kTagImage = 1;
 constexpr int kNameColumn = 0;
 constexpr int kNotSplitColumn = 1;
 constexpr int kNotCheckColumn = 2;
-
-std::wstring Text(const char16_t* english) { return platform::ToWide(_(english)); }
 
 class OptionsForm final : public ModalDialog {
  public:

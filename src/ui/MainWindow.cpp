@@ -20,6 +20,7 @@
 #include "ui/Dpi.h"
 #include "ui/PanelLayout.h"
 #include "ui/Translate.h"
+#include "ui/WindowText.h"
 
 namespace zelkora::ui {
 namespace {
@@ -66,8 +67,6 @@ constexpr int kModifiedImage = 0;
 constexpr int kCdModeImage = 1;
 constexpr int kUsbModeImage = 2;
 constexpr int kNoWriteAccessImage = 4;
-
-std::wstring Text(const char16_t* english) { return platform::ToWide(_(english)); }
 
 ACCEL AccelOf(const Shortcut& shortcut, int command) {
   ACCEL accel{};

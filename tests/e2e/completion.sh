@@ -12,16 +12,6 @@ clean_up() { wine reg delete "$key" /v "$name" /f >/dev/null 2>&1 || true; }
 trap clean_up EXIT
 clean_up
 
-stored() {
-  local line
-  while IFS= read -r line; do
-    if [[ $line =~ ^"    "$1"    "(REG_[A-Z_]+)"    "(.*)$ ]]; then
-      echo "${BASH_REMATCH[1]} ${BASH_REMATCH[2]}"
-      return
-    fi
-  done < <(wine reg query "$key" /v "$1" 2>/dev/null | tr -d '\r')
-  echo absent
-}
 
 # A screenshot into $E2E_SHOTS, when it is set.
 shot() {
@@ -47,7 +37,7 @@ xdotool key --delay 250 Down Return
 xdotool type --delay 150 '\System32'
 xdotool key --delay 250 Return ctrl+s
 sleep 1.5
-[[ $(stored "$name") == 'REG_EXPAND_SZ %SystemRoot%\System32' ]] || fail "stored as: $(stored "$name")"
+[[ $(stored "$key" "$name") == 'REG_EXPAND_SZ %SystemRoot%\System32' ]] || fail "stored as: $(stored "$key" "$name")"
 
 xdotool key ctrl+q
 expect_exit_code 0

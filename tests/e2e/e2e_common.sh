@@ -47,3 +47,15 @@ expect_exit_code() {
   wait "$E2E_PID" || code=$?
   [[ $code -eq $expected ]] || fail "exit code $code, expected $expected"
 }
+
+# stored KEY NAME: "TYPE DATA" as Wine's reg.exe reports the value, or "absent".
+stored() {
+  local line
+  while IFS= read -r line; do
+    if [[ $line =~ ^"    "$2"    "(REG_[A-Z_]+)"    "?(.*)$ ]]; then
+      echo "${BASH_REMATCH[1]} ${BASH_REMATCH[2]}"
+      return
+    fi
+  done < <(wine reg query "$1" /v "$2" 2>/dev/null | tr -d '\r')
+  echo absent
+}

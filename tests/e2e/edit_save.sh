@@ -16,17 +16,6 @@ clean_up
 wine reg add "$key" /v ZelkoraE2E_Gone /t REG_SZ /d 'x' /f >/dev/null 2>&1
 wine reg add "$key" /v ZelkoraE2E_List /t REG_SZ /d 'C:\a;C:\b;C:\c' /f >/dev/null 2>&1
 
-# "TYPE DATA" as reg.exe reports the value, or "absent".
-stored() {
-  local line
-  while IFS= read -r line; do
-    if [[ $line =~ ^"    "$1"    "(REG_[A-Z_]+)"    "(.*)$ ]]; then
-      echo "${BASH_REMATCH[1]} ${BASH_REMATCH[2]}"
-      return
-    fi
-  done < <(wine reg query "$key" /v "$1" 2>/dev/null | tr -d '\r')
-  echo absent
-}
 
 # Type-ahead forgets what was typed after a pause.
 find_variable() {
@@ -48,8 +37,8 @@ xdotool key ctrl+z
 sleep 0.3
 xdotool key --delay 250 ctrl+shift+z ctrl+s
 sleep 1.5
-[[ $(stored ZelkoraE2E_Gone) == absent ]] || fail "the deleted variable is still stored"
-[[ $(stored ZelkoraE2E_List) == 'REG_EXPAND_SZ C:\b;C:\a;C:\c' ]] || fail "list stored as: $(stored ZelkoraE2E_List)"
+[[ $(stored "$key" ZelkoraE2E_Gone) == absent ]] || fail "the deleted variable is still stored"
+[[ $(stored "$key" ZelkoraE2E_List) == 'REG_EXPAND_SZ C:\b;C:\a;C:\c' ]] || fail "list stored as: $(stored "$key" ZelkoraE2E_List)"
 
 # An unsaved change: Cancel keeps the window, No closes without saving.
 xdotool key ctrl+Up
@@ -63,5 +52,5 @@ xdotool windowfocus --sync "$window" key ctrl+q
 question=$(wait_for_window '^Warning$')
 xdotool key --window "$question" n
 expect_exit_code 0
-[[ $(stored ZelkoraE2E_List) == 'REG_EXPAND_SZ C:\b;C:\a;C:\c' ]] || fail "No saved the change: $(stored ZelkoraE2E_List)"
+[[ $(stored "$key" ZelkoraE2E_List) == 'REG_EXPAND_SZ C:\b;C:\a;C:\c' ]] || fail "No saved the change: $(stored "$key" ZelkoraE2E_List)"
 echo "edit and save: ok"

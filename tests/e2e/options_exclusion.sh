@@ -9,17 +9,6 @@ exe=$1
 env_key='HKCU\Environment'
 options_key='HKCU\Software\Zelkora'
 
-# "TYPE DATA" of a value as reg.exe reports it, or "absent".
-stored() {
-  local line
-  while IFS= read -r line; do
-    if [[ $line =~ ^"    "$2"    "(REG_[A-Z_]+)"    "?(.*)$ ]]; then
-      echo "${BASH_REMATCH[1]} ${BASH_REMATCH[2]}"
-      return
-    fi
-  done < <(wine reg query "$1" /v "$2" 2>/dev/null | tr -d '\r')
-  echo absent
-}
 
 old_path=$(stored "$env_key" PATH)
 [[ $old_path == absent ]] || fail "the prefix has a user PATH already: $old_path"

@@ -130,23 +130,23 @@ bool TEditor::CloseQuery(bool askExitConfirmation) {
 }
 
 void TEditor::DeleteFocused(bool confirm) {
-  if (activeTree_ == nullptr) return;
-  TNode* focused = activeTree_->GetFocusedNode();
+  // The tree is taken now: answering the question may move the focus.
+  TETree* tree = activeTree_;
+  if (tree == nullptr) return;
+  TNode* focused = tree->GetFocusedNode();
   if (focused == nullptr) return;
   if (confirm) {
     const TNode& variable = TETree::GetVariableNode(*focused);
-    const std::u16string& name = activeTree_->GetVariableName(variable);
-    std::u16string question;
-    if (focused->IsVariable()) {
-      question = FormatText(_(u"Are you sure you want to delete variable '%s'?"), name);
-    } else {
-      question = FormatText(FormatText(_(u"Are you sure you want to delete value '%s' from the variable '%s'?"),
-                                       activeTree_->GetElement(*focused)),
-                            name);
-    }
+    const std::u16string& name = tree->GetVariableName(variable);
+    const std::u16string question =
+        focused->IsVariable()
+            ? FormatText(_(u"Are you sure you want to delete variable '%s'?"), {name})
+            : FormatText(_(u"Are you sure you want to delete value '%s' from the variable '%s'?"),
+                         {tree->GetElement(*focused), name});
     if (services_.prompts.AskYesNo(question) != ModalResult::Yes) return;
+    if (tree->GetFocusedNode() != focused) return;
   }
-  activeTree_->DeleteSelectedNodes();
+  tree->DeleteSelectedNodes();
 }
 
 EditorState TEditor::CommandState(bool treeHasFocus, bool treeEditing, bool treeEditable,

@@ -1,6 +1,7 @@
 #include "ui/MainWindow.h"
 
 #include <commctrl.h>
+#include <windowsx.h>
 #include <commdlg.h>
 #include <shellapi.h>
 #include <shlobj.h>
@@ -34,6 +35,20 @@ constexpr UINT_PTR kVerifyTimer = 1;
 constexpr UINT kVerifyPeriodMs = 200;
 constexpr COLORREF kReadOnlyBackground = RGB(240, 240, 240);
 constexpr std::u16string_view kMainToolbar = u"tbMain";
+constexpr std::u16string_view kInterfaceToolbar = u"tbInterface";
+constexpr std::u16string_view kUserToolbar = u"tbUser";
+
+struct ToolbarBand {
+  std::u16string_view name;
+  MainToolbar::Band band;
+  std::int32_t row;
+  std::int32_t position;
+};
+constexpr ToolbarBand kToolbarBands[] = {
+    {kMainToolbar, MainToolbar::Band::Main, 0, 0},
+    {kInterfaceToolbar, MainToolbar::Band::Interface, 1, 0},
+    {kUserToolbar, MainToolbar::Band::User, 1, 1},
+};
 
 // Child ids; the panels' title-bar buttons use their own range.
 enum ChildId : int {
@@ -158,8 +173,8 @@ void TfrmMain::StoreWindowState() {
     options_->height = normal.bottom - normal.top;
   }
   options_->isMaximized = IsZoomed(hwnd()) != FALSE;
-  if (ToolbarRecord* record = options_->FindToolbar(kMainToolbar)) {
-    record->visible = toolbar_.IsBandVisible(MainToolbar::Band::Main);
+  for (const ToolbarBand& band : kToolbarBands) {
+    if (ToolbarRecord* record = options_->FindToolbar(band.name)) record->visible = toolbar_.IsBandVisible(band.band);
   }
 }
 
@@ -221,12 +236,32 @@ LRESULT TfrmMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_TIMER:
       if (wParam == kVerifyTimer) OnTimer();
       return 0;
-    case WM_SETFOCUS:
-      if (userView_) SetFocus(userView_->hwnd());
+    case WM_ACTIVATE:
+      OnActivate(LOWORD(wParam) != WA_INACTIVE);
       return 0;
+    case WM_SETFOCUS:
+      RestoreFocus();
+      return 0;
+    case WM_CONTEXTMENU: {
+      const auto target = reinterpret_cast<HWND>(wParam);
+      if (target == toolbar_.rebar() || IsChild(toolbar_.rebar(), target)) {
+        POINT screen{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        if (screen.x == -1 && screen.y == -1) {
+          RECT bounds{};
+          GetWindowRect(toolbar_.rebar(), &bounds);
+          screen = {bounds.left, bounds.bottom};
+        }
+        ShowToolbarMenu(screen);
+        return 0;
+      }
+      return Window::HandleMessage(message, wParam, lParam);
+    }
     case WM_CLOSE:
       if (OnClose()) DestroyWindow(hwnd());
       return 0;
+    case WM_QUERYENDSESSION:
+      // Logging off closes the window as any other close does.
+      return OnClose() ? TRUE : FALSE;
     case WM_DESTROY:
       OnDestroy();
       return 0;
@@ -249,13 +284,17 @@ void TfrmMain::OnCreate() {
   treeImages_ = LoadTreeIcons(iconSize);
 
   // The options come first: the trees take their exclusion list.
-  options_ = platform::CreateOptions(services_.iniPath, services_.registry,
-                                     {ToolbarRecord{std::u16string(kMainToolbar), true, u"tbxDockToolbar", 0, 0}});
+  std::vector<ToolbarRecord> toolbars;
+  for (const ToolbarBand& band : kToolbarBands) {
+    toolbars.push_back({std::u16string(band.name), true, u"tbxDockToolbar", band.row, band.position});
+  }
+  options_ = platform::CreateOptions(services_.iniPath, services_.registry, std::move(toolbars));
   options_->Load();
 
   mainMenu_ = BuildMainMenu();
   SetMenu(hwnd(), mainMenu_.get());
   treeMenu_ = BuildTreeContextMenu();
+  toolbarMenu_ = BuildToolbarMenu();
   // Until other languages, skins and users can be chosen, each list shows
   // what is in force.
   const std::wstring userName = platform::ToWide(services_.readProcessVariable(u"USERNAME"));
@@ -265,8 +304,8 @@ void TfrmMain::OnCreate() {
                   {{kLanguageListId, Text(u" &Language: "), 120, {L"English"}, 0, true},
                    {kSkinListId, Text(u" &Skin: "), 100, {L"Default"}, 0, true}},
                   {{kUserListId, L"", 170, {loggedIn}, 0, false}});
-  if (const ToolbarRecord* record = options_->FindToolbar(kMainToolbar)) {
-    toolbar_.SetBandVisible(MainToolbar::Band::Main, record->visible);
+  for (const ToolbarBand& band : kToolbarBands) {
+    if (const ToolbarRecord* record = options_->FindToolbar(band.name)) toolbar_.SetBandVisible(band.band, record->visible);
   }
 
   const std::wstring collapseHint = Text(u"Collapse All (Ctrl+Shift+-)");
@@ -555,6 +594,7 @@ void TfrmMain::ExecuteAddVariable() {
 
 void TfrmMain::ExecuteInsertDirectory() {
   TETree* tree = editor_->ActiveTree();
+  TETreeView* view = ActiveView();
   std::wstring title = Text(u"Select directory");
   BROWSEINFOW browse{};
   browse.hwndOwner = hwnd();
@@ -567,7 +607,7 @@ void TfrmMain::ExecuteInsertDirectory() {
   const bool ok = SHGetPathFromIDListEx(chosen, path.data(), static_cast<DWORD>(path.size()), GPFIDL_DEFAULT);
   CoTaskMemFree(chosen);
   if (!ok) return;
-  if (TETreeView* view = ActiveView()) SetFocus(view->hwnd());
+  if (view != nullptr) SetFocus(view->hwnd());
   tree->SetElement(platform::AsUtf16(path.data()));
 }
 
@@ -654,6 +694,7 @@ void TfrmMain::OnIdle() {
     checked_[index] = checked;
     UpdateMenuCommand(mainMenu_.get(), command.id, enabled, checked);
     UpdateMenuCommand(treeMenu_.get(), command.id, enabled, checked);
+    UpdateMenuCommand(toolbarMenu_.get(), command.id, enabled, checked);
     toolbar_.UpdateCommand(command.id, enabled, checked);
   }
   commandsKnown_ = true;
@@ -675,6 +716,31 @@ void TfrmMain::RebuildAccelerators() {
 
 bool TfrmMain::TranslateShortcut(MSG& message) const {
   return accelerators_ && TranslateAcceleratorW(hwnd(), accelerators_.get(), &message) != 0;
+}
+
+void TfrmMain::OnActivate(bool active) {
+  if (active) {
+    RestoreFocus();
+    return;
+  }
+  // Dialogs and other programs take the focus; it comes back where it was.
+  HWND focus = GetFocus();
+  if (focus != nullptr && IsChild(hwnd(), focus)) lastFocus_ = focus;
+}
+
+void TfrmMain::RestoreFocus() {
+  if (lastFocus_ != nullptr && IsWindow(lastFocus_) && IsChild(hwnd(), lastFocus_) && IsWindowVisible(lastFocus_)) {
+    SetFocus(lastFocus_);
+  } else if (userView_) {
+    SetFocus(userView_->hwnd());
+  }
+}
+
+void TfrmMain::ShowToolbarMenu(POINT screen) {
+  OnIdle();
+  const UINT chosen =
+      TrackPopupMenu(toolbarMenu_.get(), TPM_RETURNCMD | TPM_RIGHTBUTTON, screen.x, screen.y, 0, hwnd(), nullptr);
+  if (chosen != 0) OnCommand(static_cast<int>(chosen));
 }
 
 bool TfrmMain::OnClose() {

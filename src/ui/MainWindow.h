@@ -79,6 +79,9 @@ class TfrmMain : public Window {
   void OnCommand(int commandId);
   LRESULT OnNotify(NMHDR& header);
   bool OnClose();
+  void OnActivate(bool active);
+  void RestoreFocus();
+  void ShowToolbarMenu(POINT screen);
   void OnDestroy();
   void OnTimer();
   void Execute(CommandId id);
@@ -119,6 +122,9 @@ class TfrmMain : public Window {
   ImageList treeImages_;
   UniqueMenu mainMenu_;
   UniqueMenu treeMenu_;
+  UniqueMenu toolbarMenu_;
+  // The control that had the focus when the window was last deactivated.
+  HWND lastFocus_ = nullptr;
   MainToolbar toolbar_;
   Panel systemPanel_;
   Panel userPanel_;

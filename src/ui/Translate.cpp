@@ -20,9 +20,19 @@ std::u16string _(std::u16string_view english) {
 void SetTranslator(Translator translator) { ActiveTranslator() = std::move(translator); }
 
 std::u16string FormatText(std::u16string_view templ, std::u16string_view argument) {
-  std::u16string result(templ);
-  const std::size_t at = result.find(u"%s");
-  if (at != std::u16string::npos) result.replace(at, 2, argument);
+  return FormatText(templ, {argument});
+}
+
+std::u16string FormatText(std::u16string_view templ, std::initializer_list<std::u16string_view> arguments) {
+  std::u16string result;
+  auto next = arguments.begin();
+  std::size_t from = 0;
+  for (std::size_t at = templ.find(u"%s"); at != std::u16string_view::npos && next != arguments.end();
+       at = templ.find(u"%s", from)) {
+    result.append(templ.substr(from, at - from)).append(*next++);
+    from = at + 2;
+  }
+  result.append(templ.substr(from));
   return result;
 }
 

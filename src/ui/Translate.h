@@ -3,6 +3,7 @@
 // with the English text as the key. Until a catalogue is chosen it answers
 // the English text.
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -15,5 +16,8 @@ std::u16string _(std::u16string_view english);
 void SetTranslator(Translator translator);
 // Fills the first "%s" of a translated template.
 std::u16string FormatText(std::u16string_view templ, std::u16string_view argument);
+// Fills the template's "%s" in order, in one pass: "%s" inside an argument
+// stays as it is.
+std::u16string FormatText(std::u16string_view templ, std::initializer_list<std::u16string_view> arguments);
 
 }  // namespace zelkora

@@ -178,6 +178,28 @@ TEST_F(MainWindowTest, CloseQueryWithUnsavedChanges) {
   EXPECT_FALSE(Stored(u"TEMP")) << "Yes saves before closing";
 }
 
+TEST_F(MainWindowTest, LoggingOffAsksLikeClosing) {
+  Open();
+  Select(window->userView(), u"TEMP");
+  window->RunCommand(C::EditDelete);
+  prompts.answer = ModalResult::Cancel;
+  EXPECT_EQ(SendMessageW(window->hwnd(), WM_QUERYENDSESSION, 0, 0), FALSE);
+  EXPECT_EQ(prompts.shown.back(), u"Do you want to save the changes?");
+  prompts.answer = ModalResult::Yes;
+  EXPECT_EQ(SendMessageW(window->hwnd(), WM_QUERYENDSESSION, 0, 0), TRUE);
+  EXPECT_FALSE(Stored(u"TEMP"));
+}
+
+TEST_F(MainWindowTest, TheFocusComesBackToTheTreeThatHadIt) {
+  Open();
+  Select(window->systemView(), u"OS");
+  SendMessageW(window->hwnd(), WM_ACTIVATE, WA_INACTIVE, 0);
+  SetFocus(nullptr);
+  SendMessageW(window->hwnd(), WM_ACTIVATE, WA_ACTIVE, 0);
+  EXPECT_EQ(GetFocus(), window->systemView().hwnd());
+  EXPECT_EQ(window->editor().ActiveTree(), &window->editor().SystemTree());
+}
+
 TEST_F(MainWindowTest, WithoutWriteAccessTheSystemScopeIsReadOnly) {
   Open(false);
   EXPECT_FALSE(window->systemView().IsEditable());

@@ -26,7 +26,7 @@ class AddVarForm final : public ModalDialog {
     AddControl(L"STATIC", Text(u"&Variable name:"), SS_LEFT, 8, 8, 77, 19, kLabel);
     HWND edit = AddControl(L"EDIT", platform::ToWide(name_), WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, 8, 27, 297, 21,
                            kName, WS_EX_CLIENTEDGE);
-    error_ = AddControl(L"STATIC", L"", SS_LEFT | SS_NOPREFIX, 18, 48, 287, 13, kError);
+    error_ = AddErrorLine(18, 48, 287, 13, kError);
     AddControl(L"BUTTON", Text(u" Variable type: "), BS_GROUPBOX, 8, 64, 297, 71, kGroup);
     HWND plain = AddControl(L"BUTTON", Text(u"&String"), BS_AUTORADIOBUTTON | WS_TABSTOP | WS_GROUP, 18, 84, 273, 21,
                             kString);
@@ -59,17 +59,6 @@ class AddVarForm final : public ModalDialog {
   }
 
   void OnCloseBox() override { Close(IDCANCEL); }
-
-  bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& result) override {
-    if (message == WM_CTLCOLORSTATIC && reinterpret_cast<HWND>(lParam) == error_) {
-      const auto dc = reinterpret_cast<HDC>(wParam);
-      SetTextColor(dc, RGB(255, 0, 0));
-      SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
-      result = reinterpret_cast<INT_PTR>(GetSysColorBrush(COLOR_BTNFACE));
-      return true;
-    }
-    return false;
-  }
 
   void Validate() {
     const std::optional<std::u16string> problem = NewVariableNameProblem(name_, tree_);

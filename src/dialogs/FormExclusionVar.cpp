@@ -38,7 +38,7 @@ class ExclusionVarForm final : public ModalDialog {
         LoadImageW(GetModuleHandleW(nullptr), L"_ICO_ERROR_SIGN", IMAGE_ICON, iconSize, iconSize, LR_DEFAULTCOLOR)));
     SendMessageW(errorSign_, STM_SETICON, reinterpret_cast<WPARAM>(signIcon_.get()), 0);
     ShowWindow(errorSign_, SW_HIDE);
-    error_ = AddControl(L"STATIC", L"", SS_LEFT | SS_NOPREFIX, 28, 133, 277, 17, kError);
+    error_ = AddErrorLine(28, 133, 277, 17, kError);
     ok_ = AddControl(L"BUTTON", Text(u"OK"), BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 149, 165, 75, 25, IDOK);
     AddControl(L"BUTTON", Text(u"Cancel"), BS_PUSHBUTTON | WS_TABSTOP, 230, 165, 75, 25, IDCANCEL);
     EnableWindow(ok_, FALSE);
@@ -63,17 +63,6 @@ class ExclusionVarForm final : public ModalDialog {
     }
     if (id == IDCANCEL && notification == BN_CLICKED) {
       EndModal(IDCANCEL);
-      return true;
-    }
-    return false;
-  }
-
-  bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& result) override {
-    if (message == WM_CTLCOLORSTATIC && reinterpret_cast<HWND>(lParam) == error_) {
-      const auto dc = reinterpret_cast<HDC>(wParam);
-      SetTextColor(dc, RGB(255, 0, 0));
-      SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
-      result = reinterpret_cast<INT_PTR>(GetSysColorBrush(COLOR_BTNFACE));
       return true;
     }
     return false;

@@ -47,6 +47,11 @@ HWND ModalDialog::AddControl(const wchar_t* className, const std::wstring& text,
   return control;
 }
 
+HWND ModalDialog::AddErrorLine(int x, int y, int width, int height, int id) {
+  errorLine_ = AddControl(L"STATIC", L"", SS_LEFT | SS_NOPREFIX, x, y, width, height, id);
+  return errorLine_;
+}
+
 bool ModalDialog::OnMessage(UINT, WPARAM, LPARAM, INT_PTR&) { return false; }
 
 void ModalDialog::InitWindow() {
@@ -95,6 +100,14 @@ INT_PTR ModalDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE:
       OnCloseBox();
       return TRUE;
+    case WM_CTLCOLORSTATIC:
+      if (errorLine_ != nullptr && reinterpret_cast<HWND>(lParam) == errorLine_) {
+        const auto dc = reinterpret_cast<HDC>(wParam);
+        SetTextColor(dc, RGB(255, 0, 0));
+        SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
+        return reinterpret_cast<INT_PTR>(GetSysColorBrush(COLOR_BTNFACE));
+      }
+      [[fallthrough]];
     default: {
       INT_PTR result = 0;
       if (OnMessage(message, wParam, lParam, result)) {

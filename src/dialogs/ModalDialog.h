@@ -34,6 +34,8 @@ class ModalDialog {
   // Other messages; return true (and set `result`) when handled.
   virtual bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& result);
 
+  // The one line of red text that says why OK is disabled.
+  HWND AddErrorLine(int x, int y, int width, int height, int id);
   HWND AddControl(const wchar_t* className, const std::wstring& text, DWORD style, int x, int y, int width,
                   int height, int id, DWORD exStyle = 0);
   void EndModal(INT_PTR result) { EndDialog(hwnd_, result); }
@@ -54,6 +56,7 @@ class ModalDialog {
   HWND hwnd_ = nullptr;
   UINT dpi_ = 96;
   UniqueFont font_;
+  HWND errorLine_ = nullptr;
 };
 
 }  // namespace zelkora::ui

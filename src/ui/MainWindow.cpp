@@ -19,6 +19,7 @@
 #include "platform/WideText.h"
 #include "settings/OptionsWin.h"
 #include "ui/Dpi.h"
+#include "ui/OpenFolder.h"
 #include "ui/PanelLayout.h"
 #include "ui/Translate.h"
 #include "ui/WindowText.h"
@@ -628,18 +629,14 @@ void TfrmMain::ExecuteOpenFolder() {
   TETree* tree = editor_->ActiveTree();
   const TNode* focused = tree->GetFocusedNode();
   if (focused == nullptr) return;
-  const std::wstring path = platform::ToWide(tree->GetElementEx(*focused));
-  const DWORD attributes = GetFileAttributesW(path.c_str());
-  std::wstring parameters;
-  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-    parameters = path;
-  } else if (attributes != INVALID_FILE_ATTRIBUTES) {
-    parameters = L"/select, \"" + path + L"\"";
-  } else {
-    const std::size_t cut = path.find_last_of(L"\\:");
-    parameters = cut == std::wstring::npos ? path : path.substr(0, cut + (path[cut] == L':' ? 1 : 0));
+  const std::u16string path = tree->GetElementEx(*focused);
+  const DWORD attributes = GetFileAttributesW(platform::ToWide(path).c_str());
+  PathKind kind = PathKind::Missing;
+  if (attributes != INVALID_FILE_ATTRIBUTES) {
+    kind = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? PathKind::Folder : PathKind::File;
   }
-  ShellExecuteW(hwnd(), L"open", L"explorer.exe", parameters.c_str(), nullptr, SW_SHOWNORMAL);
+  ShellExecuteW(hwnd(), L"open", L"explorer.exe", platform::ToWide(ExplorerParameters(path, kind)).c_str(), nullptr,
+                SW_SHOWNORMAL);
 }
 
 void TfrmMain::ShowContextMenu(POINT screen) {

@@ -22,6 +22,14 @@ bool StartsWithAsciiFolded(std::u16string_view text, std::u16string_view prefix)
   return text.size() >= prefix.size() && CompareAsciiFolded(text.substr(0, prefix.size()), prefix) == 0;
 }
 
+std::u16string FoldName(std::u16string_view text) {
+  std::u16string result(text);
+  std::transform(result.begin(), result.end(), result.begin(), FoldNameUnit);
+  return result;
+}
+
+int CompareNames(std::u16string_view a, std::u16string_view b) { return CompareFolded(a, b, FoldNameUnit); }
+
 namespace {
 
 // Ranges of the combining marks (general categories Mn, Mc, Me) of the

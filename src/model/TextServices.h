@@ -19,6 +19,18 @@ inline bool SameTextNoCase(std::u16string_view a, std::u16string_view b) {
   return CompareTextNoCase(a, b) == 0;
 }
 
+// The registry's and the file system's rule for "the same name": ordinal,
+// each code unit upper-cased by the system's own table, as CompareStringOrdinal
+// with ignore-case does. Unlike the locale's rule it never calls "Straße" and
+// "STRASSE" equal, and it does not change with the user's language.
+// FoldNameUnit is implemented by the system layer.
+char16_t FoldNameUnit(char16_t c);
+std::u16string FoldName(std::u16string_view text);
+int CompareNames(std::u16string_view a, std::u16string_view b);
+inline bool SameName(std::u16string_view a, std::u16string_view b) {
+  return a.size() == b.size() && CompareNames(a, b) == 0;
+}
+
 // Only the letters a to z fold; everything else compares as it is.
 constexpr char16_t UpperAsciiLetter(char16_t c) {
   return (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - (u'a' - u'A')) : c;

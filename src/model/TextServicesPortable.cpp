@@ -1,6 +1,7 @@
-// Stand-in for the user locale's comparison where there is no Windows: folds
-// the cased letters of Latin, Greek and Cyrillic, which is what the core's
-// tests rely on.
+// Stand-in for the system's text rules where there is no Windows: folds the
+// cased letters of Latin, Greek and Cyrillic code unit by code unit, which is
+// what the core's tests rely on. Both the locale's and the ordinal rule use
+// it, so native tests cannot tell them apart; the Windows tests can.
 #include <algorithm>
 
 #include "model/FoldedCompare.h"
@@ -25,6 +26,8 @@ char16_t FoldCase(char16_t c) {
 }
 
 }  // namespace
+
+char16_t FoldNameUnit(char16_t c) { return FoldCase(c); }
 
 int CompareTextNoCase(std::u16string_view a, std::u16string_view b) { return CompareFolded(a, b, FoldCase); }
 

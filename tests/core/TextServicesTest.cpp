@@ -16,6 +16,18 @@ TEST(TextServices, NoCaseComparisonByLocale) {
   EXPECT_FALSE(ContainsTextNoCase(u"abc", u"abcd"));
 }
 
+// The registry's rule: one code unit against one, so no expansion (ß stays
+// ß) and no language-specific dotted or dotless i.
+TEST(TextServices, NamesCompareOrdinallyIgnoringCase) {
+  EXPECT_TRUE(SameName(u"windir", u"WINDIR"));
+  EXPECT_TRUE(SameName(u"été", u"ÉTÉ"));
+  EXPECT_FALSE(SameName(u"straße", u"STRASSE"));
+  EXPECT_FALSE(SameName(u"Path", u"Path "));
+  EXPECT_FALSE(SameName(u"a\u00ADb", u"ab"));
+  EXPECT_EQ(FoldName(u"Straße"), u"STRAßE");
+  EXPECT_LT(CompareNames(u"abc", u"ABD"), 0);
+}
+
 TEST(TextServices, AsciiFoldingTouchesOnlyAToZ) {
   EXPECT_EQ(UpperAsciiLetters(u"path_é{z}"), u"PATH_é{Z}");
   EXPECT_EQ(CompareAsciiFolded(u"path", u"PATH"), 0);

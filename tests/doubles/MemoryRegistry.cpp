@@ -13,10 +13,8 @@ std::u16string_view WithoutLeadingBackslash(std::u16string_view path) {
 }
 
 MemoryRegistry::KeyId IdOf(RegRoot root, std::u16string_view path) {
-  return {root, UpperAsciiLetters(WithoutLeadingBackslash(path))};
+  return {root, FoldName(WithoutLeadingBackslash(path))};
 }
-
-bool SameName(std::u16string_view a, std::u16string_view b) { return CompareAsciiFolded(a, b) == 0; }
 
 std::vector<std::uint8_t> TextBytes(std::u16string_view text, bool withNul) {
   std::vector<std::uint8_t> bytes;

@@ -1,7 +1,7 @@
 #pragma once
 // An in-memory registry for core tests, behaving like the real one where the
-// core can tell: key paths and value names match without regard to case
-// (a to z), values keep their insertion order (a rewritten value keeps its
+// core can tell: key paths and value names match by the registry's own
+// rule (ordinal, ignoring case code unit by code unit), values keep their insertion order (a rewritten value keeps its
 // place and its first spelling), subkeys list in case-folded name order, a
 // key opened read-only refuses writes, and a deleted key's open handles fail.
 //

@@ -17,6 +17,7 @@ std::optional<std::u16string> NewVariableNameProblem(std::u16string_view name, c
   if (first == std::u16string_view::npos || onlyBlanks) return _(u"Variable name can't be empty");
   // The name as typed: blanks around it are part of the name.
   if (tree.IsExist(name)) return _(u"This variable already exists");
+  if (tree.HasOtherTypeValue(name)) return _(u"A value of another type already has this name");
   return std::nullopt;
 }
 

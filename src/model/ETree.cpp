@@ -239,7 +239,7 @@ int TETree::GetImage(const TNode& node) const {
 
 TNode* TETree::FindVariable(std::u16string_view name) const {
   for (const auto& variable : variables_) {
-    if (SameTextNoCase(variable->var_->GetVariableName(), name)) return variable.get();
+    if (SameName(variable->var_->GetVariableName(), name)) return variable.get();
   }
   return nullptr;
 }

@@ -20,9 +20,10 @@
 //    commands call them only when their enable rules hold, and each states
 //    its precondition.
 //
-// Failures: SaveToRegistry throws TreeSaveError when the key cannot be
-// opened for writing and lets the registry layer's RegistryError through
-// when a value cannot be written; ReadSnapshot throws StreamFormatError on a
+// Failures: PrepareSave throws TreeSaveError when the key cannot be opened
+// or read, or a write would replace a value of another type; Commit lets
+// the registry layer's RegistryError through when a value cannot be
+// written; ReadSnapshot throws StreamFormatError on a
 // malformed stream and then leaves the tree unchanged. Validation never
 // throws. Everything else works on any state that the preconditions allow.
 #include <cstddef>
@@ -37,6 +38,7 @@
 #include <vector>
 
 #include "model/NodeInfo.h"
+#include "model/SavePlan.h"
 #include "model/TreeObserver.h"
 #include "model/TreeSnapshot.h"
 #include "model/UndoStack.h"
@@ -137,12 +139,49 @@ class TETree {
 
   // ---- Registry ------------------------------------------------------------
   // Clears the tree and loads the REG_SZ and REG_EXPAND_SZ values of `key`;
-  // a key that cannot be opened leaves the tree empty. No undo, no focus.
+  // a key that cannot be opened leaves the tree empty. When the key opens
+  // but its values cannot all be read, the tree stays empty and LoadError
+  // says why: the scope must not be saved for the rest of the run. No undo,
+  // no focus.
   void LoadFromRegistry(RegRoot root, std::u16string_view key);
-  // Writes every variable that is not read-only, then deletes the string
-  // values the tree no longer has; values of other types stay. A failure at
-  // any point leaves each variable of the key with its old or its new value.
-  void SaveToRegistry();
+  // Empty unless a load failed part way.
+  const std::u16string& LoadError() const { return loadError_; }
+  // True when a value of a type other than REG_SZ and REG_EXPAND_SZ has
+  // this name (the registry's rule) in the key as loaded or last saved.
+  bool HasOtherTypeValue(std::u16string_view name) const;
+
+  // A save in two steps, so that the editor can ask once about both trees
+  // before either is written. Prepare opens the key, reads it again and
+  // plans the difference between the key as loaded (or last saved) and the
+  // tree now; it throws TreeSaveError, writing nothing, when the key cannot
+  // be opened or read, or when a write would replace a value of another
+  // type. Commit writes the plan; conflicting changes (values another
+  // program changed since loading) only when `overwriteConflicts`.
+  class PreparedSave {
+   public:
+    std::vector<std::u16string> ConflictNames() const { return plan_.ConflictNames(); }
+    bool OutsideChanges() const { return plan_.outsideChanges; }
+    // True when a conflicting change was left out: the tree then still
+    // holds something the key does not.
+    bool Commit(bool overwriteConflicts);
+
+   private:
+    friend class TETree;
+    PreparedSave(TETree& tree, std::unique_ptr<IRegistryKey> key, SavePlan plan)
+        : tree_(&tree), key_(std::move(key)), plan_(std::move(plan)) {}
+    void Write(const SaveChange& change);
+    void Delete(std::u16string_view name);
+
+    TETree* tree_;
+    std::unique_ptr<IRegistryKey> key_;
+    SavePlan plan_;
+  };
+  PreparedSave PrepareSave();
+  // Prepare and commit, asking through the prompts when values conflict.
+  // False when the user cancelled or kept another program's values.
+  bool SaveToRegistry();
+  // The question asked when values to be written were changed meanwhile.
+  static std::u16string ConflictQuestion(const std::vector<std::u16string>& names);
   // Takes the last step back through the undo sink.
   void undo();
 
@@ -356,6 +395,10 @@ class TETree {
 
   std::vector<std::unique_ptr<TNode>> variables_;
   TNode* focused_ = nullptr;
+
+  // The key's values as loaded or last saved: what a save compares with.
+  std::vector<RegValue> stored_;
+  std::u16string loadError_;
 
   int updateCount_ = 0;
   bool structureChanged_ = false;

@@ -227,8 +227,13 @@ void TETree::RenameVariable(TNode& variable, std::u16string_view newName) {
     return;
   }
   if (newName == oldName) return;
-  if (!SameTextNoCase(newName, oldName) && IsExist(newName)) {
+  if (!SameName(newName, oldName) && IsExist(newName)) {
     services_.prompts.ShowMessage(FormatText(_(u"Variable '%s' already exists"), newName), MessageKind::Error);
+    return;
+  }
+  // Saving would write a string over it.
+  if (HasOtherTypeValue(newName)) {
+    services_.prompts.ShowMessage(_(u"A value of another type already has this name"), MessageKind::Error);
     return;
   }
   if (isOnEdited_) Push();

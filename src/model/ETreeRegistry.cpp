@@ -1,7 +1,9 @@
-// TETree: loading a scope from its registry key and writing it back.
+// TETree: loading a scope from its registry key and writing back what
+// changed.
 #include <algorithm>
 #include <utility>
 
+#include "dialogs/Prompts.h"
 #include "model/ETree.h"
 #include "model/TextServices.h"
 #include "ui/Translate.h"
@@ -14,10 +16,17 @@ namespace {
 // itself reads.
 constexpr RegAccess kWriteAccess = sizeof(void*) == 4 ? RegAccess::Full64View : RegAccess::Full;
 
-std::optional<TRegDataType> VariableType(std::optional<std::uint32_t> regType) {
-  if (regType == RegType::String) return TRegDataType::rdString;
-  if (regType == RegType::ExpandString) return TRegDataType::rdExpandString;
-  return std::nullopt;
+std::uint32_t RegTypeOf(TRegDataType type) {
+  return type == TRegDataType::rdString ? RegType::String : RegType::ExpandString;
+}
+
+std::u16string JoinNames(const std::vector<std::u16string>& names) {
+  std::u16string text;
+  for (const std::u16string& name : names) {
+    if (!text.empty()) text += u", ";
+    text += name;
+  }
+  return text;
 }
 
 }  // namespace
@@ -27,81 +36,134 @@ void TETree::LoadFromRegistry(RegRoot root, std::u16string_view key) {
   Clear();
   root_ = root;
   key_ = std::u16string(key);
+  stored_.clear();
   const std::unique_ptr<IRegistryKey> regKey = services_.registry.Open(root_, key_, RegAccess::Read);
   if (!regKey) return;
-  for (const std::u16string& name : regKey->ValueNames()) {
-    const std::optional<TRegDataType> type = VariableType(regKey->ValueType(name));
-    if (!type) continue;
-    const std::optional<std::u16string> text = regKey->ReadText(name);
-    if (!text) continue;
-    TNode& variable = AppendVariable(std::make_unique<TVarData>(name, *type, false));
-    FillElements(variable, *text);
+  std::optional<std::vector<RegValue>> values = regKey->ReadValues();
+  if (!values) {
+    loadError_ = _(u"The variables could not be read from the registry; they are read-only until the next start");
+    return;
   }
+  stored_ = std::move(*values);
+  for (const RegValue& value : stored_) {
+    if (!IsRegTextType(value.type)) continue;
+    const TRegDataType type =
+        value.type == RegType::String ? TRegDataType::rdString : TRegDataType::rdExpandString;
+    TNode& variable = AppendVariable(std::make_unique<TVarData>(value.name, type, false));
+    FillElements(variable, DecodeRegText(value.bytes));
+  }
+}
+
+bool TETree::HasOtherTypeValue(std::u16string_view name) const {
+  return std::any_of(stored_.begin(), stored_.end(), [name](const RegValue& value) {
+    return !IsRegTextType(value.type) && SameName(value.name, name);
+  });
+}
+
+TETree::PreparedSave TETree::PrepareSave() {
+  std::unique_ptr<IRegistryKey> regKey = services_.registry.Open(root_, key_, kWriteAccess);
+  if (!regKey) {
+    throw TreeSaveError(_(u"Error writing to the registry, the registry key is locked by another process"));
+  }
+  const std::optional<std::vector<RegValue>> current = regKey->ReadValues();
+  if (!current) throw TreeSaveError(_(u"Error reading the registry key; nothing was saved"));
+
+  std::vector<DesiredVariable> desired;
+  desired.reserve(variables_.size());
+  for (const auto& variable : variables_) {
+    const TVarData& var = *variable->var_;
+    if (var.GetReadOnly()) continue;
+    desired.push_back({var.GetVariableName(), RegTypeOf(var.GetDataType()), GetVariableValue(*variable)});
+  }
+  SavePlan plan = PlanSave(stored_, *current, desired);
+  if (!plan.otherTypeNames.empty()) {
+    throw TreeSaveError(FormatText(_(u"A value of another type already has the name '%s'; nothing was saved"),
+                                   JoinNames(plan.otherTypeNames)));
+  }
+  if (!plan.duplicateNames.empty()) {
+    throw TreeSaveError(
+        FormatText(_(u"The variable '%s' exists twice; nothing was saved"), JoinNames(plan.duplicateNames)));
+  }
+  return PreparedSave(*this, std::move(regKey), std::move(plan));
 }
 
 // Order of writing, so that a failure at any step leaves every variable of
 // the key with its old or its new value:
-//  1. every variable is written (its value is replaced in place);
-//  2. string values that the tree no longer has are deleted;
+//  1. every changed variable is written (its value is replaced in place);
+//  2. the values the tree no longer has are deleted;
 //  3. a variable whose stored name differs only in letter case is deleted
 //     and written again under the new spelling, because rewriting a value
 //     keeps the case of its stored name. Between that delete and that write
 //     the variable is briefly missing, so this comes last and only for such
 //     names; it already holds its new value from step 1.
-void TETree::SaveToRegistry() {
-  const std::unique_ptr<IRegistryKey> regKey = services_.registry.Open(root_, key_, kWriteAccess);
-  if (!regKey) {
-    throw TreeSaveError(_(u"Error writing to the registry, the registry key is locked by another process"));
+// What is known to be stored follows each step, so that a save that fails
+// part way and is tried again sees no conflict of its own making.
+bool TETree::PreparedSave::Commit(bool overwriteConflicts) {
+  bool keptTheirs = false;
+  std::vector<const SaveChange*> applied;
+  for (const SaveChange& change : plan_.changes) {
+    if (change.conflict && !overwriteConflicts) {
+      keptTheirs = true;
+      continue;
+    }
+    applied.push_back(&change);
   }
+  for (const SaveChange* change : applied) {
+    if (change->kind == SaveChange::Kind::Write) Write(*change);
+  }
+  for (const SaveChange* change : applied) {
+    if (change->kind == SaveChange::Kind::Delete) Delete(change->name);
+  }
+  for (const SaveChange* change : applied) {
+    if (change->kind != SaveChange::Kind::Write || !change->storedSpelling) continue;
+    Delete(*change->storedSpelling);
+    Write(*change);
+  }
+  return !keptTheirs;
+}
 
-  struct Stored {
-    std::u16string name;
-    bool isString;
-  };
-  std::vector<Stored> stored;
-  for (std::u16string& name : regKey->ValueNames()) {
-    const bool isString = VariableType(regKey->ValueType(name)).has_value();
-    stored.push_back({std::move(name), isString});
+void TETree::PreparedSave::Write(const SaveChange& change) {
+  key_->WriteText(change.name, change.value, change.type);
+  std::vector<RegValue>& stored = tree_->stored_;
+  RegValue written{change.name, change.type, EncodeRegText(change.value)};
+  const auto found = std::find_if(stored.begin(), stored.end(),
+                                  [&](const RegValue& value) { return SameName(value.name, change.name); });
+  if (found == stored.end()) {
+    stored.push_back(std::move(written));
+  } else {
+    // The registry keeps the stored spelling on rewrite.
+    written.name = found->name;
+    *found = std::move(written);
   }
+}
 
-  struct Written {
-    const TVarData* var;
-    std::u16string value;
-    const std::u16string* storedSpelling;  // when the stored name differs in case only
-  };
-  std::vector<Written> written;
-  for (const auto& variable : variables_) {
-    const TVarData& var = *variable->var_;
-    if (var.GetReadOnly()) continue;
-    written.push_back({&var, GetVariableValue(*variable), nullptr});
-  }
-  for (Written& w : written) {
-    const std::u16string& name = w.var->GetVariableName();
-    const bool exact = std::any_of(stored.begin(), stored.end(), [&](const Stored& s) { return s.name == name; });
-    if (exact) continue;
-    const auto other =
-        std::find_if(stored.begin(), stored.end(), [&](const Stored& s) { return SameTextNoCase(s.name, name); });
-    if (other != stored.end()) w.storedSpelling = &other->name;
-  }
+void TETree::PreparedSave::Delete(std::u16string_view name) {
+  key_->DeleteValue(name);
+  std::erase_if(tree_->stored_, [name](const RegValue& value) { return SameName(value.name, name); });
+}
 
-  const auto regType = [](const TVarData& var) {
-    return var.GetDataType() == TRegDataType::rdString ? RegType::String : RegType::ExpandString;
-  };
-  for (const Written& w : written) regKey->WriteText(w.var->GetVariableName(), w.value, regType(*w.var));
-
-  for (const Stored& s : stored) {
-    if (!s.isString) continue;
-    const bool kept = std::any_of(written.begin(), written.end(), [&](const Written& w) {
-      return SameTextNoCase(s.name, w.var->GetVariableName());
-    });
-    if (!kept) regKey->DeleteValue(s.name);
+bool TETree::SaveToRegistry() {
+  PreparedSave save = PrepareSave();
+  bool overwrite = true;
+  if (const std::vector<std::u16string> conflicts = save.ConflictNames(); !conflicts.empty()) {
+    switch (services_.prompts.AskYesNoCancel(ConflictQuestion(conflicts))) {
+      case ModalResult::Yes:
+        break;
+      case ModalResult::No:
+        overwrite = false;
+        break;
+      default:
+        return false;
+    }
   }
+  return save.Commit(overwrite);
+}
 
-  for (const Written& w : written) {
-    if (w.storedSpelling == nullptr) continue;
-    regKey->DeleteValue(*w.storedSpelling);
-    regKey->WriteText(w.var->GetVariableName(), w.value, regType(*w.var));
-  }
+std::u16string TETree::ConflictQuestion(const std::vector<std::u16string>& names) {
+  return FormatText(_(u"Another program changed these variables after they were loaded: %s\r\n"
+                      u"Yes overwrites them with your changes, No keeps the other program's values, "
+                      u"Cancel saves nothing."),
+                    JoinNames(names));
 }
 
 }  // namespace zelkora

@@ -58,7 +58,45 @@ LONG EnumerateNames(HKEY key, NameKind kind, std::vector<std::wstring>& names) {
   return ERROR_SUCCESS;
 }
 
+struct Longest {
+  DWORD name = 0;
+  DWORD data = 0;
+};
+
+LONG LongestValue(HKEY key, Longest& longest) {
+  return RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &longest.name,
+                          &longest.data, nullptr, nullptr);
+}
+
 }  // namespace
+
+LONG RegKey::ReadValues(std::vector<Value>& values) const {
+  Longest longest;
+  if (const LONG result = LongestValue(key_, longest); result != ERROR_SUCCESS) return result;
+  std::vector<wchar_t> name(std::size_t{longest.name} + 1);
+  std::vector<BYTE> data(std::max<std::size_t>(longest.data, 1));
+  std::vector<Value> found;
+  for (DWORD index = 0;;) {
+    DWORD nameLength = static_cast<DWORD>(name.size());
+    DWORD dataSize = static_cast<DWORD>(data.size());
+    DWORD type = REG_NONE;
+    const LONG result = RegEnumValueW(key_, index, name.data(), &nameLength, nullptr, &type, data.data(), &dataSize);
+    if (result == ERROR_NO_MORE_ITEMS) break;
+    if (result == ERROR_MORE_DATA) {
+      // A value grew since the sizes were asked for; grow at least twofold
+      // so that a stale maximum cannot loop forever.
+      if (const LONG info = LongestValue(key_, longest); info != ERROR_SUCCESS) return info;
+      name.resize(std::max(std::size_t{longest.name} + 1, name.size() * 2));
+      data.resize(std::max(std::size_t{longest.data}, data.size() * 2));
+      continue;
+    }
+    if (result != ERROR_SUCCESS) return result;
+    found.push_back({std::wstring(name.data(), nameLength), type, std::vector<BYTE>(data.begin(), data.begin() + dataSize)});
+    ++index;
+  }
+  values = std::move(found);
+  return ERROR_SUCCESS;
+}
 
 RegKey::~RegKey() { Close(); }
 

@@ -54,6 +54,15 @@ class RegKey {
   [[nodiscard]] LONG ValueNames(std::vector<std::wstring>& names) const;
   [[nodiscard]] LONG SubkeyNames(std::vector<std::wstring>& names) const;
 
+  // One value as stored, for ReadValues.
+  struct Value {
+    std::wstring name;
+    DWORD type = REG_NONE;
+    std::vector<BYTE> data;
+  };
+  // Every value with its type and data in one pass of the enumeration.
+  [[nodiscard]] LONG ReadValues(std::vector<Value>& values) const;
+
   [[nodiscard]] LONG ReadValueType(std::wstring_view name, DWORD& type) const;
   // Text of a REG_SZ or REG_EXPAND_SZ value, of any length; a value of
   // another type gives ERROR_UNSUPPORTED_TYPE. A dangling odd byte is

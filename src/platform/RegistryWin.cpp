@@ -56,6 +56,17 @@ class WinRegistryKey final : public IRegistryKey {
     return NamesToUtf16(names);
   }
 
+  std::optional<std::vector<RegValue>> ReadValues() const override {
+    std::vector<RegKey::Value> values;
+    if (key_.ReadValues(values) != ERROR_SUCCESS) return std::nullopt;
+    std::vector<RegValue> result;
+    result.reserve(values.size());
+    for (RegKey::Value& value : values) {
+      result.push_back({ToUtf16(value.name), value.type, std::move(value.data)});
+    }
+    return result;
+  }
+
   std::vector<std::u16string> SubkeyNames() const override {
     std::vector<std::wstring> names;
     if (key_.SubkeyNames(names) != ERROR_SUCCESS) return {};

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -27,7 +28,24 @@ constexpr std::uint32_t ExpandString = 2;  // REG_EXPAND_SZ
 constexpr std::uint32_t Binary = 3;        // REG_BINARY
 constexpr std::uint32_t Dword = 4;         // REG_DWORD
 constexpr std::uint32_t MultiString = 7;   // REG_MULTI_SZ
+constexpr std::uint32_t Qword = 11;        // REG_QWORD
 }  // namespace RegType
+
+// One value of a key as stored: its exact name, type code and raw data.
+struct RegValue {
+  std::u16string name;
+  std::uint32_t type = RegType::None;
+  std::vector<std::uint8_t> bytes;
+
+  bool operator==(const RegValue&) const = default;
+};
+
+// The text of a REG_SZ or REG_EXPAND_SZ value's data: up to its first NUL,
+// or its end; a dangling odd byte is dropped.
+std::u16string DecodeRegText(std::span<const std::uint8_t> bytes);
+// The data the system stores for `text`: its code units and a NUL.
+std::vector<std::uint8_t> EncodeRegText(std::u16string_view text);
+inline bool IsRegTextType(std::uint32_t type) { return type == RegType::String || type == RegType::ExpandString; }
 
 enum class RegAccess : std::uint8_t {
   Read,        // read; on denial query-and-enumerate, then query alone
@@ -51,6 +69,10 @@ class IRegistryKey {
   // Names in the registry's enumeration order; empty when they cannot be
   // listed.
   virtual std::vector<std::u16string> ValueNames() const = 0;
+  // Every value with its type and data, in enumeration order; nullopt when
+  // the listing fails at any point, so that a partial view is never taken
+  // for the whole key.
+  virtual std::optional<std::vector<RegValue>> ReadValues() const = 0;
   virtual std::vector<std::u16string> SubkeyNames() const = 0;
 
   // The value's type code, or nullopt when it is missing or unreadable.

@@ -57,7 +57,11 @@ void TEditor::EnterTree(TETree& tree) {
   }
 }
 
-void TEditor::Push() { undoStack_.Push(sysTree_, userTree_); }
+void TEditor::Push() {
+  // Recording cuts every redo entry: a saved position among them is lost.
+  if (baseState_ > undoStack_.GetPos()) baseState_ = kUnreachable;
+  undoStack_.Push(sysTree_, userTree_);
+}
 
 void TEditor::Undo() { undoStack_.Undo(); }
 
@@ -67,19 +71,63 @@ void TEditor::Redo() {
   undoStack_.Redo();
 }
 
-void TEditor::Save() {
+bool TEditor::CanSave(const TETree& tree) const {
+  if (!tree.LoadError().empty()) return false;
+  return &tree != &sysTree_ || system_.hasWriteAccess;
+}
+
+std::u16string TEditor::Notice() const {
+  if (!sysTree_.LoadError().empty()) return sysTree_.LoadError();
+  if (!userTree_.LoadError().empty()) return userTree_.LoadError();
+  if (outsideChanges_) return _(u"Another program changed the variables; Refresh shows its changes");
+  return {};
+}
+
+TEditor::SaveOutcome TEditor::Save() {
   if (activeTree_ != nullptr) activeTree_->FinishEditing();
   if (system_.showSaveStatus) system_.showSaveStatus(kSavingImage, _(u"Saving ..."));
-  try {
-    if (system_.hasWriteAccess) sysTree_.SaveToRegistry();
-    userTree_.SaveToRegistry();
-  } catch (...) {
+  const auto clearStatus = [this] {
     if (system_.showSaveStatus) system_.showSaveStatus(-1, u"");
+  };
+  SaveOutcome outcome = SaveOutcome::Saved;
+  try {
+    // Both trees are read and planned before either is written, so that one
+    // question covers both and Cancel writes nothing.
+    std::vector<TETree::PreparedSave> saves;
+    for (TETree* tree : {&sysTree_, &userTree_}) {
+      if (CanSave(*tree)) saves.push_back(tree->PrepareSave());
+    }
+    std::vector<std::u16string> conflicts;
+    for (const TETree::PreparedSave& save : saves) {
+      for (std::u16string& name : save.ConflictNames()) conflicts.push_back(std::move(name));
+    }
+    bool overwrite = true;
+    if (!conflicts.empty()) {
+      switch (services_.prompts.AskYesNoCancel(TETree::ConflictQuestion(conflicts))) {
+        case ModalResult::Yes:
+          break;
+        case ModalResult::No:
+          overwrite = false;
+          break;
+        default:
+          clearStatus();
+          return SaveOutcome::Cancelled;
+      }
+    }
+    bool outside = false;
+    for (TETree::PreparedSave& save : saves) {
+      if (!save.Commit(overwrite)) outcome = SaveOutcome::KeptTheirs;
+      outside = outside || save.OutsideChanges();
+    }
+    outsideChanges_ = outside || outcome == SaveOutcome::KeptTheirs;
+  } catch (...) {
+    clearStatus();
     throw;
   }
-  baseState_ = undoStack_.GetPos();
+  if (outcome == SaveOutcome::Saved) baseState_ = undoStack_.GetPos();
   if (system_.broadcastChange) system_.broadcastChange();
-  if (system_.showSaveStatus) system_.showSaveStatus(-1, u"");
+  clearStatus();
+  return outcome;
 }
 
 void TEditor::Refresh() {
@@ -99,6 +147,7 @@ bool TEditor::ReloadTrees() {
   userTree_.ShowReadOnly(showReadOnly_);
   undoStack_.Clear();
   baseState_ = 0;
+  outsideChanges_ = false;
   return true;
 }
 
@@ -122,8 +171,7 @@ bool TEditor::CloseQuery(bool askExitConfirmation) {
     case ModalResult::Cancel:
       return false;
     case ModalResult::Yes:
-      Save();
-      return true;
+      return Save() != SaveOutcome::Cancelled;
     default:
       return true;
   }

@@ -56,6 +56,12 @@ class TEditor final : public IPushInterface {
   void EnterTree(TETree& tree);
 
   bool IsModified() const { return undoStack_.GetPos() != baseState_; }
+  // A tree is saved only when it loaded whole and, for the system tree,
+  // with write access.
+  bool CanSave(const TETree& tree) const;
+  // What the status bar should tell beside the fixed fields: a scope that
+  // could not be loaded, or a key another program changed; empty for none.
+  std::u16string Notice() const;
   std::int32_t BaseState() const { return baseState_; }
 
   // IPushInterface: every undoable change records both trees first.
@@ -63,9 +69,16 @@ class TEditor final : public IPushInterface {
   void Undo() override;
   void Redo();
 
-  // Writes the system tree (with write access) and the user tree, marks the
-  // state saved and broadcasts the change.
-  void Save();
+  enum class SaveOutcome : std::uint8_t {
+    Saved,       // everything the trees changed is in the registry
+    KeptTheirs,  // values another program changed were left as they are
+    Cancelled,   // nothing was written
+  };
+  // Writes what changed in the system tree (with write access) and the user
+  // tree, asking once when another program changed the same values since
+  // loading; marks the state saved when all of it was written, and
+  // broadcasts the change unless nothing was written.
+  SaveOutcome Save();
   // Reloads from the registry, asking first when there are unsaved changes;
   // only the answer No keeps the edits.
   void Refresh();
@@ -97,7 +110,11 @@ class TEditor final : public IPushInterface {
   TETree sysTree_;
   TETree userTree_;
   TETree* activeTree_ = nullptr;
+  // The saved position; kUnreachable once the entries that led to it are
+  // gone, so that no later position counts as saved.
+  static constexpr std::int32_t kUnreachable = -1;
   std::int32_t baseState_ = 0;
+  bool outsideChanges_ = false;
   bool showReadOnly_ = true;
 };
 

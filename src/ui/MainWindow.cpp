@@ -79,10 +79,12 @@ constexpr int kExitShortcutId = 300;
 constexpr int kModifiedField = 0;
 constexpr int kModeField = 1;
 constexpr int kAccessField = 2;
+constexpr int kNoticeField = 3;
 constexpr int kModifiedImage = 0;
 constexpr int kCdModeImage = 1;
 constexpr int kUsbModeImage = 2;
 constexpr int kNoWriteAccessImage = 4;
+constexpr int kNoticeImage = 7;  // the warning sign
 
 ACCEL AccelOf(const Shortcut& shortcut, int command) {
   ACCEL accel{};
@@ -368,10 +370,7 @@ void TfrmMain::OnCreate() {
   };
   systemView_ = makeView(editor_->SystemTree(), systemPanel_, kSystemTreeId);
   userView_ = makeView(editor_->UserTree(), userPanel_, kUserTreeId);
-  if (!services_.hasWriteAccess) {
-    systemView_->SetEditable(false);
-    systemView_->SetBackground(kReadOnlyBackground);
-  }
+  ApplyScopeAccess();
   SetTimer(hwnd(), kVerifyTimer, kVerifyPeriodMs, nullptr);
 
   RECT client{};
@@ -381,6 +380,16 @@ void TfrmMain::OnCreate() {
   OnSize();
   UpdateStatusBar();
   SetFocus(userView_->hwnd());
+}
+
+// A scope without write access, or one that could not be read whole, is
+// shown read-only: saving it could delete what was not read.
+void TfrmMain::ApplyScopeAccess() {
+  for (TETreeView* view : {systemView_.get(), userView_.get()}) {
+    if (view == nullptr || editor_->CanSave(view->tree())) continue;
+    view->SetEditable(false);
+    view->SetBackground(kReadOnlyBackground);
+  }
 }
 
 void TfrmMain::OnSize() {
@@ -493,6 +502,7 @@ void TfrmMain::Execute(CommandId id) {
       break;
     case CommandId::EditRefresh:
       editor_->Refresh();
+      ApplyScopeAccess();
       break;
     case CommandId::EditUndo:
       editor_->Undo();
@@ -668,6 +678,8 @@ void TfrmMain::UpdateStatusBar() {
   if (!services_.hasWriteAccess) {
     statusBar_.SetField(kAccessField, kNoWriteAccessImage, Text(u"You have no write access to the system variables"));
   }
+  const std::u16string notice = editor_->Notice();
+  statusBar_.SetField(kNoticeField, notice.empty() ? -1 : kNoticeImage, platform::ToWide(notice));
 }
 
 void TfrmMain::OnIdle() {

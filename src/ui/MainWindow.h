@@ -90,6 +90,7 @@ class TfrmMain : public Window {
   void ExecuteInsertFile();
   void ExecuteOpenFolder();
   void ExecuteSave();
+  void ApplyScopeAccess();
   void ExecuteOptions();
   void RestorePlacement();
   void StoreWindowState();

@@ -72,10 +72,19 @@ class MemoryRegistryKey final : public IRegistryKey {
 
   std::vector<std::u16string> ValueNames() const override {
     std::vector<std::u16string> names;
+    if (registry_.ListingFails(id_)) return names;
     if (const MemoryRegistry::Key* key = registry_.FindKey(id_)) {
       for (const MemoryRegistry::Value& value : key->values) names.push_back(value.name);
     }
     return names;
+  }
+
+  std::optional<std::vector<RegValue>> ReadValues() const override {
+    const MemoryRegistry::Key* key = registry_.FindKey(id_);
+    if (key == nullptr || registry_.ListingFails(id_)) return std::nullopt;
+    std::vector<RegValue> values;
+    for (const MemoryRegistry::Value& value : key->values) values.push_back({value.name, value.raw.type, value.raw.bytes});
+    return values;
   }
 
   std::vector<std::u16string> SubkeyNames() const override { return registry_.SubkeysOf(id_); }
@@ -167,6 +176,10 @@ void MemoryRegistry::LoadHive(std::u16string_view name, std::u16string_view file
   MakeKey(RegRoot::Users, name);
   loadedHives_.emplace_back(name);
 }
+
+void MemoryRegistry::FailListing(RegRoot root, std::u16string_view path) { failingLists_.insert(IdOf(root, path)); }
+
+bool MemoryRegistry::ListingFails(const KeyId& id) const { return failingLists_.contains(id); }
 
 void MemoryRegistry::CreateKey(RegRoot root, std::u16string_view path) { MakeKey(root, path); }
 

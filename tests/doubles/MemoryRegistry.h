@@ -76,6 +76,10 @@ class MemoryRegistry final : public IRegistry {
   // Write failures: every write numbered `k` or later throws, or only the
   // write numbered `k`. A failed write changes nothing. Clearing keeps the
   // count.
+  // Listing the key's values fails: ValueNames gives nothing, ReadValues
+  // nullopt.
+  void FailListing(RegRoot root, std::u16string_view path);
+
   void FailWritesFrom(std::size_t k) { failFrom_ = k; }
   void FailWriteNumber(std::size_t k) { failOnly_ = k; }
   void ClearWriteFailures();
@@ -94,6 +98,7 @@ class MemoryRegistry final : public IRegistry {
   Key* FindKey(const KeyId& id);
   const Key* FindKey(const KeyId& id) const;
   std::vector<std::u16string> SubkeysOf(const KeyId& id) const;
+  bool ListingFails(const KeyId& id) const;
   // Counts one write and throws when it is to fail.
   void CountWrite(std::u16string_view name);
 
@@ -102,6 +107,7 @@ class MemoryRegistry final : public IRegistry {
 
   std::map<KeyId, Key> keys_;
   std::set<std::tuple<RegRoot, std::u16string, RegAccess>> denied_;
+  std::set<KeyId> failingLists_;
   std::vector<std::u16string> hiveFiles_;
   std::vector<std::u16string> loadedHives_;
   std::size_t writes_ = 0;

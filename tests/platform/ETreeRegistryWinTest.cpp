@@ -101,6 +101,51 @@ TEST_F(ETreeRegistryWin, SaveRoundTripsStringsAndLeavesOtherTypes) {
   EXPECT_EQ(dump, u"=default|BAR=foo|GONE=|PATH=C:\\a;%SystemRoot%|");
 }
 
+// Data the tree cannot show as stored stays byte for byte when another
+// variable is saved, and names the locale may call equal stay apart.
+TEST_F(ETreeRegistryWin, ASaveTouchesOnlyWhatChanged) {
+  const struct {
+    const wchar_t* name;
+    DWORD type;
+    std::vector<BYTE> bytes;
+  } cases[] = {
+      {L"EMBEDDED_NUL", REG_SZ, {'a', 0, 0, 0, 'c', 0, 0, 0}},
+      {L"ODD_LENGTH", REG_SZ, {'a', 0, 0, 0, 'x'}},
+      {L"EMPTY_DATA", REG_EXPAND_SZ, {}},
+      {L"NO_NUL", REG_SZ, {'a', 0, 'b', 0}},
+  };
+  // What the system stored (Wine, unlike Windows, may add a terminator).
+  std::vector<std::vector<BYTE>> stored;
+  for (const auto& c : cases) {
+    SetRaw(c.name, c.type, c.bytes.data(), static_cast<DWORD>(c.bytes.size()));
+    DWORD type = 0;
+    stored.push_back(GetRaw(c.name, type));
+  }
+  SetText(L"STRASSE", L"upper");
+  SetText(L"stra\u00DFe", L"lower");
+  SetText(L"windir", L"C:\\Windows");
+
+  TETree tree({registry_, fileSystem_, prompts_}, nullptr);
+  tree.LoadFromRegistry(RegRoot::CurrentUser, KeyPath());
+  ASSERT_EQ(tree.Variables().size(), 7u);
+  tree.ActivateNode(tree.FindVariable(u"stra\u00DFe"));
+  tree.DeleteSelectedNodes();
+  tree.AcceptEdit(*tree.FindVariable(u"windir"), u"WINDIR");
+  ASSERT_TRUE(tree.SaveToRegistry());
+
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].name);
+    DWORD type = 0;
+    EXPECT_EQ(GetRaw(cases[i].name, type), stored[i]);
+    EXPECT_EQ(type, cases[i].type);
+  }
+  std::vector<std::wstring> names = Names();
+  EXPECT_NE(std::find(names.begin(), names.end(), L"STRASSE"), names.end());
+  EXPECT_EQ(std::find(names.begin(), names.end(), L"stra\u00DFe"), names.end());
+  EXPECT_NE(std::find(names.begin(), names.end(), L"WINDIR"), names.end());
+  EXPECT_EQ(std::find(names.begin(), names.end(), L"windir"), names.end());
+}
+
 TEST_F(ETreeRegistryWin, AMissingKeyLoadsEmptyAndRefusesToSave) {
   TETree tree({registry_, fileSystem_, prompts_}, nullptr);
   tree.LoadFromRegistry(RegRoot::CurrentUser, KeyPath() + u"\\missing");

@@ -91,6 +91,37 @@ TEST_F(RegKeyTest, ListsEveryName) {
   EXPECT_THAT(subkeys, UnorderedElementsAre(L"Alpha", L"beta", L"_under"));
 }
 
+// Every value as stored, in one pass: names of any length, any type, the
+// exact bytes (no terminator added or dropped), large data.
+TEST_F(RegKeyTest, ReadsEveryValueWithItsTypeAndBytes) {
+  const std::wstring longName(3000, L'v');
+  const std::vector<BYTE> large(1 << 20, 0x5A);
+  const BYTE odd[] = {'a', 0, 'b'};
+  const DWORD number = 7;
+  SetRawValue(Key().Handle(), L"odd", REG_SZ, odd, sizeof(odd));
+  SetRawValue(Key().Handle(), L"", REG_NONE, nullptr, 0);
+  SetRawValue(Key().Handle(), longName.c_str(), REG_DWORD, &number, sizeof(number));
+  SetRawValue(Key().Handle(), L"large", REG_BINARY, large.data(), static_cast<DWORD>(large.size()));
+
+  std::vector<RegKey::Value> values;
+  ASSERT_EQ(Key().ReadValues(values), ERROR_SUCCESS);
+  ASSERT_EQ(values.size(), 4u);
+  for (const RegKey::Value& value : values) {
+    if (value.name == L"odd") {
+      EXPECT_EQ(value.type, static_cast<DWORD>(REG_SZ));
+      EXPECT_EQ(value.data, std::vector<BYTE>(odd, odd + sizeof(odd)));
+    } else if (value.name.empty()) {
+      EXPECT_EQ(value.type, static_cast<DWORD>(REG_NONE));
+      EXPECT_TRUE(value.data.empty());
+    } else if (value.name == longName) {
+      EXPECT_EQ(value.data.size(), sizeof(number));
+    } else {
+      EXPECT_EQ(value.name, L"large");
+      EXPECT_EQ(value.data, large);
+    }
+  }
+}
+
 TEST_F(RegKeyTest, TextRoundTrips) {
   struct Case {
     const wchar_t* name;

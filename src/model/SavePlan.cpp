@@ -1,0 +1,100 @@
+#include "model/SavePlan.h"
+
+#include <unordered_map>
+#include <unordered_set>
+
+#include "model/TextServices.h"
+
+namespace zelkora {
+namespace {
+
+// Values by their folded name: the registry holds at most one per name.
+using ValueIndex = std::unordered_map<std::u16string, const RegValue*>;
+
+ValueIndex IndexOf(std::span<const RegValue> values) {
+  ValueIndex index;
+  index.reserve(values.size());
+  for (const RegValue& value : values) index.emplace(FoldName(value.name), &value);
+  return index;
+}
+
+const RegValue* Find(const ValueIndex& index, const std::u16string& folded) {
+  const auto found = index.find(folded);
+  return found == index.end() ? nullptr : found->second;
+}
+
+// Both missing, or both present with the same spelling, type and bytes.
+bool SameStored(const RegValue* a, const RegValue* b) {
+  if (a == nullptr || b == nullptr) return a == b;
+  return *a == *b;
+}
+
+bool Unchanged(const RegValue* stored, const DesiredVariable& variable) {
+  return stored != nullptr && stored->name == variable.name && stored->type == variable.type &&
+         DecodeRegText(stored->bytes) == variable.value;
+}
+
+}  // namespace
+
+std::vector<std::u16string> SavePlan::ConflictNames() const {
+  std::vector<std::u16string> names;
+  for (const SaveChange& change : changes) {
+    if (change.conflict) names.push_back(change.name);
+  }
+  return names;
+}
+
+SavePlan PlanSave(std::span<const RegValue> baseline, std::span<const RegValue> current,
+                  std::span<const DesiredVariable> desired) {
+  const ValueIndex base = IndexOf(baseline);
+  const ValueIndex now = IndexOf(current);
+  SavePlan plan;
+  std::unordered_set<std::u16string> planned;
+  std::unordered_set<std::u16string> wanted;
+
+  for (const DesiredVariable& variable : desired) {
+    std::u16string folded = FoldName(variable.name);
+    if (!wanted.insert(folded).second) {
+      plan.duplicateNames.push_back(variable.name);
+      continue;
+    }
+    const RegValue* stored = Find(base, folded);
+    if (Unchanged(stored, variable)) continue;
+    const RegValue* present = Find(now, folded);
+    if ((stored != nullptr && !IsRegTextType(stored->type)) || (present != nullptr && !IsRegTextType(present->type))) {
+      plan.otherTypeNames.push_back(variable.name);
+      continue;
+    }
+    SaveChange change{SaveChange::Kind::Write, variable.name, variable.type, variable.value, std::nullopt, false};
+    if (present != nullptr && present->name != variable.name) change.storedSpelling = present->name;
+    change.conflict = !SameStored(stored, present);
+    plan.changes.push_back(std::move(change));
+    planned.insert(std::move(folded));
+  }
+
+  for (const RegValue& stored : baseline) {
+    if (!IsRegTextType(stored.type)) continue;
+    std::u16string folded = FoldName(stored.name);
+    if (wanted.contains(folded)) continue;
+    const RegValue* present = Find(now, folded);
+    planned.insert(folded);
+    // Gone already, or replaced by a value of another type: nothing to delete.
+    if (present == nullptr || !IsRegTextType(present->type)) continue;
+    SaveChange change{SaveChange::Kind::Delete, present->name, present->type, u"", std::nullopt, false};
+    change.conflict = !SameStored(&stored, present);
+    plan.changes.push_back(std::move(change));
+  }
+
+  for (const RegValue& value : current) {
+    const std::u16string folded = FoldName(value.name);
+    if (planned.contains(folded)) continue;
+    if (!SameStored(Find(base, folded), &value)) plan.outsideChanges = true;
+  }
+  for (const RegValue& stored : baseline) {
+    const std::u16string folded = FoldName(stored.name);
+    if (!planned.contains(folded) && Find(now, folded) == nullptr) plan.outsideChanges = true;
+  }
+  return plan;
+}
+
+}  // namespace zelkora

@@ -1,0 +1,252 @@
+// A save writes what the user changed and nothing else: untouched values
+// keep their bytes, changes made by another program survive or are asked
+// about, values of other types are never written over, and a key that could
+// not be read whole is never saved.
+#include <gtest/gtest.h>
+
+#include "core/TreeFixture.h"
+#include "ui/Editor.h"
+
+namespace zelkora::testing {
+namespace {
+
+constexpr RegRoot kRoot = RegRoot::CurrentUser;
+constexpr std::u16string_view kKey = u"\\Environment";
+
+using Bytes = std::vector<std::uint8_t>;
+
+class SaveChanges : public TwoTrees {
+ protected:
+  Bytes Raw(std::u16string_view name) const {
+    const std::optional<RawRegValue> raw = registry.GetRaw(kRoot, kKey, name);
+    return raw ? raw->bytes : Bytes{0xEE};
+  }
+};
+
+// Hostile data the tree cannot show as it is stored: a save of an unrelated
+// change leaves each of them byte for byte.
+TEST_F(SaveChanges, UntouchedValuesKeepTheirStoredBytes) {
+  const struct {
+    std::u16string_view name;
+    std::uint32_t type;
+    Bytes bytes;
+  } cases[] = {
+      {u"EMBEDDED_NUL", RegType::String, {'a', 0, 'b', 0, 0, 0, 'c', 0, 'd', 0, 0, 0}},
+      {u"ODD_LENGTH", RegType::String, {'a', 0, 'b', 0, 0, 0, 'x'}},
+      {u"EMPTY_DATA", RegType::String, {}},
+      {u"NO_NUL", RegType::ExpandString, {'%', 0, 'A', 0, '%', 0}},
+      {u"ONE_BYTE", RegType::ExpandString, {'z'}},
+  };
+  for (const auto& c : cases) registry.SetRaw(kRoot, kKey, c.name, c.type, c.bytes);
+  registry.SetText(kRoot, kKey, u"EDITED", u"old");
+  user.LoadFromRegistry(kRoot, kKey);
+
+  user.ActivateNode(&Elem(user, u"EDITED", 0));
+  user.SetElement(u"new");
+  EXPECT_TRUE(user.SaveToRegistry());
+
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name.begin(), c.name.end()));
+    EXPECT_EQ(Raw(c.name), c.bytes);
+    EXPECT_EQ(registry.GetType(kRoot, kKey, c.name), c.type);
+  }
+  EXPECT_EQ(registry.GetText(kRoot, kKey, u"EDITED"), u"new");
+}
+
+// An installer adds to PATH while the window is open; the user edits
+// another variable. The save keeps the installer's change, says that the key
+// changed, asks nothing, and does not revert it on the next save either.
+TEST_F(SaveChanges, OutsideChangesToUntouchedVariablesStay) {
+  registry.SetText(kRoot, kKey, u"PATH", u"C:\\a");
+  registry.SetText(kRoot, kKey, u"MINE", u"1");
+  registry.SetText(kRoot, kKey, u"DROPPED", u"d");
+  user.LoadFromRegistry(kRoot, kKey);
+  registry.SetText(kRoot, kKey, u"PATH", u"C:\\a;C:\\installer");
+  registry.SetText(kRoot, kKey, u"ADDED", u"by installer");
+
+  user.ActivateNode(&Elem(user, u"MINE", 0));
+  user.SetElement(u"2");
+  user.ActivateNode(&Var(user, u"DROPPED"));
+  user.DeleteSelectedNodes();
+  TETree::PreparedSave second = user.PrepareSave();
+  EXPECT_TRUE(second.OutsideChanges());
+  EXPECT_TRUE(second.ConflictNames().empty());
+  EXPECT_TRUE(second.Commit(false));
+  EXPECT_TRUE(user.SaveToRegistry());
+
+  EXPECT_TRUE(prompts.shown.empty());
+  EXPECT_EQ(registry.GetText(kRoot, kKey, u"PATH"), u"C:\\a;C:\\installer");
+  EXPECT_EQ(registry.GetText(kRoot, kKey, u"ADDED"), u"by installer");
+  EXPECT_EQ(registry.GetText(kRoot, kKey, u"MINE"), u"2");
+  EXPECT_EQ(registry.GetText(kRoot, kKey, u"DROPPED"), std::nullopt);
+}
+
+// The user and another program changed the same values: Yes writes mine,
+// No keeps theirs (and the save says so), Cancel writes nothing at all.
+TEST_F(SaveChanges, ConflictingChangesAreAskedAbout) {
+  const struct {
+    ModalResult answer;
+    bool result;
+    std::u16string_view path;
+    std::u16string_view gone;  // deleted by me, changed by them
+    std::optional<std::u16string_view> other;
+  } cases[] = {
+      {ModalResult::Yes, true, u"mine", u"", u"changed"},
+      {ModalResult::No, false, u"theirs", u"theirs too", u"changed"},
+      {ModalResult::Cancel, false, u"theirs", u"theirs too", u"unchanged"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.answer));
+    MemoryRegistry target;
+    target.SetText(kRoot, kKey, u"PATH", u"loaded");
+    target.SetText(kRoot, kKey, u"GONE", u"loaded");
+    target.SetText(kRoot, kKey, u"OTHER", u"unchanged");
+    ScriptedPrompts answers;
+    answers.answer = c.answer;
+    TETree tree({target, fileSystem, answers}, nullptr);
+    tree.LoadFromRegistry(kRoot, kKey);
+    tree.ActivateNode(&Elem(tree, u"PATH", 0));
+    tree.SetElement(u"mine");
+    tree.ActivateNode(&Var(tree, u"GONE"));
+    tree.DeleteSelectedNodes();
+    tree.ActivateNode(&Elem(tree, u"OTHER", 0));
+    tree.SetElement(u"changed");
+    target.SetText(kRoot, kKey, u"PATH", u"theirs");
+    target.SetText(kRoot, kKey, u"GONE", u"theirs too");
+
+    EXPECT_EQ(tree.SaveToRegistry(), c.result);
+    ASSERT_EQ(answers.shown.size(), 1u);
+    EXPECT_NE(answers.shown[0].find(u"PATH, GONE"), std::u16string::npos);
+    EXPECT_EQ(target.GetText(kRoot, kKey, u"PATH"), c.path);
+    EXPECT_EQ(target.GetText(kRoot, kKey, u"GONE"),
+              c.gone.empty() ? std::nullopt : std::optional<std::u16string>(c.gone));
+    EXPECT_EQ(target.GetText(kRoot, kKey, u"OTHER"), c.other);
+  }
+}
+
+// Names the locale would call equal are distinct in the registry: deleting
+// or re-spelling one never touches the other.
+TEST_F(SaveChanges, NamesMatchTheRegistryByItsOwnRule) {
+  registry.SetText(kRoot, kKey, u"STRASSE", u"upper");
+  registry.SetText(kRoot, kKey, u"straße", u"lower");
+  registry.SetText(kRoot, kKey, u"windir", u"C:\\Windows");
+  user.LoadFromRegistry(kRoot, kKey);
+  user.AcceptEdit(Var(user, u"windir"), u"WINDIR");
+  user.ActivateNode(&Var(user, u"straße"));
+  user.DeleteSelectedNodes();
+  ASSERT_TRUE(user.SaveToRegistry());
+  EXPECT_EQ(registry.GetValueNames(kRoot, kKey), (std::vector<std::u16string>{u"STRASSE", u"WINDIR"}));
+  EXPECT_EQ(registry.GetText(kRoot, kKey, u"WINDIR"), u"C:\\Windows");
+
+  registry.SetText(kRoot, kKey, u"straße", u"lower");
+  user.LoadFromRegistry(kRoot, kKey);
+  user.AcceptEdit(Var(user, u"straße"), u"Straße");
+  ASSERT_TRUE(user.SaveToRegistry());
+  EXPECT_EQ(registry.GetText(kRoot, kKey, u"STRASSE"), u"upper");
+  EXPECT_EQ(registry.GetText(kRoot, kKey, u"Straße"), u"lower");
+  EXPECT_EQ(registry.GetValueNames(kRoot, kKey).size(), 3u);
+}
+
+// A string is never written over a value of another type: renaming or
+// adding onto such a name is refused, and a save whose name another
+// program meanwhile gave to such a value writes nothing.
+TEST_F(SaveChanges, ValuesOfOtherTypesAreNeverWrittenOver) {
+  registry.SetDword(kRoot, kKey, u"Count", 7);
+  registry.SetRaw(kRoot, kKey, u"List", RegType::MultiString, {'a', 0, 0, 0, 0, 0});
+  registry.SetRaw(kRoot, kKey, u"Nothing", RegType::None, {});
+  registry.SetRaw(kRoot, kKey, u"Wide", RegType::Qword, {1, 0, 0, 0, 0, 0, 0, 0});
+  registry.SetText(kRoot, kKey, u"FOO", u"foo");
+  user.LoadFromRegistry(kRoot, kKey);
+  for (std::u16string_view name : {u"COUNT", u"list", u"Nothing", u"Wide"}) {
+    EXPECT_TRUE(user.HasOtherTypeValue(name));
+    user.AcceptEdit(Var(user, u"FOO"), name);
+    EXPECT_EQ(prompts.shown.back(), u"A value of another type already has this name");
+  }
+  EXPECT_TRUE(user.IsExist(u"FOO"));
+  EXPECT_FALSE(user.HasOtherTypeValue(u"FOO"));
+
+  user.UndoableAddVariable(u"NEW", u"n", TRegDataType::rdString, false);
+  registry.SetDword(kRoot, kKey, u"NEW", 1);
+  EXPECT_THROW(user.SaveToRegistry(), TreeSaveError);
+  EXPECT_EQ(registry.GetDword(kRoot, kKey, u"NEW"), 1u);
+  EXPECT_EQ(registry.WriteCount(), 0u);
+}
+
+// A listing that fails part way must not pass for the whole key.
+TEST_F(SaveChanges, AKeyThatCannotBeReadWholeIsNeverSaved) {
+  registry.SetText(kRoot, kKey, u"PATH", u"C:\\a");
+  registry.FailListing(kRoot, kKey);
+  user.LoadFromRegistry(kRoot, kKey);
+  EXPECT_EQ(Dump(user), u"");
+  EXPECT_FALSE(user.LoadError().empty());
+
+  registry.SetText(kRoot, kKey, u"OTHER", u"o");
+  user.LoadFromRegistry(kRoot, kKey);
+  EXPECT_FALSE(user.LoadError().empty());  // for the rest of the run
+
+  TETree fresh({registry, fileSystem, prompts}, nullptr);
+  fresh.UndoableAddVariable(u"NEW", u"n", TRegDataType::rdString, false);
+  fresh.LoadFromRegistry(kRoot, u"\\Missing");
+  registry.CreateKey(kRoot, u"\\Missing");
+  registry.FailListing(kRoot, u"\\Missing");
+  fresh.AddVariable(u"NEW", u"n", TRegDataType::rdString, false);
+  EXPECT_THROW(fresh.SaveToRegistry(), TreeSaveError);
+  EXPECT_EQ(registry.WriteCount(), 0u);
+  EXPECT_EQ(registry.GetText(kRoot, kKey, u"PATH"), u"C:\\a");
+}
+
+TEST(EditorSave, AScopeThatFailedToLoadIsNotSavedAndSaysSo) {
+  MemoryRegistry registry;
+  registry.SetText(RegRoot::LocalMachine, TEditor::kSystemKey, u"SYS", u"s");
+  registry.SetText(RegRoot::CurrentUser, TEditor::kUserKey, u"USR", u"u");
+  registry.FailListing(RegRoot::LocalMachine, TEditor::kSystemKey);
+  FakeFileSystem fileSystem;
+  ScriptedPrompts prompts;
+  TExclusions exclusions;
+  TEditor editor({registry, fileSystem, prompts}, EditorSystem{}, exclusions);
+  editor.Start(true);
+  EXPECT_FALSE(editor.CanSave(editor.SystemTree()));
+  EXPECT_TRUE(editor.CanSave(editor.UserTree()));
+  EXPECT_FALSE(editor.Notice().empty());
+
+  editor.SystemTree().AddVariable(u"X", u"x", TRegDataType::rdString, false);
+  editor.EnterTree(editor.UserTree());
+  editor.UserTree().UndoableAddVariable(u"NEW", u"n", TRegDataType::rdString, false);
+  EXPECT_EQ(editor.Save(), TEditor::SaveOutcome::Saved);
+  EXPECT_EQ(registry.GetText(RegRoot::LocalMachine, TEditor::kSystemKey, u"SYS"), u"s");
+  EXPECT_EQ(registry.GetText(RegRoot::LocalMachine, TEditor::kSystemKey, u"X"), std::nullopt);
+  EXPECT_EQ(registry.GetText(RegRoot::CurrentUser, TEditor::kUserKey, u"NEW"), u"n");
+}
+
+// Undo past the save, then a new change: the saved state is gone from the
+// history, so no later position may count as saved.
+TEST(EditorSave, ANewChangeAfterUndoingPastTheSaveStaysModified) {
+  MemoryRegistry registry;
+  registry.CreateKey(RegRoot::LocalMachine, TEditor::kSystemKey);
+  registry.SetText(RegRoot::CurrentUser, TEditor::kUserKey, u"A", u"1");
+  FakeFileSystem fileSystem;
+  ScriptedPrompts prompts;
+  TExclusions exclusions;
+  TEditor editor({registry, fileSystem, prompts}, EditorSystem{}, exclusions);
+  editor.Start(true);
+  TETree& user = editor.UserTree();
+  editor.EnterTree(user);
+  const auto change = [&](std::u16string_view text) {
+    user.ActivateNode(user.FindVariable(u"A")->Children()[0].get());
+    user.SetElement(text);
+  };
+  change(u"2");
+  change(u"3");
+  editor.Save();
+  EXPECT_FALSE(editor.IsModified());
+  editor.Undo();
+  editor.Undo();
+  change(u"4");  // the position now equals the saved one, but not the state
+  EXPECT_TRUE(editor.IsModified());
+  editor.Undo();
+  EXPECT_TRUE(editor.IsModified());
+  EXPECT_EQ(registry.GetText(RegRoot::CurrentUser, TEditor::kUserKey, u"A"), u"3");
+}
+
+}  // namespace
+}  // namespace zelkora::testing

@@ -26,6 +26,8 @@ std::u16string RemoveElement(std::u16string_view value, std::u16string_view unwa
   return result;
 }
 
+bool IsVariableType(std::uint32_t type) { return type == RegType::String || type == RegType::ExpandString; }
+
 bool NeedsStoredText(const CommandLineRequest& request) {
   return request.insert || request.append || request.remove;
 }
@@ -43,7 +45,7 @@ std::u16string BuildValue(const CommandLineRequest& request, std::u16string_view
 }
 
 std::optional<std::uint32_t> TypeToWrite(bool expandable, std::optional<std::uint32_t> storedType) {
-  if (storedType && *storedType != RegType::String && *storedType != RegType::ExpandString) return std::nullopt;
+  if (storedType && !IsVariableType(*storedType)) return std::nullopt;
   if (expandable) return RegType::ExpandString;
   return storedType.value_or(RegType::String);
 }
@@ -51,9 +53,14 @@ std::optional<std::uint32_t> TypeToWrite(bool expandable, std::optional<std::uin
 int RunCommandLine(const CommandLineRequest& request, IRegistry& registry, const ChangeBroadcast& broadcast) {
   const RegRoot root = request.machineScope ? RegRoot::LocalMachine : RegRoot::CurrentUser;
   const std::u16string_view path = request.machineScope ? kMachineKey : kUserKey;
+  // Without a name every operation would land on the key's unnamed default
+  // value, which is no variable.
+  if (request.name.empty()) return kExitFailed;
   try {
     if (request.deleteVariable) {
       if (const auto key = registry.Open(root, path, RegAccess::Full)) {
+        // Only a variable is deleted, never a value of another type.
+        if (const auto type = key->ValueType(request.name); type && !IsVariableType(*type)) return kExitFailed;
         key->DeleteValue(request.name);
       } else if (const auto readable = registry.Open(root, path, RegAccess::Read);
                  readable && readable->ValueType(request.name)) {

@@ -10,11 +10,33 @@ constexpr char16_t kQuote = u'"';
 
 bool IsSeparator(char16_t c) { return c >= 1 && c <= 32; }
 
+bool IsBlank(char16_t c) { return c == u' ' || c == u'\t'; }
+
+// The length of `programPath` (or of it without its ".exe", which the
+// system adds when searching) at the start of `commandLine`, ending at a
+// blank or the end; 0 when the line does not start with it.
+std::size_t ProgramPathLength(std::u16string_view commandLine, std::u16string_view programPath) {
+  if (programPath.empty()) return 0;
+  const auto startsLine = [commandLine](std::u16string_view start) {
+    return commandLine.size() >= start.size() && SameName(commandLine.substr(0, start.size()), start) &&
+           (commandLine.size() == start.size() || IsBlank(commandLine[start.size()]));
+  };
+  if (startsLine(programPath)) return programPath.size();
+  constexpr std::u16string_view kExtension = u".exe";
+  if (programPath.size() > kExtension.size() &&
+      SameName(programPath.substr(programPath.size() - kExtension.size()), kExtension)) {
+    programPath.remove_suffix(kExtension.size());
+    if (startsLine(programPath)) return programPath.size();
+  }
+  return 0;
+}
+
 }  // namespace
 
-std::u16string_view SkipProgramName(std::u16string_view commandLine) {
+std::u16string_view SkipProgramName(std::u16string_view commandLine, std::u16string_view programPath) {
   commandLine = commandLine.substr(0, commandLine.find(u'\0'));
-  std::size_t end = 0;
+  std::size_t end = ProgramPathLength(commandLine, programPath);
+  if (end != 0) return commandLine.substr(end);
   if (!commandLine.empty() && commandLine.front() == kQuote) {
     const std::size_t closing = commandLine.find(kQuote, 1);
     end = closing == std::u16string_view::npos ? commandLine.size() : closing + 1;

@@ -9,8 +9,10 @@ namespace zelkora {
 
 // What follows the program name, skipped as the system skips it: a name that
 // starts with a quote runs to the next quote, any other to the first space
-// or tab.
-std::u16string_view SkipProgramName(std::u16string_view commandLine);
+// or tab. A line that starts with `programPath` unquoted (spaces and all,
+// ".exe" left out or not, followed by a blank or the end) has the system
+// start the program all the same: that whole path is the name.
+std::u16string_view SkipProgramName(std::u16string_view commandLine, std::u16string_view programPath = {});
 
 // Runs of codes 1 to 32 outside double quotes separate parameters. A quote
 // opens or closes a quoted run and is dropped, so no parameter holds one. A

@@ -37,6 +37,8 @@ std::u16string_view DrivePrefix(std::u16string_view path) {
   return {};
 }
 
+bool IsDotComponent(std::u16string_view component) { return component == u"." || component == u".."; }
+
 }  // namespace
 
 bool IsAsciiLetter(char16_t c) { return c < 256 && ((kLetters[c / 64] >> (c % 64)) & 1) != 0; }
@@ -59,12 +61,18 @@ std::u16string ResolveLongPath(std::u16string_view path, const FindFirstNameFn& 
   while (!rest.empty()) {
     const std::size_t end = rest.find(kBackslash);
     const std::u16string_view component = rest.substr(0, end);
-    // An empty component (a doubled backslash) names no entry: a search for
-    // a path ending in a backslash finds nothing.
-    const std::optional<std::u16string> name =
-        component.empty() ? std::nullopt : findFirstName(resolved + std::u16string(component));
-    if (!name) return resolved + std::u16string(rest);
-    resolved += *name;
+    if (IsDotComponent(component)) {
+      // A search for "x\." or "x\.." answers with the name of the folder
+      // it lands in, which would replace the dots: they stay as written.
+      resolved += component;
+    } else {
+      // An empty component (a doubled backslash) names no entry: a search
+      // for a path ending in a backslash finds nothing.
+      const std::optional<std::u16string> name =
+          component.empty() ? std::nullopt : findFirstName(resolved + std::u16string(component));
+      if (!name) return resolved + std::u16string(rest);
+      resolved += *name;
+    }
     if (end == std::u16string_view::npos) break;
     resolved += kBackslash;
     rest.remove_prefix(end + 1);

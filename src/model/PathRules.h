@@ -23,8 +23,8 @@ using FindFirstNameFn = std::function<std::optional<std::u16string>(std::u16stri
 
 // The path with every component replaced by the name the search finds for
 // it, from the left, as far as components are found; the rest stays as it
-// was written. The drive ("C:") or UNC share prefix is kept as written,
-// and so is a trailing backslash.
+// was written. The drive ("C:") or UNC share prefix is kept as written, and
+// so are "." and ".." components and a trailing backslash.
 std::u16string ResolveLongPath(std::u16string_view path, const FindFirstNameFn& findFirstName);
 
 }  // namespace zelkora

@@ -1,6 +1,6 @@
 #include "model/ValueList.h"
 
-#include <set>
+#include <unordered_set>
 
 #include "model/TextServices.h"
 
@@ -9,40 +9,34 @@ namespace {
 
 constexpr char16_t kSeparator = u';';
 constexpr char16_t kQuote = u'"';
+constexpr char16_t kBackslash = u'\\';
 
-// The index just behind the element that starts at `pos`.
-std::size_t ElementEnd(std::u16string_view value, std::size_t pos) {
-  if (value[pos] == kQuote) {
-    std::size_t next = NextCharPos(value, pos);
-    while (next < value.size() && value[next] != kQuote) next = NextCharPos(value, next);
-    // The closing quote belongs to the element, with any marks that combine
-    // with it; an unclosed quote runs to the end.
-    return NextCharPos(value, next);
-  }
-  while (pos < value.size() && value[pos] != kSeparator) pos = NextCharPos(value, pos);
-  return pos;
+// The key under which clean-up tells paths apart. "C:\" keeps its backslash:
+// "C:" alone is the drive's current folder, not its root.
+std::u16string PathKey(std::u16string_view element) {
+  const bool driveRoot = element.size() == 3 && element[1] == u':';
+  if (!driveRoot && element.ends_with(kBackslash)) element.remove_suffix(1);
+  return FoldName(element);
 }
 
 }  // namespace
 
 void SplitValue(std::u16string_view value, std::vector<std::u16string>& list) {
   list.clear();
-  if (value.empty()) {
-    list.emplace_back();
-    return;
-  }
-  std::size_t pos = 0;
-  while (pos < value.size()) {
-    const std::size_t end = ElementEnd(value, pos);
-    list.emplace_back(value.substr(pos, end - pos));
-    pos = end;
-    if (pos < value.size() && value[pos] == kSeparator) {
-      if (pos + 1 == value.size()) list.emplace_back();
-      // Only the separator itself is stepped over: a combining mark behind
-      // it starts the next element instead of being lost with the ";".
-      ++pos;
+  // Quote and separator are never part of a surrogate pair nor a combining
+  // mark, so looking at code units finds the same boundaries as stepping
+  // over whole characters.
+  std::size_t start = 0;
+  bool quoted = false;
+  for (std::size_t pos = 0; pos < value.size(); ++pos) {
+    if (value[pos] == kQuote) {
+      quoted = !quoted;
+    } else if (value[pos] == kSeparator && !quoted) {
+      list.emplace_back(value.substr(start, pos - start));
+      start = pos + 1;
     }
   }
+  list.emplace_back(value.substr(start));
 }
 
 std::u16string JoinValue(const std::vector<std::u16string>& elements) {
@@ -57,13 +51,10 @@ std::u16string JoinValue(const std::vector<std::u16string>& elements) {
 std::u16string CleanupValue(std::u16string_view value) {
   std::vector<std::u16string> elements;
   SplitValue(value, elements);
-  // Ordered by the locale's comparison, so a long value is not compared
-  // element against element.
-  const auto byLocale = [](std::u16string_view a, std::u16string_view b) { return CompareTextNoCase(a, b) < 0; };
-  std::set<std::u16string_view, decltype(byLocale)> seen(byLocale);
+  std::unordered_set<std::u16string> seen;
   std::vector<std::u16string> kept;
   for (const std::u16string& element : elements) {
-    if (element.empty() || !seen.insert(element).second) continue;
+    if (element.empty() || !seen.insert(PathKey(element)).second) continue;
     kept.push_back(element);
   }
   return JoinValue(kept);

@@ -1,6 +1,6 @@
 #pragma once
-// A variable's value as a list of elements: split on ";", where a quote at
-// the start of an element protects the separators up to the next quote.
+// A variable's value as a list of elements: split on ";" outside double
+// quotes. Splitting and joining give the value back exactly.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -8,18 +8,20 @@
 namespace zelkora {
 
 // Clears `list` and appends the elements of `value`, empty ones included.
-// Never yields zero elements: the empty value is one empty element. Quotes
-// stay in their elements and nothing is trimmed.
+// Each quote opens or closes a quoted run wherever it stands in an element;
+// only a ";" outside such a run ends the element, and an unclosed quote runs
+// to the end. Never yields zero elements: the empty value is one empty
+// element. Quotes stay in their elements and nothing is trimmed.
 void SplitValue(std::u16string_view value, std::vector<std::u16string>& list);
 
-// The elements with ";" between neighbours. Gives back the value they were
-// split from, except that a ";" appears behind a closing quote that had
-// text right behind it ("a"b splits into "a" and b and joins as "a";b).
+// The elements with ";" between neighbours: the value they were split from.
 std::u16string JoinValue(const std::vector<std::u16string>& elements);
 
-// The value without empty elements and without elements equal, by the
-// user's locale and ignoring case, to one kept before; the first keeps
-// its case. Nothing left to keep gives the empty string.
+// The value without empty elements and without elements that name the same
+// path as one kept before: compared as the file system compares names
+// (ordinal, each code unit upper-cased), after dropping one trailing "\".
+// The first of equal elements keeps its spelling. Nothing left to keep gives
+// the empty string.
 std::u16string CleanupValue(std::u16string_view value);
 
 }  // namespace zelkora

@@ -29,6 +29,30 @@ TEST(CommandLineParser, SkipsTheProgramNameAsTheSystemDoes) {
   for (const Case& c : cases) EXPECT_EQ(SkipProgramName(c.commandLine), c.rest);
 }
 
+// Started through an unquoted path with spaces, the system still finds the
+// program; its parameters begin behind the whole path, not the first blank.
+TEST(CommandLineParser, SkipsTheProgramsOwnPathWrittenWithoutQuotes) {
+  constexpr std::u16string_view kProgram = u"C:\\Program Files\\Zelkora\\zelkora.exe";
+  struct Case {
+    std::u16string commandLine;
+    std::u16string rest;
+  };
+  const Case cases[] = {
+      {u"C:\\Program Files\\Zelkora\\zelkora.exe", u""},
+      {u"C:\\Program Files\\Zelkora\\zelkora.exe -S X y", u" -S X y"},
+      {u"c:\\PROGRAM FILES\\zelkora\\Zelkora.EXE\t-D X", u"\t-D X"},
+      {u"C:\\Program Files\\Zelkora\\zelkora -S X y", u" -S X y"},  // the system adds ".exe"
+      {u"\"C:\\Program Files\\Zelkora\\zelkora.exe\" -S X", u" -S X"},
+      {u"C:\\Program Files\\Zelkora\\zelkora.exe2 x", u" Files\\Zelkora\\zelkora.exe2 x"},
+      {u"C:\\Program Files\\Zelkora\\zelkora.exe\"x\"", u" Files\\Zelkora\\zelkora.exe\"x\""},
+      {u"zelkora.exe -S X", u" -S X"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(SkipProgramName(c.commandLine, kProgram), c.rest) << testing::PrintToString(c.commandLine);
+  }
+  EXPECT_TRUE(SplitParameters(SkipProgramName(cases[0].commandLine, kProgram)).empty());
+}
+
 TEST(CommandLineParser, SplitsOnControlCodesAndSpacesOutsideQuotes) {
   struct Case {
     std::u16string arguments;

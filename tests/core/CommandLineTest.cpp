@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/ExactValues.h"
 #include "doubles/MemoryRegistry.h"
 
 namespace zelkora {
@@ -226,12 +227,12 @@ TEST_F(CommandLineRun, LongValuesStayWhole) {
 
 TEST_F(CommandLineRun, DeleteIsDoneWhenTheVariableIsGone) {
   Store({kUser, u"Gone", RegType::String, u"x"});
-  Store({kUser, u"", RegType::String, u"default"});
+  Store({kUser, u"Also", RegType::ExpandString, u"%x%"});
   EXPECT_EQ(Run({u"-D", u"GONE", u"ignored", u"-E"}), kExitDone);
   ExpectAbsent(kUser, u"Gone", "delete");
+  EXPECT_EQ(Run({u"-D", u"also"}), kExitDone);
+  ExpectAbsent(kUser, u"Also", "delete an expandable one");
   EXPECT_EQ(Run({u"-D", u"NOSUCH"}), kExitDone);
-  EXPECT_EQ(Run({u"-D"}), kExitDone);
-  ExpectAbsent(kUser, u"", "the default value");
   EXPECT_EQ(broadcasts_, 3);
 
   registry_.DenyOpen(kMachine, kMachineKey, RegAccess::Full);
@@ -240,11 +241,92 @@ TEST_F(CommandLineRun, DeleteIsDoneWhenTheVariableIsGone) {
   ExpectStored({kMachine, u"Kept", RegType::String, u"x"}, "no rights");
   EXPECT_EQ(Run({u"-M", u"-D", u"NOSUCH"}), kExitDone) << "no rights, nothing to delete";
 
-  Store({kUser, u"N", RegType::Dword, u""});
+  Store({kUser, u"S", RegType::String, u"x"});
   registry_.FailWritesFrom(1);
-  EXPECT_EQ(Run({u"-D", u"N"}), kExitFailed);
-  ExpectStored({kUser, u"N", RegType::Dword, u""}, "the deletion fails");
+  EXPECT_EQ(Run({u"-D", u"S"}), kExitFailed);
+  ExpectStored({kUser, u"S", RegType::String, u"x"}, "the deletion fails");
   EXPECT_EQ(broadcasts_, 4);
+}
+
+// A name with a value of any other type is no variable of ours: every
+// operation ends with 1 and leaves the value and its neighbours as they were.
+TEST_F(CommandLineRun, ValuesOfOtherTypesAreNeverTouched) {
+  constexpr std::uint32_t kQword = 11;  // REG_QWORD
+  const Value others[] = {
+      {kUser, u"N", RegType::Dword, u""},
+      {kUser, u"Q", kQword, u"\x0001\x0002\x0003\x0004"},
+      {kUser, u"L", RegType::MultiString, u"a\0b\0"},
+      {kUser, u"B", RegType::Binary, u"\xBEEF"},
+      {kUser, u"Z", RegType::None, u""},
+      {kUser, u"Z2", RegType::None, u"x;y"},
+  };
+  const std::vector<std::vector<std::u16string>> operations{
+      {u"-D"}, {u"-S"}, {u"-S", u"-E"}, {u"-I"}, {u"-A"}, {u"-R"}, {u"-C"}, {u"-R", u"-C", u"-E"}, {},
+  };
+  const Value neighbour{kUser, u"Path", RegType::String, u"C:\\a"};
+  for (const Value& other : others) {
+    for (const auto& switches : operations) {
+      registry_ = MemoryRegistry();
+      registry_.CreateKey(kUser, kUserKey);
+      broadcasts_ = 0;
+      Store(neighbour);
+      Store(other);
+      std::vector<std::u16string> parameters = switches;
+      parameters.push_back(other.name);
+      parameters.push_back(u"x");
+      const std::string what = Narrow(other.name) + " with " + (switches.empty() ? "no switch" : Narrow(switches[0]));
+      EXPECT_EQ(Run(parameters), kExitFailed) << what;
+      ExpectStored(other, what);
+      ExpectStored(neighbour, what);
+      EXPECT_EQ(registry_.WriteCount(), 0u) << what;
+      EXPECT_EQ(broadcasts_, 0) << what;
+    }
+  }
+}
+
+// Without a name every operation would change the key's unnamed default
+// value; nothing is touched instead.
+TEST_F(CommandLineRun, NoNameTouchesNothing) {
+  const std::vector<std::vector<std::u16string>> lines{
+      {u"-S"}, {u"-E"}, {u"-A"}, {u"-I"}, {u"-R"}, {u"-C"}, {u"-D"}, {u"-M", u"-D"}, {u"-E", u"-M"}, {u"-U"},
+  };
+  for (const auto& line : lines) {
+    registry_ = MemoryRegistry();
+    registry_.CreateKey(kUser, kUserKey);
+    registry_.CreateKey(kMachine, kMachineKey);
+    broadcasts_ = 0;
+    const Value defaults[] = {{kUser, u"", RegType::String, u"user default"},
+                              {kMachine, u"", RegType::ExpandString, u"machine default"}};
+    for (const Value& value : defaults) Store(value);
+    const std::string what = Narrow(line.front()) + (line.size() > 1 ? " " + Narrow(line[1]) : "");
+    EXPECT_EQ(Run(line), kExitFailed) << what;
+    for (const Value& value : defaults) ExpectStored(value, what);
+    EXPECT_EQ(registry_.WriteCount(), 0u) << what;
+    EXPECT_EQ(broadcasts_, 0) << what;
+  }
+}
+
+// Removing or cleaning up another element gives every element of the value
+// back byte for byte, whatever quotes, blanks or empty elements it holds. The
+// other elements stand in front, where an unclosed quote cannot swallow them.
+TEST_F(CommandLineRun, OtherElementsSurviveRemoveAndCleanUp) {
+  for (const ExactValue& exact : ExactValues()) {
+    const std::string what = Narrow(exact.value);
+    registry_ = MemoryRegistry();
+    registry_.CreateKey(kUser, kUserKey);
+    Store({kUser, u"Path", RegType::ExpandString, u"C:\\first;C:\\Gone;" + exact.value});
+    EXPECT_EQ(Run({u"-R", u"Path", u"c:\\gone"}), kExitDone) << what;
+    ExpectStored({kUser, u"Path", RegType::ExpandString, u"C:\\first;" + exact.value}, "remove in " + what);
+
+    // Clean-up drops the empty elements and the repeated first one, nothing
+    // else.
+    std::u16string cleaned = u"c:\\First";
+    for (const std::u16string& element : exact.elements) {
+      if (!element.empty()) cleaned += u';' + element;
+    }
+    EXPECT_EQ(Run({u"-I", u"-C", u"Path", u"c:\\First"}), kExitDone) << what;
+    ExpectStored({kUser, u"Path", RegType::ExpandString, cleaned}, "insert and clean-up on " + what);
+  }
 }
 
 TEST_F(CommandLineRun, FailsWithoutWritingOrBroadcasting) {

@@ -1,6 +1,7 @@
 // Shape, order, queries, display decisions and observer batching of one tree.
 #include <gtest/gtest.h>
 
+#include "core/ExactValues.h"
 #include "core/TreeFixture.h"
 
 namespace zelkora::testing {
@@ -29,6 +30,23 @@ TEST_F(Queries, ExclusionListDecidesSplittingAndResplitsOnChange) {
   exclusions.Remove(u"LIST");
   EXPECT_EQ(Elements(user, Var(user, u"LIST")), (std::vector<std::u16string>{u"a", u"b", u"c"}));
   EXPECT_EQ(user.GetVariableValue(Var(user, u"LIST")), u"a;b;c");
+}
+
+// A change of the exclusion list re-splits every variable; no value may come
+// out of that with an element more or a separator the user never typed.
+TEST_F(Queries, ResplittingGivesEveryValueBackExactly) {
+  const auto nameOf = [](std::size_t i) { return u"V" + std::u16string(1, static_cast<char16_t>(u'A' + i)); };
+  const std::vector<ExactValue>& values = ExactValues();
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    user.AddVariable(nameOf(i), values[i].value, TRegDataType::rdExpandString, false);
+  }
+  for (std::size_t i = 0; i < values.size(); ++i) exclusions.Add(nameOf(i), false, true);
+  for (std::size_t i = 0; i < values.size(); ++i) exclusions.Remove(nameOf(i));
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    const TNode& variable = Var(user, nameOf(i));
+    EXPECT_EQ(Elements(user, variable), values[i].elements) << ::testing::PrintToString(values[i].value);
+    EXPECT_EQ(user.GetVariableValue(variable), values[i].value);
+  }
 }
 
 TEST_F(Queries, NamesAreFoundIgnoringCaseAndListedForCompletion) {

@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "core/ExactValues.h"
+
 namespace zelkora {
 namespace {
 
@@ -14,78 +16,60 @@ std::vector<std::u16string> Split(std::u16string_view value) {
   return list;
 }
 
-struct SplitCase {
-  std::u16string value;
-  std::vector<std::u16string> elements;
-};
-
-// Every case here joins back to its value.
-const SplitCase kRoundTrips[] = {
-    {u"", {u""}},
-    {u";", {u"", u""}},
-    {u";;", {u"", u"", u""}},
-    {u"a;;b", {u"a", u"", u"b"}},
-    {u"a;", {u"a", u""}},
-    {u";a", {u"", u"a"}},
-    {u"C:\\Windows;C:\\Tools", {u"C:\\Windows", u"C:\\Tools"}},
-    {u" a ; b ", {u" a ", u" b "}},
-    {u"\"a;b\";c", {u"\"a;b\"", u"c"}},
-    {u"\"a;b", {u"\"a;b"}},
-    {u"\"", {u"\""}},
-    {u"\"\";\"\"", {u"\"\"", u"\"\""}},
-    {u"\"a\";", {u"\"a\"", u""}},
-    {u"a\"b;c\"", {u"a\"b", u"c\""}},  // a quote inside an element protects nothing
-    // Combining marks stay with their character, and a mark behind ";"
-    // starts the next element rather than disappearing with the separator.
-    {u"e\u0301;\u0301x", {u"e\u0301", u"\u0301x"}},
-    {u"a;\u0301", {u"a", u"\u0301"}},
-    {u"\"a;\u0301\"\u0301;b", {u"\"a;\u0301\"\u0301", u"b"}},
-    // Surrogate pairs and lone surrogates are copied as they are.
-    {u"\U0001F600;\"\U0001F600;\"", {u"\U0001F600", u"\"\U0001F600;\""}},
-    {u"\xD800;\xDC00", {u"\xD800", u"\xDC00"}},
-};
-
-TEST(ValueList, SplitAndJoinRoundTrip) {
-  for (const SplitCase& c : kRoundTrips) {
+// Splitting and joining give every value back exactly, also where a quote
+// stands in the middle or at the end of an element or is never closed.
+TEST(ValueList, SplitAndJoinGiveTheValueBack) {
+  for (const ExactValue& c : ExactValues()) {
     const auto list = Split(c.value);
     EXPECT_THAT(list, ElementsAreArray(c.elements)) << "split of " << testing::PrintToString(c.value);
     EXPECT_EQ(JoinValue(list), c.value);
   }
 }
 
-TEST(ValueList, ClosingQuoteEndsTheElement) {
+TEST(ValueList, SplitKeepsCombiningMarksAndSurrogates) {
   struct Case {
     std::u16string value;
     std::vector<std::u16string> elements;
-    std::u16string joined;
   };
   const Case cases[] = {
-      {u"\"a\"b", {u"\"a\"", u"b"}, u"\"a\";b"},
-      {u"\"C:\\a b\"x;y", {u"\"C:\\a b\"", u"x", u"y"}, u"\"C:\\a b\";x;y"},
-      {u"\"a\"\"b\"", {u"\"a\"", u"\"b\""}, u"\"a\";\"b\""},
-      {u"\"a\"\u0301b", {u"\"a\"\u0301", u"b"}, u"\"a\"\u0301;b"},
+      // A mark behind ";" starts the next element rather than disappearing
+      // with the separator.
+      {u"e\u0301;\u0301x", {u"e\u0301", u"\u0301x"}},
+      {u"a;\u0301", {u"a", u"\u0301"}},
+      {u"\"a;\u0301\"\u0301;b", {u"\"a;\u0301\"\u0301", u"b"}},
+      {u"\U0001F600;\"\U0001F600;\"", {u"\U0001F600", u"\"\U0001F600;\""}},
+      {u"\xD800;\xDC00", {u"\xD800", u"\xDC00"}},
   };
   for (const Case& c : cases) {
     const auto list = Split(c.value);
-    EXPECT_THAT(list, ElementsAreArray(c.elements));
-    EXPECT_EQ(JoinValue(list), c.joined);
+    EXPECT_THAT(list, ElementsAreArray(c.elements)) << "split of " << testing::PrintToString(c.value);
+    EXPECT_EQ(JoinValue(list), c.value);
   }
 }
 
-TEST(ValueList, CleanupDropsEmptyAndRepeatedElements) {
+// Elements are the same path when the file system would call them the same:
+// ordinal, ignoring case code unit by code unit, a trailing backslash aside.
+// The locale's rule would drop paths the file system keeps apart.
+TEST(ValueList, CleanupDropsEmptyElementsAndRepeatedPaths) {
   struct Case {
     std::u16string value;
     std::u16string cleaned;
   };
   const Case cases[] = {
-      {u"C:\\A;;c:\\a;D:\\;C:\\A\\", u"C:\\A;D:\\;C:\\A\\"},
+      {u"C:\\Stra\u00DFe;C:\\Strasse;C:\\STRASSE", u"C:\\Stra\u00DFe;C:\\Strasse"},
+      {u"C:\\ab;C:\\a\u00ADb", u"C:\\ab;C:\\a\u00ADb"},  // a soft hyphen makes another name
+      {u"C:\\A;;c:\\a;D:\\;C:\\A\\", u"C:\\A;D:\\"},
+      {u"C:\\x\\;c:\\X", u"C:\\x\\"},  // the first keeps its spelling
+      {u"C:\\x\\\\;C:\\x", u"C:\\x\\\\;C:\\x"},  // one backslash only
+      {u"C:\\;C:;c:\\", u"C:\\;C:"},  // a drive's root is not its current folder
+      {u"\\;\\", u"\\"},
       {u";;", u""},
       {u"", u""},
       {u"x", u"x"},
-      {u"c:\\été;C:\\ÉTÉ;\"c:\\été\"", u"c:\\été;\"c:\\été\""},
+      {u"c:\\\u00E9t\u00E9;C:\\\u00C9T\u00C9;\"c:\\\u00E9t\u00E9\"", u"c:\\\u00E9t\u00E9;\"c:\\\u00E9t\u00E9\""},
       {u" a;a;a ", u" a;a;a "},  // no trimming
       {u"\"a;b\";\"A;B\";a", u"\"a;b\";a"},
-      {u"\"a\"b;b", u"\"a\";b"},
+      {u"\"C:\\Program Files\"\\bin;\"c:\\program files\"\\BIN\\;x", u"\"C:\\Program Files\"\\bin;x"},
       {u"\U0001F600;\U0001F600;\U0001F601", u"\U0001F600;\U0001F601"},
   };
   for (const Case& c : cases) EXPECT_EQ(CleanupValue(c.value), c.cleaned) << testing::PrintToString(c.value);

@@ -139,6 +139,29 @@ list=$(stored machine List)
 run 1 "remove from a list" -M -R ${prefix}List a
 expect machine List "$list" "a list stays"
 run_raw 1 "the exit code through a batch file" "-I ${prefix}Number x"
+put user Quad REG_QWORD 7
+put user Nothing REG_NONE ''
+for name in Number Quad Nothing; do
+  before=$(stored user $name)
+  run 1 "delete a value of another type ($name)" -D ${prefix}$name
+  run 1 "set a value of another type ($name)" -S ${prefix}$name x
+  expect user $name "$before" "a value of another type stays ($name)"
+done
+
+# Without a name nothing is touched, the key's unnamed default value least of all.
+default_value() { wine reg query "$user_key" /ve 2>/dev/null | tr -d '\r' | sed -n 's/^    (Default)    //p'; }
+own_default=no
+if [[ $(default_value) == 'REG_SZ    (value not set)' ]]; then
+  wine reg add "$user_key" /ve /d 'not a variable' /f >/dev/null 2>&1 || fail "could not set up the default value"
+  own_default=yes
+fi
+default_before=$(default_value)
+for switches in -S -E -A -D; do
+  run 1 "no name with $switches" $switches
+done
+default_after=$(default_value)
+if [[ $own_default == yes ]]; then wine reg delete "$user_key" /ve /f >/dev/null 2>&1 || true; fi
+[[ $default_after == "$default_before" ]] || fail "the unnamed default value changed to '$default_after'"
 
 # A long value is read and written whole.
 long=""

@@ -1,11 +1,12 @@
 // Splits arbitrary UTF-16 and checks what the rest of the program relies
-// on: a split is never empty, joining gives the value back (with one ";"
-// added behind a closing quote that had text right behind it), and
-// clean-up keeps no empty or repeated element.
+// on: a split is never empty, joining gives the value back exactly, only a
+// ";" outside quotes ends an element, and clean-up keeps each path once, as
+// it was written, dropping nothing else.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "model/TextServices.h"
@@ -17,48 +18,48 @@ void Require(bool condition) {
   if (!condition) std::abort();
 }
 
-bool IsClosedQuote(const std::u16string& element) {
-  return !element.empty() && element.front() == u'"' && element.find(u'"', 1) != std::u16string::npos;
+// True when the element holds no ";" outside quotes and, unless it is the
+// last, leaves no quote open.
+bool IsWholeElement(std::u16string_view element, bool last) {
+  bool quoted = false;
+  for (const char16_t c : element) {
+    if (c == u'"') quoted = !quoted;
+    if (c == u';' && !quoted) return false;
+  }
+  return last || !quoted;
 }
 
 void CheckSplitJoin(std::u16string_view value) {
   std::vector<std::u16string> elements;
   zelkora::SplitValue(value, elements);
   Require(!elements.empty());
+  Require(zelkora::JoinValue(elements) == value);
+  for (std::size_t i = 0; i < elements.size(); ++i) Require(IsWholeElement(elements[i], i + 1 == elements.size()));
+}
 
-  // Walk the value along the elements, building what the join must give.
-  std::u16string expected;
-  std::size_t pos = 0;
-  for (std::size_t i = 0; i < elements.size(); ++i) {
-    const std::u16string& element = elements[i];
-    Require(value.substr(pos, element.size()) == element);
-    pos += element.size();
-    expected += element;
-    if (i + 1 == elements.size()) break;
-    expected += u';';
-    if (pos < value.size() && value[pos] == u';') {
-      ++pos;
-    } else {
-      Require(IsClosedQuote(element));
-    }
-  }
-  Require(pos == value.size());
-  Require(zelkora::JoinValue(elements) == expected);
+// The same path for clean-up: folded by the registry's and file system's
+// rule, one trailing backslash aside except a drive's root.
+std::u16string PathKey(std::u16string_view element) {
+  if (element.ends_with(u'\\') && !(element.size() == 3 && element[1] == u':')) element.remove_suffix(1);
+  return zelkora::FoldName(element);
 }
 
 void CheckCleanup(std::u16string_view value) {
-  const std::u16string cleaned = zelkora::CleanupValue(value);
   std::vector<std::u16string> elements;
-  if (cleaned.empty()) {
-    zelkora::SplitValue(value, elements);
-    for (const auto& element : elements) Require(element.empty());
-    return;
+  zelkora::SplitValue(value, elements);
+  std::vector<std::u16string> kept;
+  const std::u16string cleaned = zelkora::CleanupValue(value);
+  if (!cleaned.empty()) zelkora::SplitValue(cleaned, kept);
+
+  // The kept elements are the first of each path, in order, unchanged.
+  std::unordered_set<std::u16string> seen;
+  std::size_t next = 0;
+  for (const std::u16string& element : elements) {
+    if (element.empty() || !seen.insert(PathKey(element)).second) continue;
+    Require(next < kept.size() && kept[next] == element);
+    ++next;
   }
-  zelkora::SplitValue(cleaned, elements);
-  for (std::size_t i = 0; i < elements.size(); ++i) {
-    Require(!elements[i].empty());
-    for (std::size_t j = 0; j < i; ++j) Require(!zelkora::SameTextNoCase(elements[i], elements[j]));
-  }
+  Require(next == kept.size());
 }
 
 }  // namespace

@@ -107,6 +107,31 @@ TEST_F(FileSystemWinTest, ShortAndLongPathsRoundTrip) {
   EXPECT_EQ(fs_.GetLongPath(lower), expected);
 }
 
+// A search for "x\." or "x\.." finds the folder it lands in; its name must
+// not take the place of the dots, or a valid path turns into a wrong one.
+TEST_F(FileSystemWinTest, LongPathKeepsDotComponentsAsWritten) {
+  const std::u16string shortFolder = fs_.GetShortPath(longFolder_);
+  const std::u16string shortFile = fs_.GetShortPath(file_);
+  const std::u16string shortFileName = shortFile.substr(shortFile.rfind(u'\\') + 1);
+  const std::u16string shortFolderName = shortFolder.substr(shortFolder.rfind(u'\\') + 1);
+  const std::u16string fileName = file_.substr(file_.rfind(u'\\') + 1);
+  const std::u16string windows = fs_.GetLongPath(u"C:\\windows");
+  const std::u16string system32 = fs_.GetLongPath(u"C:\\windows\\system32");
+  struct Case {
+    std::u16string path;
+    std::u16string expected;
+  };
+  const Case cases[] = {
+      {u"C:\\windows\\.\\system32", windows + u"\\.\\" + system32.substr(windows.size() + 1)},
+      {u"C:\\windows\\system32\\..", system32 + u"\\.."},
+      {shortFolder + u"\\.", longFolder_ + u"\\."},
+      {shortFolder + u"\\.\\" + shortFileName, longFolder_ + u"\\.\\" + fileName},
+      {shortFolder + u"\\..\\" + shortFolderName + u"\\", longFolder_ + u"\\..\\A Long Folder Name\\"},
+      {shortFolder + u"\\..\\..\\.", longFolder_ + u"\\..\\..\\."},
+  };
+  for (const Case& c : cases) EXPECT_EQ(fs_.GetLongPath(c.path), c.expected) << testing::PrintToString(c.path);
+}
+
 TEST(ErrorMode, NestedGuardsRestoreTheOuterMode) {
   WinFileSystem fs;
   const UINT before = SetErrorMode(SEM_NOGPFAULTERRORBOX);

@@ -4,6 +4,7 @@
 // not be read whole is never saved.
 #include <gtest/gtest.h>
 
+#include "core/ExactValues.h"
 #include "core/TreeFixture.h"
 #include "ui/Editor.h"
 
@@ -36,10 +37,13 @@ TEST_F(SaveChanges, UntouchedValuesKeepTheirStoredBytes) {
       {u"EMPTY_DATA", RegType::String, {}},
       {u"NO_NUL", RegType::ExpandString, {'%', 0, 'A', 0, '%', 0}},
       {u"ONE_BYTE", RegType::ExpandString, {'z'}},
+      {u"QUOTES", RegType::String, {'"', 0, 'a', 0, '"', 0, 'b', 0, 0, 0}},
   };
   for (const auto& c : cases) registry.SetRaw(kRoot, kKey, c.name, c.type, c.bytes);
   registry.SetText(kRoot, kKey, u"EDITED", u"old");
   user.LoadFromRegistry(kRoot, kKey);
+  // Re-splitting every variable must not count as a change either.
+  exclusions.Add(u"QUOTES", false, true);
 
   user.ActivateNode(&Elem(user, u"EDITED", 0));
   user.SetElement(u"new");
@@ -51,6 +55,38 @@ TEST_F(SaveChanges, UntouchedValuesKeepTheirStoredBytes) {
     EXPECT_EQ(registry.GetType(kRoot, kKey, c.name), c.type);
   }
   EXPECT_EQ(registry.GetText(kRoot, kKey, u"EDITED"), u"new");
+}
+
+// Every tricky value survives a load, an edit of another element, a save,
+// a re-split under a changed exclusion list and another save, byte for byte.
+TEST_F(SaveChanges, ValuesComeBackExactlyThroughLoadSaveAndResplit) {
+  const auto& values = ExactValues();
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    registry.SetText(kRoot, kKey, u"V" + std::u16string(1, static_cast<char16_t>(u'A' + i)), values[i].value);
+  }
+  registry.SetText(kRoot, kKey, u"EDITED", u"a;b");
+  user.LoadFromRegistry(kRoot, kKey);
+  user.ActivateNode(&Elem(user, u"EDITED", 1));
+  user.SetElement(u"c");
+  ASSERT_TRUE(user.SaveToRegistry());
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    const std::u16string name = u"V" + std::u16string(1, static_cast<char16_t>(u'A' + i));
+    SCOPED_TRACE(std::string(name.begin(), name.end()));
+    EXPECT_EQ(Elements(user, Var(user, name)), values[i].elements);
+    exclusions.Add(name, false, true);
+    exclusions.Remove(name);
+    EXPECT_EQ(user.GetVariableValue(Var(user, name)), values[i].value);
+    // A change to the last element writes the whole value again.
+    TNode& variable = Var(user, name);
+    user.ActivateNode(variable.Children().back().get());
+    user.SetElement(user.GetElement(*variable.Children().back()) + u"!");
+  }
+  ASSERT_TRUE(user.SaveToRegistry());
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    const std::u16string name = u"V" + std::u16string(1, static_cast<char16_t>(u'A' + i));
+    EXPECT_EQ(registry.GetText(kRoot, kKey, name), values[i].value + u"!");
+  }
+  EXPECT_EQ(registry.GetText(kRoot, kKey, u"EDITED"), u"a;c");
 }
 
 // An installer adds to PATH while the window is open; the user edits

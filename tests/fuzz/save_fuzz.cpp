@@ -130,7 +130,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       default:
         // Re-splitting under another exclusion rule changes no value.
         if (variable == nullptr) break;
-        exclusions.Add(tree.GetVariableName(*variable), input.ConsumeBool(), true);
+        if (exclusions.ContainsKey(tree.GetVariableName(*variable))) {
+          exclusions.Remove(tree.GetVariableName(*variable));
+        } else {
+          exclusions.Add(tree.GetVariableName(*variable), input.ConsumeBool(), true);
+        }
         break;
     }
   }

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "platform/WideText.h"
+#include "ui/Dpi.h"
 #include "ui/ProductLogo.h"
 #include "ui/Translate.h"
 
@@ -20,7 +21,6 @@ constexpr int kClientWidth = 586;
 constexpr int kClientHeight = 360;
 constexpr RECT kLogo{16, 19, 16 + 64, 19 + 128};
 constexpr RECT kOkButton{255, 324, 255 + 75, 324 + 25};
-constexpr int kOkButtonId = 100;
 constexpr int kHeaderPixels = 16;
 
 constexpr COLORREF kBackground = RGB(140, 172, 115);
@@ -68,6 +68,11 @@ constexpr std::array<Label, 25> kLabels{{
     {174, 312, 38, 13, LabelKind::Argument, u"variable"},
 }};
 constexpr std::size_t kLinkIndex = 1;
+// Between a syntax line and its argument, and before the explanations.
+constexpr int kDesignArgumentGap = 7;
+constexpr int kDesignExplanationGap = 8;
+constexpr int kDesignRightMargin = 16;
+constexpr int kDesignExplanationLeft = 160;
 
 // The interface font in bold, at another height, perhaps underlined.
 UniqueFont BoldVariant(HFONT base, int pixelHeight, bool underline) {
@@ -106,6 +111,36 @@ RECT Inset(const RECT& box, int by) { return {box.left + by, box.top + by, box.r
 
 }  // namespace
 
+TfrmCmdHelp::Layout TfrmCmdHelp::LayOut(const std::vector<int>& textWidths, UINT dpi) {
+  const auto scale = [dpi](int pixels) { return MulDiv(pixels, static_cast<int>(dpi), 96); };
+  Layout layout;
+  for (std::size_t i = 0; i < kLabels.size(); ++i) {
+    const Label& label = kLabels[i];
+    const int width = i < textWidths.size() ? textWidths[i] : 0;
+    layout.boxes.push_back({scale(label.left), scale(label.top), scale(label.left) + std::max(scale(label.width), width),
+                            scale(label.top + label.height)});
+  }
+  // The explanations form one column right of the widest switch.
+  int explanations = scale(kDesignExplanationLeft);
+  for (std::size_t i = 0; i + 1 < kLabels.size(); ++i) {
+    if (kLabels[i + 1].left == kDesignExplanationLeft && kLabels[i + 1].top == kLabels[i].top)
+      explanations = std::max(explanations, static_cast<int>(layout.boxes[i].right) + scale(kDesignExplanationGap));
+  }
+  for (std::size_t i = 0; i < kLabels.size(); ++i) {
+    RECT& box = layout.boxes[i];
+    if (kLabels[i].left == kDesignExplanationLeft) OffsetRect(&box, explanations - box.left, 0);
+    // An argument follows its own syntax line.
+    if (kLabels[i].kind == LabelKind::Argument && i > 0) {
+      const int after = layout.boxes[i - 1].right + scale(kDesignArgumentGap);
+      if (box.left < after) OffsetRect(&box, after - box.left, 0);
+    }
+  }
+  layout.clientWidth = scale(kClientWidth);
+  for (const RECT& box : layout.boxes)
+    layout.clientWidth = std::max(layout.clientWidth, static_cast<int>(box.right) + scale(kDesignRightMargin));
+  return layout;
+}
+
 INT_PTR TfrmCmdHelp::createAndShowModal() {
   TfrmCmdHelp window;
   return window.ShowModal(nullptr);
@@ -122,16 +157,47 @@ HWND TfrmCmdHelp::OnInit() {
   boldFont_ = BoldVariant(font(), Scale(11), false);
   linkFont_ = BoldVariant(font(), Scale(11), true);
   headerFont_ = BoldVariant(font(), Scale(kHeaderPixels), false);
-  return AddControl(L"BUTTON", platform::ToWide(_(u"OK")), WS_TABSTOP | BS_PUSHBUTTON, kOkButton.left, kOkButton.top,
-                    kOkButton.right - kOkButton.left, kOkButton.bottom - kOkButton.top, kOkButtonId);
+  // The columns follow from the texts as this font at this DPI draws them.
+  std::vector<int> widths;
+  if (HDC dc = GetDC(hwnd())) {
+    for (std::size_t i = 0; i < kLabels.size(); ++i) {
+      const SelectScope select(dc, FontOf(static_cast<int>(kLabels[i].kind)));
+      SIZE extent{};
+      const std::wstring& text = texts_[i];
+      GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+      widths.push_back(extent.cx);
+    }
+    ReleaseDC(hwnd(), dc);
+  }
+  const Layout layout = LayOut(widths, DpiOf(hwnd()));
+  boxes_ = layout.boxes;
+  RequireClientWidth(layout.clientWidth);
+  // OK stays in the middle of a window that grew.
+  const int okWidth = kOkButton.right - kOkButton.left;
+  const int okLeft = std::max(Scale(kOkButton.left), (layout.clientWidth - Scale(okWidth)) / 2);
+  HWND ok = AddControl(L"BUTTON", platform::ToWide(_(u"OK")), WS_TABSTOP | BS_DEFPUSHBUTTON, kOkButton.left,
+                       kOkButton.top, okWidth, kOkButton.bottom - kOkButton.top, IDOK);
+  if (ok != nullptr) {
+    SetWindowPos(ok, nullptr, okLeft, Scale(kOkButton.top), 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  return ok;
 }
 
 bool TfrmCmdHelp::OnCommand(int id, int notification, HWND) {
-  // Escape arrives as IDCANCEL: the button is no cancel button, so only
-  // pressing it, or the system's close command, closes the window.
-  if (id != kOkButtonId || notification != BN_CLICKED) return false;
+  // OK is the default button: Return presses it, and Escape closes the
+  // window the same way.
+  if ((id != IDOK && id != IDCANCEL) || notification != BN_CLICKED) return false;
   EndModal(IDOK);
   return true;
+}
+
+HFONT TfrmCmdHelp::FontOf(int kind) const {
+  switch (static_cast<LabelKind>(kind)) {
+    case LabelKind::Header: return headerFont_.get();
+    case LabelKind::Heading: return boldFont_.get();
+    case LabelKind::Link: return linkFont_.get();
+    default: return font();
+  }
 }
 
 bool TfrmCmdHelp::OnMessage(UINT message, WPARAM, LPARAM lParam, INT_PTR& result) {
@@ -202,7 +268,7 @@ void TfrmCmdHelp::Paint(HDC dc, const RECT& client) const {
         break;
     }
     const SelectScope selectFont(dc, labelFont);
-    RECT box = LabelRect(dc, i);
+    RECT box = boxes_[i];
     if (opaque) FillBox(dc, box, *opaque);
     SetTextColor(dc, colour);
     const std::wstring& text = texts_[i];
@@ -210,29 +276,7 @@ void TfrmCmdHelp::Paint(HDC dc, const RECT& client) const {
   }
 }
 
-RECT TfrmCmdHelp::LabelRect(HDC dc, std::size_t index) const {
-  const Label& label = kLabels[index];
-  RECT box{Scale(label.left), Scale(label.top), Scale(label.left + label.width), Scale(label.top + label.height)};
-  // The designed sizes fit the English texts; a longer translation widens
-  // the label. `dc` holds the label's font.
-  SIZE extent{};
-  const std::wstring& text = texts_[index];
-  if (GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent))
-    box.right = std::max(box.right, box.left + extent.cx);
-  return box;
-}
-
-RECT TfrmCmdHelp::LinkRect() const {
-  const HDC dc = GetDC(hwnd());
-  if (dc == nullptr) return {};
-  RECT box{};
-  {
-    const SelectScope font(dc, linkFont_.get());
-    box = LabelRect(dc, kLinkIndex);
-  }
-  ReleaseDC(hwnd(), dc);
-  return box;
-}
+RECT TfrmCmdHelp::LinkRect() const { return boxes_.size() > kLinkIndex ? boxes_[kLinkIndex] : RECT{}; }
 
 bool TfrmCmdHelp::OnSetCursor() const {
   POINT at{};

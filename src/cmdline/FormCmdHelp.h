@@ -1,6 +1,8 @@
 #pragma once
 // The help window of the command-line mode: the syntax of each operation
 // over a patterned background, a link to the web page about it, and OK.
+#include <windows.h>
+
 #include <string>
 #include <vector>
 
@@ -15,6 +17,17 @@ class TfrmCmdHelp final : public ModalDialog {
   // it could not be shown.
   static INT_PTR createAndShowModal();
 
+  // Where each label stands (client pixels at `dpi`) given the width of its
+  // text in its font, in the order of the window's labels, and the client
+  // width that holds them all. Design places are the minimum: an argument
+  // follows its syntax line, the explanations stand right of the widest
+  // switch.
+  struct Layout {
+    std::vector<RECT> boxes;
+    int clientWidth = 0;
+  };
+  static Layout LayOut(const std::vector<int>& textWidths, UINT dpi);
+
  private:
   TfrmCmdHelp();
 
@@ -23,12 +36,13 @@ class TfrmCmdHelp final : public ModalDialog {
   bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& result) override;
 
   void Paint(HDC dc, const RECT& client) const;
-  RECT LabelRect(HDC dc, std::size_t index) const;
+  HFONT FontOf(int labelKind) const;
   RECT LinkRect() const;
   bool OnSetCursor() const;
   void OnLeftButtonUp(POINT at) const;
 
   std::vector<std::wstring> texts_;
+  std::vector<RECT> boxes_;
   UniqueFont boldFont_;
   UniqueFont linkFont_;
   UniqueFont headerFont_;

@@ -1,5 +1,6 @@
 #include "dialogs/ModalDialog.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -7,6 +8,9 @@
 
 namespace zelkora::ui {
 namespace {
+
+// The distance from a control to the dialog's right edge, at 96 DPI.
+constexpr int kDesignMargin = 8;
 
 // An empty in-memory dialog template: the controls are made in OnInit.
 std::vector<std::uint16_t> EmptyTemplate(const std::wstring& title, bool framed) {
@@ -39,12 +43,43 @@ int ModalDialog::Scale(int designPixels) const { return ui::Scale(designPixels, 
 
 HWND ModalDialog::AddControl(const wchar_t* className, const std::wstring& text, DWORD style, int x, int y,
                              int width, int height, int id, DWORD exStyle) {
-  HWND control = CreateWindowExW(exStyle, className, text.c_str(), WS_CHILD | WS_VISIBLE | style, Scale(x), Scale(y),
-                                 Scale(width), Scale(height), hwnd_,
-                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr),
-                                 nullptr);
+  // A text is given the room it needs in the dialog's font at this DPI, so
+  // that neither the font nor a longer translation cuts or wraps it.
+  const SIZE needed = NeededSize(className, text, style);
+  const int left = Scale(x);
+  const int scaledWidth = std::max(Scale(width), static_cast<int>(needed.cx));
+  const int scaledHeight = std::max(Scale(height), static_cast<int>(needed.cy));
+  HWND control = CreateWindowExW(exStyle, className, text.c_str(), WS_CHILD | WS_VISIBLE | style, left, Scale(y),
+                                 scaledWidth, scaledHeight, hwnd_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                                 GetModuleHandleW(nullptr), nullptr);
   if (control != nullptr) SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
+  neededClientWidth_ = std::max(neededClientWidth_, left + scaledWidth + Scale(kDesignMargin));
   return control;
+}
+
+SIZE ModalDialog::NeededSize(const wchar_t* className, const std::wstring& text, DWORD style) const {
+  const DWORD kind = style & 0x1F;
+  const bool isStatic = lstrcmpiW(className, L"STATIC") == 0 && (kind == SS_LEFT || kind == SS_LEFTNOWORDWRAP);
+  const bool isButton = lstrcmpiW(className, L"BUTTON") == 0;
+  const bool isBox = isButton && (kind == BS_AUTOCHECKBOX || kind == BS_CHECKBOX || kind == BS_AUTORADIOBUTTON ||
+                                  kind == BS_RADIOBUTTON);
+  const bool isGroup = isButton && kind == BS_GROUPBOX;
+  if (text.empty() || !(isStatic || isBox || isGroup)) return {0, 0};
+  HDC dc = GetDC(hwnd_);
+  if (dc == nullptr) return {0, 0};
+  RECT box{};
+  {
+    const SelectScope font(dc, font_.get());
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &box,
+              DT_SINGLELINE | DT_CALCRECT | ((style & SS_NOPREFIX) != 0 && isStatic ? DT_NOPREFIX : 0));
+  }
+  ReleaseDC(hwnd_, dc);
+  SIZE size{box.right - box.left, box.bottom - box.top};
+  // The box or the circle stands before the text; a frame's caption sits
+  // inside its corners.
+  if (isBox) size.cx += GetSystemMetricsForDpi(SM_CXMENUCHECK, dpi_) + Scale(6);
+  if (isGroup) size.cx += Scale(2 * kDesignMargin);
+  return size;
 }
 
 HWND ModalDialog::AddErrorLine(int x, int y, int width, int height, int id) {
@@ -70,6 +105,18 @@ void ModalDialog::InitWindow() {
   const int left = area.left + ((area.right - area.left) - width) / 2;
   const int top = area.top + ((area.bottom - area.top) - height) / 2;
   SetWindowPos(hwnd_, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+  neededClientWidth_ = Scale(designClientWidth_);
+}
+
+void ModalDialog::GrowToFitControls() {
+  RECT client{};
+  if (!GetClientRect(hwnd_, &client) || neededClientWidth_ <= client.right) return;
+  // Wider by what the texts need, still centred where it was.
+  const int extra = neededClientWidth_ - client.right;
+  RECT window{};
+  GetWindowRect(hwnd_, &window);
+  SetWindowPos(hwnd_, nullptr, window.left - extra / 2, window.top, window.right - window.left + extra,
+               window.bottom - window.top, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 INT_PTR CALLBACK ModalDialog::DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -89,6 +136,7 @@ INT_PTR ModalDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_INITDIALOG: {
       InitWindow();
       HWND first = OnInit();
+      GrowToFitControls();
       if (first != nullptr) {
         SetFocus(first);
         return FALSE;

@@ -4,6 +4,7 @@
 // the keyboard rules (Tab, Enter on the focused button, Escape as IDCANCEL).
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
 
 #include "ui/GdiObjects.h"
@@ -36,8 +37,13 @@ class ModalDialog {
 
   // The one line of red text that says why OK is disabled.
   HWND AddErrorLine(int x, int y, int width, int height, int id);
+  // Sizes are design pixels. Labels, check boxes, radio buttons and frames
+  // get at least the room their text needs, and the dialog grows to hold
+  // them: the design sizes are the minimum.
   HWND AddControl(const wchar_t* className, const std::wstring& text, DWORD style, int x, int y, int width,
                   int height, int id, DWORD exStyle = 0);
+  // The client area will be at least this wide (pixels) once OnInit returns.
+  void RequireClientWidth(int pixels) { neededClientWidth_ = std::max(neededClientWidth_, pixels); }
   void EndModal(INT_PTR result) { EndDialog(hwnd_, result); }
   HWND hwnd() const { return hwnd_; }
   HFONT font() const { return font_.get(); }
@@ -47,6 +53,10 @@ class ModalDialog {
   static INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
   INT_PTR HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
   void InitWindow();
+  // The room a label, check box, radio button or frame needs for its text;
+  // zero for other controls.
+  SIZE NeededSize(const wchar_t* className, const std::wstring& text, DWORD style) const;
+  void GrowToFitControls();
 
   std::wstring title_;
   bool framed_;
@@ -57,6 +67,7 @@ class ModalDialog {
   UINT dpi_ = 96;
   UniqueFont font_;
   HWND errorLine_ = nullptr;
+  int neededClientWidth_ = 0;
 };
 
 }  // namespace zelkora::ui

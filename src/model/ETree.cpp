@@ -107,8 +107,12 @@ void TETree::MarkStructureChanged() {
 
 void TETree::NotifyNodeChanged(const TNode& node) {
   UpdateBatch batch(*this);
-  if (std::find(changedNodes_.begin(), changedNodes_.end(), &node) == changedNodes_.end()) {
-    changedNodes_.push_back(&node);
+  // A variable's row shows its whole value and the marks that depend on it:
+  // whatever changes an element changes its variable's row as well.
+  for (const TNode* changed : {&node, static_cast<const TNode*>(node.parent_)}) {
+    if (changed != nullptr && std::find(changedNodes_.begin(), changedNodes_.end(), changed) == changedNodes_.end()) {
+      changedNodes_.push_back(changed);
+    }
   }
 }
 
@@ -185,7 +189,18 @@ void TETree::Clear() {
   variables_.clear();
 }
 
-void TETree::SetExpanded(TNode& node, bool expanded) { node.expanded_ = expanded; }
+void TETree::SetExpanded(TNode& node, bool expanded) {
+  node.expanded_ = expanded;
+  if (!expanded) FocusVisibleVariable();
+}
+
+void TETree::FocusVisibleVariable() {
+  // No command may act on a node the user cannot see: a collapse takes the
+  // focus from its element to the element's variable.
+  if (focused_ != nullptr && focused_->parent_ != nullptr && !focused_->parent_->expanded_) {
+    ActivateNode(focused_->parent_);
+  }
+}
 
 void TETree::FullExpand() {
   UpdateBatch batch(*this);
@@ -197,6 +212,7 @@ void TETree::FullCollapse() {
   UpdateBatch batch(*this);
   for (const auto& variable : variables_) variable->expanded_ = false;
   MarkStructureChanged();
+  FocusVisibleVariable();
 }
 
 // ---- Queries -----------------------------------------------------------------

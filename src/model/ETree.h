@@ -188,9 +188,11 @@ class TETree {
   // ---- Structure and state -------------------------------------------------
   const std::vector<std::unique_ptr<TNode>>& Variables() const { return variables_; }
   TNode* GetFocusedNode() const { return focused_; }
-  // The view records the expanded state it shows; no notification.
+  // The view records the expanded state it shows; no notification unless a
+  // collapse hides the focused element, whose variable then takes the focus.
   void SetExpanded(TNode& node, bool expanded);
   void FullExpand();
+  // Collapses every variable; the focus moves as in SetExpanded.
   void FullCollapse();
   // Nested batches: the tree is sorted and the observer told once, at the
   // end of the outermost batch. UpdateBatch does this for a scope.
@@ -359,6 +361,7 @@ class TETree {
   void NotifyNodeChanged(const TNode& node);
   void NotifyFocusChanged();
   void SetFocus(TNode* node);
+  void FocusVisibleVariable();
 
   // Edit helpers.
   void Push();

@@ -75,6 +75,8 @@ std::u16string TETree::GetElementEx(const TNode& element) const {
 }
 
 void TETree::Verify() {
+  // One batch: a row whose element and own flag both change repaints once.
+  UpdateBatch batch(*this);
   for (const auto& variable : variables_) VerifyVariable(*variable);
 }
 

@@ -101,7 +101,6 @@ bool IsCommandWired(CommandId id) {
     case CommandId::EditFind:
     case CommandId::EditFindNext:
     case CommandId::FileBackup:
-    case CommandId::FileRestartAsAdmin:
     case CommandId::HelpAbout:
     case CommandId::HelpCheckUpdates:
     case CommandId::HelpDonate:

@@ -25,7 +25,7 @@ constexpr const wchar_t* kStatusBarIcons[] = {
     L"_ICO_STATUS_NOWRITEACCESS", L"_ICO_STATUS_UPDATECHECK", L"_ICO_STATUS_UPTODATE", L"_ICO_STATUS_UPDATEFAILED",
 };
 constexpr const wchar_t* kHeaderIcons[] = {L"_ICO_HDR_COLLAPSE", L"_ICO_HDR_EXPAND", L"_ICO_HDR_SYSTEM",
-                                           L"_ICO_HDR_USER"};
+                                           L"_ICO_HDR_USER", L"_ICO_SHIELD"};
 constexpr const wchar_t* kTabIcons[] = {L"_ICO_TAB_INSPECTOR", L"_ICO_TAB_LEGEND"};
 constexpr const wchar_t* kExclusionGridIcons[] = {L"_ICO_GRID_CHECK", L"_ICO_GRID_TAG"};
 

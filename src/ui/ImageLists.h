@@ -46,7 +46,8 @@ int IconSize(UINT dpi);
 // variable, error mark, exclusion mark (the marks are drawn over a variable's
 // image). Status bar: modified, CD mode, USB mode, saving, no write access,
 // checking for updates, up to date, update check failed. Header (panel
-// title bars): Collapse All, Expand All, system panel, user panel. Tabs:
+// title bars): Collapse All, Expand All, system panel, user panel, Restart as
+// administrator (the shield). Tabs:
 // Inspector, Legend. Exclusion grid: check mark, variable tag.
 [[nodiscard]] ImageList LoadToolbarIcons(int size);
 [[nodiscard]] ImageList LoadTreeIcons(int size);

@@ -74,6 +74,7 @@ enum PanelButton : int {
   kCloseInformation,
 };
 constexpr int kExitShortcutId = 300;
+constexpr int kShieldImage = 4;  // in the header list
 
 // Status bar fields and images.
 constexpr int kModifiedField = 0;
@@ -236,6 +237,12 @@ LRESULT TfrmMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_NOTIFY:
       return OnNotify(*reinterpret_cast<NMHDR*>(lParam));
+    case WM_DRAWITEM: {
+      const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+      if (item.hwndItem != statusBar_.hwnd()) return Window::HandleMessage(message, wParam, lParam);
+      statusBar_.Draw(item);
+      return TRUE;
+    }
     case WM_TIMER:
       if (wParam == kVerifyTimer) OnTimer();
       return 0;
@@ -314,9 +321,15 @@ void TfrmMain::OnCreate() {
   const std::wstring collapseHint = Text(u"Collapse All (Ctrl+Shift+-)");
   const std::wstring expandHint = Text(u"Expand All (Ctrl+Shift++)");
   const bool writable = services_.hasWriteAccess;
+  // The shield button runs the command itself, so it follows the command's rule.
+  const int restartButton = MenuIdOf(CommandId::FileRestartAsAdmin);
   systemPanel_.Create(hwnd(), kSystemPanelId, headerImages_.get(), 2,
                       writable ? Text(u"System Variables") : Text(u"System variables (read-only)"),
-                      {{kSystemCollapseAll, 0, collapseHint}, {kSystemExpandAll, 1, expandHint}}, 0);
+                      {{kSystemCollapseAll, 0, collapseHint},
+                       {kSystemExpandAll, 1, expandHint},
+                       {restartButton, kShieldImage, Text(u"Restart as administrator")}},
+                      0);
+  systemPanel_.ShowButton(restartButton, !writable);
   userPanel_.Create(hwnd(), kUserPanelId, headerImages_.get(), 3, Text(u"User Variables"),
                     {{kUserCollapseAll, 0, collapseHint}, {kUserExpandAll, 1, expandHint}}, 0);
   splitter_.Create(hwnd(), kSplitterId, [this](int left) { OnSplitterMoved(left); });
@@ -397,6 +410,9 @@ void TfrmMain::OnSize() {
   GetClientRect(hwnd(), &client);
   if (toolbar_.rebar() == nullptr) return;
   SendMessageW(toolbar_.rebar(), WM_SIZE, 0, 0);
+  // The rows paint only what a resize uncovers, which leaves old band edges
+  // behind: they repaint whole.
+  RedrawWindow(toolbar_.rebar(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
   statusBar_.Resize();
   const int top = toolbar_.Height() + Scale(kSpacerHeight, dpi_);
   int bottom = client.bottom - statusBar_.Height();
@@ -705,6 +721,7 @@ void TfrmMain::OnIdle() {
     UpdateMenuCommand(treeMenu_.get(), command.id, enabled, checked);
     UpdateMenuCommand(toolbarMenu_.get(), command.id, enabled, checked);
     toolbar_.UpdateCommand(command.id, enabled, checked);
+    systemPanel_.EnableButton(MenuIdOf(command.id), enabled);
   }
   commandsKnown_ = true;
   if (changed) RebuildAccelerators();

@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <string_view>
 
 #include "platform/WideText.h"
 #include "ui/Translate.h"
@@ -19,13 +20,19 @@ struct Item {
 };
 const Item kSeparator{std::nullopt, nullptr};
 
+// Some menu layouts start the shortcut column right where the longest
+// caption ends, so a shortcut of that caption would read as part of it; a
+// few blanks after the tab keep the column apart in every menu.
+constexpr std::u16string_view kShortcutColumn = u"\t   ";
+
 std::wstring ItemText(CommandId id, const char16_t* captionOverride) {
   const CommandInfo& info = CommandOf(id);
   std::u16string text = _(captionOverride != nullptr ? captionOverride : info.caption);
   if (id == C::FileExit) {
-    text += u"\tCtrl+Q";
+    text += kShortcutColumn;
+    text += u"Ctrl+Q";
   } else if (info.shortcut) {
-    text += u'\t';
+    text += kShortcutColumn;
     text += ShortcutText(*info.shortcut);
   }
   return platform::ToWide(text);

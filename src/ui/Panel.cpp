@@ -88,6 +88,11 @@ void Panel::ShowButton(int id, bool visible) {
   OnSize(client.right, client.bottom);
 }
 
+void Panel::EnableButton(int id, bool enabled) {
+  if (toolbar_ == nullptr || SendMessageW(toolbar_, TB_COMMANDTOINDEX, id, 0) < 0) return;
+  SendMessageW(toolbar_, TB_ENABLEBUTTON, id, MAKELPARAM(enabled ? TRUE : FALSE, 0));
+}
+
 int Panel::TitleHeight() const { return Scale(kDesignTitleHeight, dpi_); }
 
 void Panel::UpdateDpi() {

@@ -33,6 +33,10 @@ class Panel final : public Window {
   void SetCaption(std::wstring caption);
   void SetContent(HWND content);
   void ShowButton(int id, bool visible);
+  // Greys or enables the title-bar button `id`; other ids change nothing.
+  void EnableButton(int id, bool enabled);
+  // The title bar's buttons.
+  HWND buttons() const { return toolbar_; }
   int TitleHeight() const;
 
  protected:

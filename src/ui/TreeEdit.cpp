@@ -79,8 +79,23 @@ void TETreeEdit::AutoAdjustSize() {
   if (wanted < bounds.right - bounds.left) InvalidateRect(tree_, &bounds, TRUE);
   bounds.right = bounds.left + wanted;
   link_->SetBounds(bounds);
+  ShowTextFromItsStart();
   SendMessageW(hwnd_, WM_SETREDRAW, TRUE, 0);
   InvalidateRect(hwnd_, nullptr, TRUE);
+}
+
+void TETreeEdit::ShowTextFromItsStart() {
+  // The control scrolled while the text outgrew the old width; it does not
+  // scroll back when the edit widens. Scrolling to the first character and
+  // then to the caret shows the text from its start whenever it fits, and
+  // the caret always.
+  DWORD start = 0;
+  DWORD end = 0;
+  SendMessageW(hwnd_, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  SendMessageW(hwnd_, EM_SETSEL, 0, 0);
+  SendMessageW(hwnd_, EM_SCROLLCARET, 0, 0);
+  SendMessageW(hwnd_, EM_SETSEL, start, end);
+  SendMessageW(hwnd_, EM_SCROLLCARET, 0, 0);
 }
 
 void TETreeEdit::UpdateCompletion(bool explicitRequest) {

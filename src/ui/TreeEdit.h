@@ -47,6 +47,7 @@ class TETreeEdit final : public IVariablesGetter {
                                        DWORD_PTR self);
   LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& handled);
   bool OnKeyDown(WPARAM key, LPARAM lParam, LRESULT& result);
+  void ShowTextFromItsStart();
   void HidePopup();
 
   HWND hwnd_ = nullptr;

@@ -100,7 +100,7 @@ TEST(CommandTable, EnableRulesByState) {
        With({C::EditAddVariable, C::EditDelete, C::EditEditAsText, C::EditChangeType, C::EditLong2Short,
              C::EditShort2Long, C::EditInline})},
       {"read-only element", readOnlyElement, With({C::EditAddVariable, C::EditOpenFolder})},
-      {"system tree without write access", lockedSystemTree, With({C::EditOpenFolder})},
+      {"system tree without write access", lockedSystemTree, With({C::EditOpenFolder, C::FileRestartAsAdmin})},
       {"editing in place", editing,
        minus(plus(elementEdits, {C::EditMoveUp, C::EditMoveDown, C::EditOpenFolder}), {C::EditEditAsText})},
       {"history and search", history, With({C::FileSave, C::EditUndo, C::EditRedo})},

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The help window of the command-line mode: its place, size and background,
-# closed with its OK button and with the system's close command, each time
-# ending the process with 0 and changing nothing.
+# closed with its OK button (clicked or by Return), with Escape and with the
+# system's close command, each time ending the process with 0 and changing
+# nothing.
 set -euo pipefail
 source "$(dirname "$0")/e2e_common.sh"
 exe=$1
@@ -43,16 +44,16 @@ done <<EOF_PIXELS
 351 37 srgb(217,255,142)
 EOF_PIXELS
 
-# Escape is no cancel key; OK closes.
-xdotool key --window "$window" Escape
-sleep 0.5
-kill -0 "$E2E_PID" 2>/dev/null || fail "Escape closed the window"
+# OK closes it when clicked, and as a default button with Return; Escape
+# closes it too. Each way ends the process with 0.
 xdotool mousemove --window "$window" 292 336 click 1
 expect_exit_code 0
 wine reg query "$user_key" /v $name >/dev/null 2>&1 && fail "the help changed the registry"
 
-start_program "$exe" /?
-window=$(wait_for_window '^Zelkora$')
-xdotool windowfocus --sync "$window" key alt+F4
-expect_exit_code 0
+for key in Return Escape alt+F4; do
+  start_program "$exe" /?
+  window=$(wait_for_window '^Zelkora$')
+  xdotool windowfocus --sync "$window" key "$key"
+  expect_exit_code 0
+done
 echo "help window: ok"

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace zelkora::test {
 
@@ -16,5 +17,11 @@ void WhenDialogOpens(const std::wstring& title, std::function<void(HWND dialog)>
 void PressKey(HWND dialog, WORD virtualKey);
 void ClickCloseBox(HWND dialog);
 std::wstring WindowText(HWND window);
+
+// The texts of `dialog`'s labels, check boxes, radio buttons and frames that
+// do not stand whole in one line inside their control, that reach outside
+// the dialog, or that another control (not a frame) covers; each with the
+// reason. Measured with each control's own font.
+std::vector<std::wstring> TextsNotShownWhole(HWND dialog);
 
 }  // namespace zelkora::test

@@ -21,7 +21,7 @@ TEST(ImageLists, EachListHoldsAllItsImagesAtTheAskedSize) {
   };
   const Case cases[] = {
       {"toolbar", LoadToolbarIcons, 20}, {"tree", LoadTreeIcons, 5}, {"status bar", LoadStatusBarIcons, 8},
-      {"header", LoadHeaderIcons, 4},    {"tabs", LoadTabIcons, 2}, {"exclusion grid", LoadExclusionGridIcons, 2},
+      {"header", LoadHeaderIcons, 5},    {"tabs", LoadTabIcons, 2}, {"exclusion grid", LoadExclusionGridIcons, 2},
   };
   for (const Case& c : cases) {
     for (const int size : {IconSize(96), IconSize(144)}) {

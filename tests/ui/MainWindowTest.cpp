@@ -2,9 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <commctrl.h>
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "DialogDriver.h"
 #include "doubles/FakeFileSystem.h"
@@ -356,6 +363,202 @@ TEST_F(MainWindowTest, AnIniFileBesideTheProgramTakesTheOptions) {
     DeleteFileW(file.c_str());
   }
   EXPECT_FALSE(registry.HasKey(RegRoot::CurrentUser, kOptionsKey)) << "the registry stays untouched";
+}
+
+TEST_F(MainWindowTest, CollapsingMovesTheFocusToTheVisibleVariable) {
+  registry.SetText(RegRoot::LocalMachine, kSystemKey, u"LIST", u"C:\\x;C:\\y");
+  Open();
+  TETreeView& view = window->systemView();
+  HWND tree = view.hwnd();
+  const auto pressCtrlShift = [](bool down) {
+    BYTE state[256];
+    GetKeyboardState(state);
+    state[VK_CONTROL] = state[VK_SHIFT] = down ? 0x80 : 0;
+    SetKeyboardState(state);
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> collapse;
+  };
+  const Case cases[] = {
+      {"the panel's Collapse All button",
+       [&] {
+         HWND buttons = window->systemPanel().buttons();
+         TBBUTTON first{};
+         ASSERT_TRUE(SendMessageW(buttons, TB_GETBUTTON, 0, reinterpret_cast<LPARAM>(&first)));
+         SendMessageW(window->systemPanel().hwnd(), WM_COMMAND, MAKEWPARAM(first.idCommand, BN_CLICKED),
+                      reinterpret_cast<LPARAM>(buttons));
+       }},
+      {"Ctrl+Shift+minus",
+       [&] {
+         pressCtrlShift(true);
+         SendMessageW(tree, WM_KEYDOWN, VK_OEM_MINUS, 0);
+         pressCtrlShift(false);
+       }},
+      {"a click on the variable's button",
+       [&] {
+         const auto item = reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_PARENT,
+             SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CARET, 0)));
+         RECT row{};
+         std::memcpy(&row, &item, sizeof(item));
+         ASSERT_TRUE(SendMessageW(tree, TVM_GETITEMRECT, FALSE, reinterpret_cast<LPARAM>(&row)));
+         TVHITTESTINFO hit{};
+         hit.pt.y = (row.top + row.bottom) / 2;
+         for (hit.pt.x = 0; hit.pt.x < row.right; ++hit.pt.x) {
+           SendMessageW(tree, TVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit));
+           if ((hit.flags & TVHT_ONITEMBUTTON) != 0) break;
+         }
+         ASSERT_NE(hit.flags & TVHT_ONITEMBUTTON, 0u);
+         SendMessageW(tree, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(hit.pt.x, hit.pt.y));
+         SendMessageW(tree, WM_LBUTTONUP, 0, MAKELPARAM(hit.pt.x, hit.pt.y));
+       }},
+  };
+  for (const Case& c : cases) {
+    Select(view, u"LIST", 1);
+    ASSERT_TRUE(window->IsCommandEnabledNow(C::EditEditAsPath)) << c.what;
+    c.collapse();
+    Pump();
+    window->OnIdle();
+    TETree& model = view.tree();
+    const TNode* variable = model.FindVariable(u"LIST");
+    EXPECT_EQ(model.GetFocusedNode(), variable) << c.what;
+    EXPECT_FALSE(variable->IsExpanded()) << c.what;
+    TVITEMW shown{};
+    shown.mask = TVIF_PARAM;
+    shown.hItem = reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CARET, 0));
+    ASSERT_TRUE(SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&shown))) << c.what << ": no row highlighted";
+    EXPECT_EQ(reinterpret_cast<const TNode*>(shown.lParam), variable) << c.what;
+    EXPECT_FALSE(window->IsCommandEnabledNow(C::EditEditAsPath)) << c.what;
+    EXPECT_FALSE(window->IsCommandEnabledNow(C::EditEditAsFile)) << c.what;
+  }
+  window->RunCommand(C::EditDelete);
+  EXPECT_FALSE(view.tree().IsExist(u"LIST")) << "Delete acts on the variable that is seen";
+}
+
+TEST_F(MainWindowTest, RestartAsAdministratorIsOfferedExactlyWithoutWriteAccess) {
+  const int id = MenuIdOf(C::FileRestartAsAdmin);
+  for (const bool writeAccess : {false, true}) {
+    Open(writeAccess);
+    window->OnIdle();
+    HWND buttons = window->systemPanel().buttons();
+    const LRESULT state = SendMessageW(buttons, TB_GETSTATE, id, 0);
+    ASSERT_NE(state, -1) << "the title bar has the button";
+    EXPECT_EQ((state & TBSTATE_HIDDEN) == 0, !writeAccess) << writeAccess;
+    EXPECT_EQ((state & TBSTATE_ENABLED) != 0, !writeAccess) << writeAccess;
+    EXPECT_EQ(window->IsCommandEnabledNow(C::FileRestartAsAdmin), !writeAccess) << writeAccess;
+    const UINT menuState = GetMenuState(GetMenu(window->hwnd()), id, MF_BYCOMMAND);
+    EXPECT_EQ((menuState & MF_GRAYED) == 0, !writeAccess) << writeAccess;
+    window.reset();
+  }
+}
+
+// Whether all of `control` waits to be painted.
+bool WhollyInvalid(HWND control) {
+  RECT client{};
+  GetClientRect(control, &client);
+  HRGN pending = CreateRectRgn(0, 0, 0, 0);
+  HRGN whole = CreateRectRgnIndirect(&client);
+  GetUpdateRgn(control, pending, FALSE);
+  const int left = CombineRgn(whole, whole, pending, RGN_DIFF);
+  DeleteObject(pending);
+  DeleteObject(whole);
+  return left == NULLREGION;
+}
+
+TEST_F(MainWindowTest, AResizeRepaintsTheBarsWholeAndEachFieldKeepsItsText) {
+  Open(false);
+  UpdateWindow(window->hwnd());
+  RedrawWindow(window->hwnd(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+  RECT frame{};
+  GetWindowRect(window->hwnd(), &frame);
+  SetWindowPos(window->hwnd(), nullptr, 0, 0, frame.right - frame.left + 60, frame.bottom - frame.top,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  HWND status = window->statusBar().hwnd();
+  EXPECT_TRUE(WhollyInvalid(status)) << "no old size grip stays behind";
+  HWND rebar = FindWindowExW(window->hwnd(), nullptr, REBARCLASSNAMEW, nullptr);
+  ASSERT_NE(rebar, nullptr);
+  EXPECT_TRUE(WhollyInvalid(rebar));
+  for (HWND row = GetWindow(rebar, GW_CHILD); row != nullptr; row = GetWindow(row, GW_HWNDNEXT)) {
+    if (IsWindowVisible(row)) EXPECT_TRUE(WhollyInvalid(row)) << "every toolbar row";
+  }
+
+  // At the narrowest width the no-write-access text ends in an ellipsis
+  // inside its field, and no field reaches under the grip.
+  SetWindowPos(window->hwnd(), nullptr, 0, 0, 100, frame.bottom - frame.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  RECT bar{};
+  GetClientRect(status, &bar);
+  for (int field = 0; field < StatusBar::kFieldCount; ++field) {
+    RECT part{};
+    SendMessageW(status, SB_GETRECT, field, reinterpret_cast<LPARAM>(&part));
+    EXPECT_LE(part.right, bar.right - (bar.bottom - bar.top)) << "field " << field;
+  }
+  const std::wstring shown = window->statusBar().ShownText(2);
+  EXPECT_NE(shown, window->statusBar().FieldText(2));
+  EXPECT_EQ(shown.substr(shown.size() - 3), L"...") << std::string(shown.begin(), shown.end());
+  SetWindowPos(window->hwnd(), nullptr, 0, 0, 1200, frame.bottom - frame.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  EXPECT_EQ(window->statusBar().ShownText(2), L"You have no write access to the system variables");
+}
+
+TEST_F(MainWindowTest, MenuShortcutsStandInTheirOwnColumn) {
+  Open();
+  NONCLIENTMETRICSW metrics{};
+  metrics.cbSize = sizeof(metrics);
+  ASSERT_TRUE(SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0));
+  HFONT font = CreateFontIndirectW(&metrics.lfMenuFont);
+  HDC dc = GetDC(window->hwnd());
+  const HGDIOBJ old = SelectObject(dc, font);
+  const auto width = [dc](const std::wstring& text) {
+    RECT box{};
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &box, DT_SINGLELINE | DT_CALCRECT);
+    return static_cast<int>(box.right);
+  };
+  SIZE space{};
+  GetTextExtentPoint32W(dc, L"  ", 2, &space);
+  HMENU bar = GetMenu(window->hwnd());
+  for (int menu = 0; menu < GetMenuItemCount(bar); ++menu) {
+    HMENU popup = GetSubMenu(bar, menu);
+    // The column starts where the longest caption ends: a shortcut must
+    // still stand apart from its own caption by at least two blanks.
+    int column = 0;
+    std::vector<std::pair<std::wstring, std::wstring>> items;
+    for (int i = 0; i < GetMenuItemCount(popup); ++i) {
+      wchar_t text[128]{};
+      GetMenuStringW(popup, static_cast<UINT>(i), text, 128, MF_BYPOSITION);
+      const std::wstring line(text);
+      const std::size_t tab = line.find(L'\t');
+      column = std::max(column, width(line.substr(0, tab)));
+      if (tab != std::wstring::npos) items.emplace_back(line.substr(0, tab), line.substr(tab + 1));
+    }
+    for (const auto& [caption, shortcut] : items) {
+      const std::size_t ink = shortcut.find_first_not_of(L' ');
+      const int gap = column - width(caption) + width(shortcut.substr(0, ink));
+      EXPECT_GE(gap, space.cx) << std::string(caption.begin(), caption.end());
+    }
+  }
+  SelectObject(dc, old);
+  ReleaseDC(window->hwnd(), dc);
+  DeleteObject(font);
+}
+
+TEST_F(MainWindowTest, EveryDialogShowsItsTextsWhole) {
+  Open();
+  Select(window->userView(), u"TEMP");
+  std::vector<std::wstring> problems;
+  const auto inspect = [&problems](const wchar_t* name) {
+    return [&problems, name](HWND dialog) {
+      for (const std::wstring& problem : test::TextsNotShownWhole(dialog)) problems.push_back(name + (L": " + problem));
+      PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    };
+  };
+  test::WhenDialogOpens(L"New variable", inspect(L"new variable"));
+  window->RunCommand(C::EditAddVariable);
+  test::WhenDialogOpens(L"Options", [&](HWND options) {
+    test::WhenDialogOpens(L"Variable", inspect(L"exclusion entry"));
+    SendMessageW(GetDlgItem(options, 108), BM_CLICK, 0, 0);  // Add...
+    inspect(L"options")(options);
+  });
+  window->RunCommand(C::FileOptions);
+  for (const std::wstring& problem : problems) ADD_FAILURE() << std::string(problem.begin(), problem.end());
 }
 
 }  // namespace

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
+#include <tuple>
 
 #include "DialogDriver.h"
 #include "doubles/FakeFileSystem.h"
@@ -318,6 +320,63 @@ TEST_F(TreeEditTest, PathEntriesAreChosenByKeyOrClick) {
   Key(VK_DOWN);
   Key(VK_RETURN);
   EXPECT_EQ(Text(), L"C:\\Windows\\System32");
+}
+
+TEST_F(TreeEditTest, AfterEveryChangeTheTextStartsAtItsFirstCharacterAndTheCaretIsSeen) {
+  // x of character `index` against the left and right of the text area.
+  const auto place = [this](int index) {
+    RECT area{};
+    SendMessageW(edit(), EM_GETRECT, 0, reinterpret_cast<LPARAM>(&area));
+    const auto at = SendMessageW(edit(), EM_POSFROMCHAR, static_cast<WPARAM>(index), 0);
+    return std::make_tuple(static_cast<int>(static_cast<short>(LOWORD(at))), static_cast<int>(area.left),
+                           static_cast<int>(area.right));
+  };
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+  };
+  const Step steps[] = {
+      {"a path chosen from the popup",
+       [&] {
+         Key('A', true);
+         Type(L"C:/Wi");
+         Key(VK_DOWN);
+         Key(VK_DOWN);
+         Key(VK_RETURN);
+       }},
+      {"a reference chosen from the popup",
+       [&] {
+         Key('A', true);
+         Type(L"%pa");
+         Key(VK_DOWN);
+         Key(VK_DOWN);
+         Key(VK_RETURN);
+       }},
+      {"a long text shortened again",
+       [&] {
+         Key('A', true);
+         Type(std::wstring(300, L'W'));
+         Type(std::wstring(296, L'\b'));
+       }},
+      {"a long text cut from its start",
+       [&] {
+         Key('A', true);
+         Type(std::wstring(300, L'W'));
+         SendMessageW(edit(), EM_SETSEL, 0, 296);
+         Key(VK_DELETE);
+       }},
+  };
+  Edit(u"PATH", 0);
+  for (const Step& step : steps) {
+    step.change();
+    const auto [x, left, right] = place(0);
+    const std::wstring text = Text();
+    EXPECT_EQ(x, left) << step.what << ": " << std::string(text.begin(), text.end());
+  }
+  Type(std::wstring(400, L'W'));
+  const auto [x, left, right] = place(static_cast<int>(Text().size()) - 1);
+  EXPECT_LT(x, right) << "the caret at the end of a long text stays in view";
+  EXPECT_GE(x, left);
 }
 
 TEST_F(TreeEditTest, ResizingTheMainWindowHidesThePopup) {

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include <new>
+#include <exception>
 #include <vector>
 
 #include "platform/WideText.h"
@@ -47,7 +47,8 @@ std::optional<std::u16string> WinIniFile::ReadString(std::u16string_view section
 std::vector<IniLine> WinIniFile::ReadSection(std::u16string_view section) const {
   try {
     return IniSectionLines(IniFileLines::Read(path_).Texts(), section);
-  } catch (const std::bad_alloc&) {
+  } catch (const std::exception&) {
+    // A file too large for memory reads as one without the section.
     return {};
   }
 }

@@ -9,7 +9,7 @@
 //
 // A whole section of named integers (the exclusions) is read and written
 // at once, so that many entries cost one pass over the store, and so that
-// the store never holds a section half written.
+// an interrupted save loses no stored entry.
 #include <cstdint>
 #include <optional>
 #include <string>

@@ -10,5 +10,7 @@ void AddCliBenchmarks(Harness& harness);
 void AddModelBenchmarks(Harness& harness);
 // zelkora.exe from start to its first idle, and reading the same keys bare.
 void AddStartupBenchmarks(Harness& harness);
+// exclusions_store_20000 against ini_write_raw_20000.
+void AddSettingsBenchmarks(Harness& harness);
 
 }  // namespace zelkora::bench

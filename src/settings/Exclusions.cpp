@@ -27,15 +27,29 @@ const TExclusion* TExclusions::Find(std::u16string_view name) const {
   return it == dic_.end() ? nullptr : it->second.get();
 }
 
-void TExclusions::Notify() const {
+void TExclusions::Changed() {
+  sortedValid_ = false;
+  sorted_.clear();
   for (const ChangeHandler& handler : onChangeHandlers_) handler();
+}
+
+const std::vector<TExclusions::Map::const_pointer>& TExclusions::Sorted() const {
+  if (sortedValid_) return sorted_;
+  sorted_.clear();
+  sorted_.reserve(dic_.size());
+  for (const auto& entry : dic_) sorted_.push_back(&entry);
+  // The names are unique under the comparison: no tie-break is needed.
+  std::sort(sorted_.begin(), sorted_.end(),
+            [](Map::const_pointer a, Map::const_pointer b) { return CompareAsciiFolded(a->first, b->first) < 0; });
+  sortedValid_ = true;
+  return sorted_;
 }
 
 void TExclusions::Add(std::u16string_view name, bool split, bool check) {
   const auto [it, inserted] = dic_.try_emplace(std::u16string(name), nullptr);
   if (!inserted) throw std::invalid_argument("Duplicates not allowed");
   it->second = std::make_unique<TExclusion>(split, check);
-  Notify();
+  Changed();
 }
 
 void TExclusions::AddAll(const TExclusions& src) {
@@ -44,13 +58,13 @@ void TExclusions::AddAll(const TExclusions& src) {
 
 void TExclusions::Remove(std::u16string_view name) {
   if (dic_.erase(std::u16string(name)) == 0) return;
-  Notify();
+  Changed();
 }
 
 void TExclusions::Clear() {
   const std::size_t removed = dic_.size();
   dic_.clear();
-  for (std::size_t i = 0; i < removed; ++i) Notify();
+  for (std::size_t i = 0; i < removed; ++i) Changed();
 }
 
 bool TExclusions::ContainsKey(std::u16string_view name) const { return Find(name) != nullptr; }
@@ -67,15 +81,13 @@ bool TExclusions::isCheck(std::u16string_view name) const {
 
 std::u16string TExclusions::GetKey(std::size_t index) const {
   if (index >= dic_.size()) throw std::out_of_range("Argument out of range");
-  std::vector<std::u16string_view> names;
-  names.reserve(dic_.size());
-  for (const auto& entry : dic_) names.push_back(entry.first);
-  std::sort(names.begin(), names.end(),
-            [](std::u16string_view a, std::u16string_view b) { return CompareAsciiFolded(a, b) < 0; });
-  return std::u16string(names[index]);
+  return Sorted()[index]->first;
 }
 
-const TExclusion& TExclusions::GetValue(std::size_t index) const { return *Find(GetKey(index)); }
+const TExclusion& TExclusions::GetValue(std::size_t index) const {
+  if (index >= dic_.size()) throw std::out_of_range("Argument out of range");
+  return *Sorted()[index]->second;
+}
 
 void TExclusions::AddOnChange(ChangeHandler handler) { onChangeHandlers_.push_back(std::move(handler)); }
 

@@ -56,6 +56,8 @@ class TExclusions {
 
   std::size_t Count() const { return dic_.size(); }
   // Index access in sorted order: code units compared after folding a-z.
+  // The order is worked out once after a change, not on every read, so a
+  // walk over all entries stays linear.
   std::u16string GetKey(std::size_t index) const;
   const TExclusion& GetValue(std::size_t index) const;
 
@@ -73,9 +75,13 @@ class TExclusions {
   using Map = std::unordered_map<std::u16string, std::unique_ptr<TExclusion>, FoldedHash, FoldedEqual>;
 
   const TExclusion* Find(std::u16string_view name) const;
-  void Notify() const;
+  // The map's entries in sorted order, built on first use after a change.
+  const std::vector<Map::const_pointer>& Sorted() const;
+  void Changed();
 
   Map dic_;
+  mutable std::vector<Map::const_pointer> sorted_;
+  mutable bool sortedValid_ = false;
   std::vector<ChangeHandler> onChangeHandlers_;
 };
 

@@ -2,18 +2,15 @@
 
 #include <windows.h>
 
-#include <memory>
-#include <stdexcept>
+#include <exception>
 #include <vector>
 
 #include "platform/WideText.h"
+#include "settings/FileHandleWin.h"
+#include "settings/IniFileLinesWin.h"
 
 namespace zelkora::platform {
 namespace {
-
-struct HandleCloser {
-  void operator()(HANDLE handle) const { CloseHandle(handle); }
-};
 
 // The profile functions tell truncation only by the length they return:
 // `margin` less than the buffer (1 for a value, 2 for a list of names).
@@ -29,14 +26,7 @@ std::wstring ReadProfile(const wchar_t* section, const wchar_t* key, const wchar
   }
 }
 
-std::string Utf8(const std::wstring& text) {
-  const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr,
-                                       nullptr);
-  if (size <= 0) return "?";
-  std::string result(static_cast<std::size_t>(size), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), result.data(), size, nullptr, nullptr);
-  return result;
-}
+constexpr char kUtf16Mark[] = "\xFF\xFE";
 
 }  // namespace
 
@@ -54,34 +44,78 @@ std::optional<std::u16string> WinIniFile::ReadString(std::u16string_view section
   return ToUtf16(first);
 }
 
-std::vector<std::u16string> WinIniFile::KeyNames(std::u16string_view section) const {
-  const std::wstring file = ToWide(path_);
-  const std::wstring sectionName = ToWide(section);
-  const std::wstring list = ReadProfile(sectionName.c_str(), nullptr, L"", file.c_str(), 2);
-  std::vector<std::u16string> names;
-  std::size_t start = 0;
-  while (start < list.size()) {
-    const std::size_t end = list.find(L'\0', start);
-    const std::size_t stop = end == std::wstring::npos ? list.size() : end;
-    if (stop > start) names.push_back(ToUtf16(std::wstring_view(list).substr(start, stop - start)));
-    start = stop + 1;
+std::vector<IniLine> WinIniFile::ReadSection(std::u16string_view section) const {
+  try {
+    return IniSectionLines(IniFileLines::Read(path_).Texts(), section);
+  } catch (const std::exception&) {
+    // A file too large for memory reads as one without the section.
+    return {};
   }
-  return names;
+}
+
+bool WinIniFile::HoldsUnicode() const {
+  const FileHandle handle(CreateFileW(AsWide(path_.c_str()), GENERIC_READ,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr));
+  // A missing file is made a Unicode one by the first write.
+  if (!handle.Valid()) return GetLastError() == ERROR_FILE_NOT_FOUND;
+  char mark[2]{};
+  DWORD read = 0;
+  if (!ReadFile(handle.Get(), mark, sizeof mark, &read, nullptr)) return false;
+  return read == 0 || (read == 2 && mark[0] == kUtf16Mark[0] && mark[1] == kUtf16Mark[1]);
 }
 
 void WinIniFile::WriteString(std::u16string_view section, std::u16string_view key, std::u16string_view value) {
-  const std::wstring file = ToWide(path_);
+  PrimeUnicodeIniFile(path_);
   if (!WritePrivateProfileStringW(ToWide(section).c_str(), ToWide(key).c_str(), ToWide(value).c_str(),
-                                  file.c_str())) {
-    throw std::runtime_error("Unable to write to " + Utf8(file));
+                                  AsWide(path_.c_str()))) {
+    ThrowUnableToWrite(path_);
   }
 }
 
-void WinIniFile::EraseSection(std::u16string_view section) {
-  const std::wstring file = ToWide(path_);
-  if (!WritePrivateProfileStringW(ToWide(section).c_str(), nullptr, nullptr, file.c_str())) {
-    throw std::runtime_error("Unable to write to " + Utf8(file));
+void WinIniFile::WriteSection(std::u16string_view section, const std::vector<IniLine>& lines) {
+  PrimeUnicodeIniFile(path_);
+  const std::wstring sectionName = ToWide(section);
+  BOOL written = FALSE;
+  if (lines.empty()) {
+    written = WritePrivateProfileStringW(sectionName.c_str(), nullptr, nullptr, AsWide(path_.c_str()));
+  } else {
+    // "key=value" strings one after the other, each ended by a null, and a
+    // null after the last.
+    std::u16string block;
+    for (const IniLine& line : lines) {
+      block += line.key;
+      block += u'=';
+      block += line.value;
+      block += u'\0';
+    }
+    block += u'\0';
+    written = WritePrivateProfileSectionW(sectionName.c_str(), AsWide(block.c_str()), AsWide(path_.c_str()));
   }
+  if (!written) ThrowUnableToWrite(path_);
+
+  // The system wrote the first copy of a repeated section; the later ones go
+  // now, after the new lines are safe in the file.
+  const IniFileLines file = IniFileLines::Read(path_);
+  std::vector<IniLineRange> copies = IniSectionCopies(file.Texts(), section);
+  const std::size_t kept = lines.empty() ? 0 : 1;
+  if (copies.size() <= kept) return;
+  copies.erase(copies.begin(), copies.begin() + static_cast<std::ptrdiff_t>(kept));
+  file.WriteWithout(path_, copies);
+}
+
+void PrimeUnicodeIniFile(std::u16string_view path) {
+  const std::wstring file = ToWide(path);
+  const FileHandle handle(CreateFileW(file.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                      nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  // A file that cannot be opened cannot be written either: the write that
+  // follows reports it.
+  if (!handle.Valid()) return;
+  LARGE_INTEGER size{};
+  if (!GetFileSizeEx(handle.Get(), &size)) ThrowUnableToWrite(path);
+  if (size.QuadPart != 0) return;
+  DWORD written = 0;
+  if (!WriteFile(handle.Get(), kUtf16Mark, 2, &written, nullptr) || written != 2) ThrowUnableToWrite(path);
 }
 
 IniFileState ProbeIniFile(std::u16string_view path) {
@@ -90,12 +124,12 @@ IniFileState ProbeIniFile(std::u16string_view path) {
   if (attributes == INVALID_FILE_ATTRIBUTES) return IniFileState::Missing;
   if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
     // A link: what counts is the file it leads to.
-    HANDLE raw = CreateFileW(file.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                             nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (raw == INVALID_HANDLE_VALUE) return IniFileState::Missing;
-    const std::unique_ptr<void, HandleCloser> handle(raw);
+    const FileHandle handle(CreateFileW(file.c_str(), FILE_READ_ATTRIBUTES,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                        FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!handle.Valid()) return IniFileState::Missing;
     BY_HANDLE_FILE_INFORMATION information{};
-    if (!GetFileInformationByHandle(handle.get(), &information)) return IniFileState::Missing;
+    if (!GetFileInformationByHandle(handle.Get(), &information)) return IniFileState::Missing;
     attributes = information.dwFileAttributes;
   }
   if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return IniFileState::Missing;

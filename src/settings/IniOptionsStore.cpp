@@ -50,8 +50,12 @@ std::optional<std::u16string> IniOptionsStore::ReadText(OptionsSection section, 
   return file_->ReadString(SectionName(section), name);
 }
 
-std::vector<std::u16string> IniOptionsStore::Names(OptionsSection section) const {
-  return file_->KeyNames(SectionName(section));
+std::vector<StoredInteger> IniOptionsStore::ReadIntegers(OptionsSection section) const {
+  std::vector<StoredInteger> values;
+  for (const IniLine& line : file_->ReadSection(SectionName(section))) {
+    values.push_back({UnescapeIniKey(line.key), ParseInteger(line.value)});
+  }
+  return values;
 }
 
 void IniOptionsStore::WriteInteger(OptionsSection section, std::u16string_view name, std::int32_t value) {
@@ -62,6 +66,12 @@ void IniOptionsStore::WriteText(OptionsSection section, std::u16string_view name
   file_->WriteString(SectionName(section), name, text);
 }
 
-void IniOptionsStore::ClearSection(OptionsSection section) { file_->EraseSection(SectionName(section)); }
+void IniOptionsStore::ReplaceIntegers(OptionsSection section, const std::vector<NamedInteger>& values) {
+  const bool asciiOnly = !file_->HoldsUnicode();
+  std::vector<IniLine> lines;
+  lines.reserve(values.size());
+  for (const NamedInteger& value : values) lines.push_back({EscapeIniKey(value.name, asciiOnly), Decimal(value.value)});
+  file_->WriteSection(SectionName(section), lines);
+}
 
 }  // namespace zelkora

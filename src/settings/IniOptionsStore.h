@@ -1,7 +1,9 @@
 #pragma once
 // The options in an INI file: the section "Zelkora", the section
 // "Exclusions" and one section "Toolbars_<name>" per toolbar. Numbers are
-// decimal text.
+// decimal text. The names of a whole section's values come from the user,
+// so they are stored escaped where the INI syntax cannot hold them
+// (EscapeIniKey).
 #include <memory>
 #include <optional>
 
@@ -19,10 +21,10 @@ class IniOptionsStore final : public IOptionsStore {
 
   std::optional<std::int32_t> ReadInteger(OptionsSection section, std::u16string_view name) const override;
   std::optional<std::u16string> ReadText(OptionsSection section, std::u16string_view name) const override;
-  std::vector<std::u16string> Names(OptionsSection section) const override;
+  std::vector<StoredInteger> ReadIntegers(OptionsSection section) const override;
   void WriteInteger(OptionsSection section, std::u16string_view name, std::int32_t value) override;
   void WriteText(OptionsSection section, std::u16string_view name, std::u16string_view text) override;
-  void ClearSection(OptionsSection section) override;
+  void ReplaceIntegers(OptionsSection section, const std::vector<NamedInteger>& values) override;
 
  private:
   std::unique_ptr<IIniFile> file_;

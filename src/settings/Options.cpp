@@ -81,20 +81,21 @@ void TOptions::Load() {
 
 void TOptions::LoadExclusions() {
   exclusions_.Clear();
-  std::vector<std::u16string> names;
+  std::vector<StoredInteger> stored;
   try {
-    names = store_->Names(kExclusions);
+    stored = store_->ReadIntegers(kExclusions);
   } catch (...) {
     return;
   }
-  for (const std::u16string& name : names) {
+  for (const StoredInteger& entry : stored) {
     // No variable has an empty name: such an entry is dropped.
-    if (name.empty()) continue;
-    const std::int32_t flags = ReadInteger(kExclusions, name, 0);
+    if (entry.name.empty()) continue;
     // A hand-edited INI file may name one variable twice in another letter
-    // case: the first entry wins and loading goes on.
-    if (exclusions_.ContainsKey(name)) continue;
-    exclusions_.Add(name, (flags & kNotSplit) == 0, (flags & kNotCheck) == 0);
+    // case, or twice in two copies of the section: the first entry wins and
+    // loading goes on.
+    if (exclusions_.ContainsKey(entry.name)) continue;
+    const std::int32_t flags = entry.value.value_or(0);
+    exclusions_.Add(entry.name, (flags & kNotSplit) == 0, (flags & kNotCheck) == 0);
   }
 }
 
@@ -147,13 +148,16 @@ void TOptions::SaveToolbars() {
   }
 }
 
-void TOptions::SaveExclusions() {
-  store_->ClearSection(kExclusions);
-  for (std::size_t i = 0; i < exclusions_.Count(); ++i) {
-    const TExclusion& entry = exclusions_.GetValue(i);
-    const std::int32_t flags = (entry.isSplit() ? 0 : kNotSplit) | (entry.isCheck() ? 0 : kNotCheck);
-    store_->WriteInteger(kExclusions, exclusions_.GetKey(i), flags);
+std::vector<NamedInteger> StoredExclusions(const TExclusions& list) {
+  std::vector<NamedInteger> stored;
+  stored.reserve(list.Count());
+  for (std::size_t i = 0; i < list.Count(); ++i) {
+    const TExclusion& entry = list.GetValue(i);
+    stored.push_back({list.GetKey(i), (entry.isSplit() ? 0 : kNotSplit) | (entry.isCheck() ? 0 : kNotCheck)});
   }
+  return stored;
 }
+
+void TOptions::SaveExclusions() { store_->ReplaceIntegers(kExclusions, StoredExclusions(exclusions_)); }
 
 }  // namespace zelkora

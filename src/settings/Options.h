@@ -37,6 +37,9 @@ struct ToolbarRecord {
   std::int32_t dockPos = 0;
 };
 
+// The entries of `list` in its sorted order, with their stored flags.
+std::vector<NamedInteger> StoredExclusions(const TExclusions& list);
+
 class TOptions {
  public:
   // `freshId` becomes `id` when none is stored: the seconds since 1970 in

@@ -1,5 +1,9 @@
 #include "settings/RegistryOptionsStore.h"
 
+#include <unordered_map>
+
+#include "model/TextServices.h"
+
 namespace zelkora {
 
 std::u16string RegistryOptionsStore::KeyPath(OptionsSection section) const {
@@ -35,10 +39,15 @@ std::optional<std::u16string> RegistryOptionsStore::ReadText(OptionsSection sect
   return text;
 }
 
-std::vector<std::u16string> RegistryOptionsStore::Names(OptionsSection section) const {
+std::vector<StoredInteger> RegistryOptionsStore::ReadIntegers(OptionsSection section) const {
   const auto key = OpenForRead(section);
   if (!key) return {};
-  return key->ValueNames();
+  std::vector<StoredInteger> values;
+  for (std::u16string& name : key->ValueNames()) {
+    const std::optional<std::uint32_t> value = key->ReadDword(name);
+    values.push_back({std::move(name), value ? std::optional(static_cast<std::int32_t>(*value)) : std::nullopt});
+  }
+  return values;
 }
 
 void RegistryOptionsStore::WriteInteger(OptionsSection section, std::u16string_view name, std::int32_t value) {
@@ -49,10 +58,23 @@ void RegistryOptionsStore::WriteText(OptionsSection section, std::u16string_view
   registry_.Create(RegRoot::CurrentUser, KeyPath(section))->WriteText(name, text, RegType::String);
 }
 
-void RegistryOptionsStore::ClearSection(OptionsSection section) {
-  const std::u16string path = KeyPath(section);
-  registry_.DeleteKeyTree(RegRoot::CurrentUser, path);
-  (void)registry_.Create(RegRoot::CurrentUser, path);
+void RegistryOptionsStore::ReplaceIntegers(OptionsSection section, const std::vector<NamedInteger>& values) {
+  const auto key = registry_.Create(RegRoot::CurrentUser, KeyPath(section));
+  const std::vector<std::u16string> before = key->ValueNames();
+  // The registry's own rule for the same value name.
+  std::unordered_map<std::u16string, std::u16string_view> spellings;
+  spellings.reserve(values.size());
+  for (const NamedInteger& value : values) spellings.emplace(FoldName(value.name), value.name);
+  // Writing over a value keeps its old spelling: one respelled in letter
+  // case goes first.
+  for (const std::u16string& name : before) {
+    const auto it = spellings.find(FoldName(name));
+    if (it != spellings.end() && it->second != name) key->DeleteValue(name);
+  }
+  for (const NamedInteger& value : values) key->WriteDword(value.name, static_cast<std::uint32_t>(value.value));
+  for (const std::u16string& name : before) {
+    if (!spellings.contains(FoldName(name))) key->DeleteValue(name);
+  }
 }
 
 }  // namespace zelkora

@@ -20,10 +20,12 @@ class RegistryOptionsStore final : public IOptionsStore {
 
   std::optional<std::int32_t> ReadInteger(OptionsSection section, std::u16string_view name) const override;
   std::optional<std::u16string> ReadText(OptionsSection section, std::u16string_view name) const override;
-  std::vector<std::u16string> Names(OptionsSection section) const override;
+  std::vector<StoredInteger> ReadIntegers(OptionsSection section) const override;
   void WriteInteger(OptionsSection section, std::u16string_view name, std::int32_t value) override;
   void WriteText(OptionsSection section, std::u16string_view name, std::u16string_view text) override;
-  void ClearSection(OptionsSection section) override;
+  // The registry writes one value at a time: the new values go in first and
+  // the values left over go after, so an interrupted save loses no entry.
+  void ReplaceIntegers(OptionsSection section, const std::vector<NamedInteger>& values) override;
 
  private:
   // Read access only: loading never creates the key.

@@ -35,7 +35,23 @@ TEST(Exclusions, IndexWalksInFoldedOrder) {
   for (std::size_t i = 0; i < list.Count(); ++i) names.push_back(list.GetKey(i));
   EXPECT_EQ(names, (std::vector<std::u16string>{u"a", u"AB", u"A_B", u"z"}));
   EXPECT_THROW((void)list.GetKey(list.Count()), std::out_of_range);
+  EXPECT_THROW((void)list.GetValue(list.Count()), std::out_of_range);
   EXPECT_TRUE(list.GetValue(0).isSplit());
+
+  // The order follows every change, also as the handlers see it.
+  std::vector<std::u16string> firstSeen;
+  list.AddOnChange([&] { firstSeen.push_back(list.Count() == 0 ? u"" : list.GetKey(0)); });
+  list.Remove(u"a");
+  list.Add(u"_", false, true);
+  list.Add(u"0", true, false);
+  EXPECT_EQ(firstSeen, (std::vector<std::u16string>{u"AB", u"AB", u"0"}));
+  names.clear();
+  for (std::size_t i = 0; i < list.Count(); ++i) names.push_back(list.GetKey(i));
+  EXPECT_EQ(names, (std::vector<std::u16string>{u"0", u"AB", u"A_B", u"z", u"_"}));
+  EXPECT_FALSE(list.GetValue(4).isSplit());
+  EXPECT_FALSE(list.GetValue(0).isCheck());
+  list.Clear();
+  EXPECT_THROW((void)list.GetKey(0), std::out_of_range);
 }
 
 TEST(Exclusions, HandlersSeeEachCompletedChange) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -118,8 +119,7 @@ TEST(Options, EveryFieldSurvivesASaveInBothStores) {
   }
   EXPECT_EQ(viaIni.file->ReadString(u"Zelkora", u"left"), u"-20");
   EXPECT_EQ(viaIni.file->ReadString(u"Toolbars_tbMain", u"Visible"), u"0");
-  EXPECT_EQ(viaIni.file->KeyNames(u"Exclusions"), (std::vector<std::u16string>{u"INCLUDE", u"PATH"}));
-  EXPECT_EQ(viaIni.file->ReadString(u"Exclusions", u"PATH"), u"1");
+  EXPECT_EQ(viaIni.file->ReadSection(u"Exclusions"), (std::vector<IniLine>{{u"INCLUDE", u"2"}, {u"PATH", u"1"}}));
 
   viaRegistry = OverRegistry(registry);
   viaIni.options->GetExclusions().Clear();
@@ -254,6 +254,108 @@ TEST(Options, SavedExclusionsEqualTheList) {
   EXPECT_FALSE(ini.file->HasSection(u"Exclusions"));
   EXPECT_TRUE(ini.file->HasSection(u"Zelkora"));
   EXPECT_TRUE(ini.file->HasSection(u"Toolbars_tbMain"));
+}
+
+TEST(Options, ExclusionNamesSurviveTheIniSyntax) {
+  const std::u16string_view names[] = {u" PATH ", u";LIB", u"A=B", u"[X", u"%", u"50%",
+                                       u"\u03B1\u03B2", u"\u4E2D", u"\U0001F600", u"PLAIN"};
+  for (const bool ansi : {false, true}) {
+    IniOptions ini;
+    if (ansi) ini.file->SetAnsi();
+    ini.options->Load();
+    std::int32_t flags = 0;
+    for (std::u16string_view name : names) {
+      ini.options->GetExclusions().Add(name, (flags & 1) == 0, (flags & 2) == 0);
+      flags = (flags + 1) % 4;
+    }
+    ini.options->Save();
+    // The stored keys are ones the INI syntax keeps as they are.
+    for (const IniLine& line : ini.file->ReadSection(u"Exclusions")) {
+      ASSERT_FALSE(line.key.empty());
+      EXPECT_EQ(std::u16string_view(u";[ ").find(line.key.front()), std::u16string_view::npos);
+      EXPECT_NE(line.key.back(), u' ');
+      EXPECT_EQ(line.key.find(u'='), std::u16string::npos);
+      if (ansi) {
+        EXPECT_TRUE(std::all_of(line.key.begin(), line.key.end(), [](char16_t c) { return c < 0x80; }));
+      }
+    }
+
+    IniOptions reloaded;
+    for (const MemoryIniFile::Section& section : ini.file->Sections()) {
+      for (const auto& [key, value] : section.lines) reloaded.file->AddLine(section.name, key, value);
+    }
+    reloaded.options->Load();
+    const TExclusions& list = reloaded.options->GetExclusions();
+    EXPECT_EQ(Keys(list), Keys(ini.options->GetExclusions()));
+    flags = 0;
+    for (std::u16string_view name : names) {
+      EXPECT_EQ(list.isSplit(name), (flags & 1) == 0);
+      EXPECT_EQ(list.isCheck(name), (flags & 2) == 0);
+      flags = (flags + 1) % 4;
+    }
+  }
+}
+
+TEST(Options, ARepeatedExclusionsSectionIsOneList) {
+  IniOptions ini;
+  ini.file->AddLine(u"Exclusions", u"PATH", u"1");
+  ini.file->AddLine(u"Exclusions", u"INCLUDE", u"2");
+  ini.file->AddLine(u"Zelkora", u"left", u"5");
+  ini.file->AddSectionCopy(u"Exclusions");
+  ini.file->AddLine(u"Exclusions", u"path", u"3");  // stale: the first copy wins
+  ini.file->AddLine(u"Exclusions", u"LIB", u"3");
+  ini.options->Load();
+  const TExclusions& list = ini.options->GetExclusions();
+  EXPECT_EQ(Keys(list), (std::vector<std::u16string>{u"INCLUDE", u"LIB", u"PATH"}));
+  EXPECT_TRUE(list.isCheck(u"PATH"));
+
+  ini.options->GetExclusions().Remove(u"LIB");
+  ini.options->Save();
+  std::size_t copies = 0;
+  for (const MemoryIniFile::Section& section : ini.file->Sections()) copies += section.name == u"Exclusions" ? 1 : 0;
+  EXPECT_EQ(copies, 1u);
+  EXPECT_EQ(ini.file->ReadSection(u"Exclusions"), (std::vector<IniLine>{{u"INCLUDE", u"2"}, {u"PATH", u"1"}}))
+      << "the removed entry of the later copy does not come back";
+}
+
+TEST(Options, TheExclusionsGoInOneWrite) {
+  IniOptions few;
+  few.options->Load();
+  few.options->GetExclusions().Add(u"PATH", true, true);
+  few.options->Save();
+  IniOptions many;
+  many.options->Load();
+  for (int i = 0; i < 500; ++i) {
+    const std::string name = "VAR" + std::to_string(i);
+    many.options->GetExclusions().Add(std::u16string(name.begin(), name.end()), false, true);
+  }
+  many.options->Save();
+  EXPECT_EQ(many.file->WriteCount(), few.file->WriteCount());
+  EXPECT_EQ(many.file->ReadSection(u"Exclusions").size(), 500u);
+}
+
+TEST(Options, AnInterruptedRegistrySaveKeepsEveryStoredExclusion) {
+  MemoryRegistry registry;
+  registry.SetDword(RegRoot::CurrentUser, kExclusionsKey, u"OLD", 1);
+  registry.SetDword(RegRoot::CurrentUser, kExclusionsKey, u"path", 2);
+  auto options = OverRegistry(registry);
+  options->GetExclusions().Remove(u"OLD");
+  options->GetExclusions().Remove(u"path");
+  options->GetExclusions().Add(u"PATH", false, true);  // respelled
+  options->GetExclusions().Add(u"A", true, true);
+  options->GetExclusions().Add(u"B", true, true);
+
+  // The fourteen settings and the removal of the respelled name go first:
+  // fail at the first new value.
+  registry.FailWriteNumber(14 + 2);
+  EXPECT_THROW(options->Save(), RegistryError);
+  std::vector<std::u16string> stored = registry.GetValueNames(RegRoot::CurrentUser, kExclusionsKey);
+  EXPECT_NE(std::find(stored.begin(), stored.end(), u"OLD"), stored.end()) << "nothing went before the new values";
+
+  options->Save();
+  EXPECT_EQ(registry.GetValueNames(RegRoot::CurrentUser, kExclusionsKey),
+            (std::vector<std::u16string>{u"A", u"B", u"PATH"}));
+  EXPECT_EQ(registry.GetDword(RegRoot::CurrentUser, kExclusionsKey, u"PATH"), 1u);
 }
 
 TEST(Options, ReadOnlyMediaWritesNothing) {

@@ -1,5 +1,7 @@
 #include "doubles/MemoryIniFile.h"
 
+#include <algorithm>
+
 #include "model/TextServices.h"
 
 namespace zelkora {
@@ -31,12 +33,13 @@ std::optional<std::u16string> MemoryIniFile::ReadString(std::u16string_view sect
   return std::nullopt;
 }
 
-std::vector<std::u16string> MemoryIniFile::KeyNames(std::u16string_view section) const {
-  std::vector<std::u16string> names;
-  if (const Section* found = Find(section)) {
-    for (const auto& line : found->lines) names.push_back(line.first);
+std::vector<IniLine> MemoryIniFile::ReadSection(std::u16string_view section) const {
+  std::vector<IniLine> lines;
+  for (const Section& candidate : sections_) {
+    if (!Same(candidate.name, section)) continue;
+    for (const auto& [key, value] : candidate.lines) lines.push_back({key, value});
   }
-  return names;
+  return lines;
 }
 
 void MemoryIniFile::CountWrite() {
@@ -56,13 +59,28 @@ void MemoryIniFile::WriteString(std::u16string_view section, std::u16string_view
   target.lines.emplace_back(key, value);
 }
 
-void MemoryIniFile::EraseSection(std::u16string_view section) {
+void MemoryIniFile::WriteSection(std::u16string_view section, const std::vector<IniLine>& lines) {
   CountWrite();
+  const bool present = HasSection(section);
+  const std::size_t at = present ? static_cast<std::size_t>(Find(section) - sections_.data()) : sections_.size();
   std::erase_if(sections_, [&](const Section& candidate) { return Same(candidate.name, section); });
+  if (lines.empty()) return;
+  Section written{std::u16string(section), {}};
+  for (const IniLine& line : lines) written.lines.emplace_back(line.key, line.value);
+  sections_.insert(sections_.begin() + static_cast<std::ptrdiff_t>(std::min(at, sections_.size())),
+                   std::move(written));
 }
 
 void MemoryIniFile::AddLine(std::u16string_view section, std::u16string_view key, std::u16string_view value) {
-  Make(section).lines.emplace_back(key, value);
+  for (auto it = sections_.rbegin(); it != sections_.rend(); ++it) {
+    if (Same(it->name, section)) {
+      it->lines.emplace_back(key, value);
+      return;
+    }
+  }
+  sections_.push_back({std::u16string(section), {{std::u16string(key), std::u16string(value)}}});
 }
+
+void MemoryIniFile::AddSectionCopy(std::u16string_view section) { sections_.push_back({std::u16string(section), {}}); }
 
 }  // namespace zelkora

@@ -1,5 +1,7 @@
 // Loads options from an arbitrary INI file and checks that loading never
-// fails and that what it loaded survives a save and a second load.
+// fails and that what it loaded survives a save and a second load; reads
+// the same text with the INI line reader and checks that every name it
+// finds survives the key escape, in both kinds of file.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -9,6 +11,7 @@
 
 #include "doubles/MemoryIniFile.h"
 #include "settings/IniOptionsStore.h"
+#include "settings/IniText.h"
 #include "settings/Options.h"
 
 namespace {
@@ -26,6 +29,7 @@ void Fill(zelkora::MemoryIniFile& file, std::u16string_view text) {
     text.remove_prefix(std::min(end + 1, text.size()));
     if (line.size() >= 2 && line.front() == u'[' && line.back() == u']') {
       section = line.substr(1, line.size() - 2);
+      file.AddSectionCopy(section);
       continue;
     }
     const std::size_t equals = line.find(u'=');
@@ -50,7 +54,18 @@ struct Loaded {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::u16string text(size / 2, u'\0');
   for (std::size_t i = 0; i < text.size(); ++i) text[i] = static_cast<char16_t>(data[2 * i] | (data[2 * i + 1] << 8));
+  const std::vector<std::u16string_view> lines = zelkora::IniSplitLines(text);
+  for (const zelkora::IniLine& line : zelkora::IniSectionLines(lines, u"Exclusions")) {
+    for (const bool asciiOnly : {false, true}) {
+      const std::u16string key = zelkora::EscapeIniKey(line.key, asciiOnly);
+      Require(zelkora::UnescapeIniKey(key) == line.key);
+      const std::optional<zelkora::IniLine> stored = zelkora::IniKeyLine(key + u"=1");
+      Require(line.key.empty() || (stored && stored->key == key));
+    }
+  }
+
   auto owned = std::make_unique<zelkora::MemoryIniFile>();
+  if (size % 2 == 1) owned->SetAnsi();
   Fill(*owned, text);
   Loaded first(std::move(owned));
   first.options->Save();

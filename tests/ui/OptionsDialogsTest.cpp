@@ -101,7 +101,8 @@ TEST(ExclusionEntryDialog, ValidatesLiveAndReplacesTheEntryOnOk) {
       okStates.push_back(Enabled(dialog, IDOK));
       signs.push_back(IsWindowVisible(GetDlgItem(dialog, kErrorSign)) != FALSE);
     }
-    Click(dialog, IDOK);
+    // A refused last step must fail the test, not leave the dialog open.
+    Click(dialog, Enabled(dialog, IDOK) ? IDOK : IDCANCEL);
   });
   EXPECT_TRUE(TfrmExclusionVar::createAndShowModal(nullptr, list, u"Path"));
   EXPECT_FALSE(okAtOpen) << "opening changes nothing";

@@ -9,6 +9,7 @@
 #include "aids/VariablesGetter.h"
 #include "platform/WideText.h"
 #include "ui/Dpi.h"
+#include "ui/Hints.h"
 
 namespace zelkora::ui {
 namespace {
@@ -95,6 +96,7 @@ TContentAssist::TContentAssist(IVariablesGetter& varGetter, HWND editField, IFil
     SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
     // Long paths need the room.
     SendMessageW(tooltip_, TTM_SETMAXTIPWIDTH, 0, Scaled(kWidth * 2));
+    SendMessageW(tooltip_, TTM_SETDELAYTIME, TTDT_AUTOPOP, MAKELPARAM(kHintHidePauseMs, 0));
   }
 }
 
@@ -152,7 +154,8 @@ void TContentAssist::UpdatePopup() {
   DWORD start = 0;
   DWORD end = 0;
   SendMessageW(editField_, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
-  const auto prefix = CompletionPrefix(platform::ToUtf16(text), contentAssistPos_, static_cast<int>(end));
+  // The selected text goes when an entry is chosen; it is no part of the prefix.
+  const auto prefix = CompletionPrefix(platform::ToUtf16(text), contentAssistPos_, static_cast<int>(start));
   if (!prefix) {
     Hide();
     return;

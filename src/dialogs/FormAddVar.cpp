@@ -4,7 +4,9 @@
 
 #include "dialogs/ModalDialog.h"
 #include "dialogs/NewVariableRules.h"
+#include "dialogs/TypedName.h"
 #include "platform/WideText.h"
+#include "ui/Hints.h"
 #include "ui/Translate.h"
 #include "ui/WindowText.h"
 
@@ -33,6 +35,11 @@ class AddVarForm final : public ModalDialog {
     HWND expandable = AddControl(L"BUTTON", Text(u"&Expandable string"), BS_AUTORADIOBUTTON, 18, 103, 273, 21,
                                  kExpandString);
     SendMessageW(type_ == TRegDataType::rdExpandString ? expandable : plain, BM_SETCHECK, BST_CHECKED, 0);
+    HWND hints = CreateControlHints(hwnd());
+    AddControlHint(hints, plain, Text(u"A text string"));
+    AddControlHint(hints, expandable,
+                   Text(u"An expandable string registry value\r\nis a string that contains unexpanded\r\n"
+                        u"references to environment variables\r\n(for example, '%PATH%')"));
     ok_ = AddControl(L"BUTTON", Text(u"OK"), BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 149, 141, 75, 25, IDOK);
     AddControl(L"BUTTON", Text(u"Cancel"), BS_PUSHBUTTON | WS_TABSTOP, 230, 141, 75, 25, IDCANCEL);
     EnableWindow(ok_, FALSE);
@@ -83,7 +90,8 @@ class AddVarForm final : public ModalDialog {
 bool TfrmAddVar::createAndShowModal(HWND owner, const TETree& tree, std::u16string& text, TRegDataType& texttype) {
   AddVarForm form(tree, text, texttype);
   const INT_PTR result = form.ShowModal(owner);
-  text = form.name();
+  // What the rules checked is what is added.
+  text = TrimmedName(form.name());
   texttype = form.type();
   return result == IDOK;
 }

@@ -15,7 +15,8 @@ namespace zelkora::ui {
 
 struct TfrmAddVar {
   // `text` and `texttype` go in as the first name and type and come back as
-  // the dialog left them, also after Cancel. True only after OK.
+  // the dialog left them (the name without blanks around it), also after
+  // Cancel. True only after OK.
   static bool createAndShowModal(HWND owner, const TETree& tree, std::u16string& text, TRegDataType& texttype);
 };
 

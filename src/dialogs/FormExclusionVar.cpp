@@ -82,11 +82,11 @@ class ExclusionVarForm final : public ModalDialog {
     EnableWindow(ok_, problem ? FALSE : TRUE);
   }
 
-  // The entry goes under the name exactly as typed; the rules made sure
-  // that no other entry holds it, so the Add cannot fail after the Remove.
+  // The entry goes under the trimmed name, the one the rules checked: no
+  // other entry holds it, so the Add cannot fail after the Remove.
   void Accept() {
     exclusions_.Remove(initialName_);
-    exclusions_.Add(Typed(), !Ticked(kNotSplit), !Ticked(kNotCheck));
+    exclusions_.Add(TrimmedName(Typed()), !Ticked(kNotSplit), !Ticked(kNotCheck));
     EndModal(IDOK);
   }
 

@@ -130,7 +130,8 @@ bool IsCommandEnabled(CommandId id, const EditorState& s) {
     case CommandId::EditEditAsPath:
     case CommandId::EditEditAsFile:
       return writableElement;
-    case CommandId::FileSave: return s.modified;
+    // Typed text is an unsaved change too: Save takes the edit first.
+    case CommandId::FileSave: return s.modified || s.editChanged;
     case CommandId::EditMoveUp: return writableElement && s.elementHasPrevious;
     case CommandId::EditMoveDown: return writableElement && s.elementHasNext;
     case CommandId::EditCleanup: return writable && !s.focusedIsElement && s.variableSplit;

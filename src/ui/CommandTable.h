@@ -95,6 +95,7 @@ struct EditorState {
   bool elementPath = false;        // the focused node's resolved text looks like a path
   bool focusedValid = false;       // the focused node has no wrong-path flag
   bool modified = false;
+  bool editChanged = false;        // the open in-place edit holds a text its node does not have yet
   bool canUndo = false;
   bool canRedo = false;
   bool hasSearchString = false;

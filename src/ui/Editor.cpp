@@ -131,8 +131,9 @@ TEditor::SaveOutcome TEditor::Save() {
 }
 
 void TEditor::Refresh() {
+  // Only Yes throws the edits away; the close box answers Cancel.
   if (IsModified() &&
-      services_.prompts.AskYesNo(_(u"All changes will be lost after refreshing\r\nAre you sure?")) == ModalResult::No) {
+      services_.prompts.AskYesNo(_(u"All changes will be lost after refreshing\r\nAre you sure?")) != ModalResult::Yes) {
     return;
   }
   ReloadTrees();
@@ -167,13 +168,14 @@ bool TEditor::CloseQuery(bool askExitConfirmation) {
     return false;
   }
   if (!IsModified()) return true;
+  // Only No closes without saving; the close box and Escape keep the window.
   switch (services_.prompts.AskYesNoCancel(_(u"Do you want to save the changes?"))) {
-    case ModalResult::Cancel:
-      return false;
     case ModalResult::Yes:
       return Save() != SaveOutcome::Cancelled;
-    default:
+    case ModalResult::No:
       return true;
+    default:
+      return false;
   }
 }
 

@@ -80,7 +80,7 @@ class TEditor final : public IPushInterface {
   // broadcasts the change unless nothing was written.
   SaveOutcome Save();
   // Reloads from the registry, asking first when there are unsaved changes;
-  // only the answer No keeps the edits.
+  // only the answer Yes gives the edits up.
   void Refresh();
   // Reloads both trees and forgets the undo history.
   bool ReloadTrees();

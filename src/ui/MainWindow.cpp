@@ -19,6 +19,7 @@
 #include "platform/WideText.h"
 #include "settings/OptionsWin.h"
 #include "ui/Dpi.h"
+#include "ui/Hints.h"
 #include "ui/OpenFolder.h"
 #include "ui/PanelLayout.h"
 #include "ui/Translate.h"
@@ -392,6 +393,8 @@ void TfrmMain::OnCreate() {
   proportion_ = ProportionOf((client.right - splitterWidth) / 2, client.right, splitterWidth);
   OnSize();
   UpdateStatusBar();
+  // Every control with hints exists by now.
+  KeepHintsUp(hwnd());
   SetFocus(userView_->hwnd());
 }
 
@@ -682,7 +685,9 @@ EditorState TfrmMain::CurrentState() {
   const bool hasFocus = view != nullptr && view->HasFocus();
   const bool editing = view != nullptr && view->IsEditing();
   const bool editable = view != nullptr && view->IsEditable();
-  return editor_->CommandState(hasFocus, editing, editable, false);
+  EditorState state = editor_->CommandState(hasFocus, editing, editable, false);
+  state.editChanged = editing && view->Editor() != nullptr && view->Editor()->TextDiffersFromNode();
+  return state;
 }
 
 void TfrmMain::UpdateStatusBar() {

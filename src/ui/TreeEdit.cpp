@@ -58,6 +58,10 @@ std::u16string TETreeEdit::Text() const {
   return platform::ToUtf16(text);
 }
 
+bool TETreeEdit::TextDiffersFromNode() const {
+  return link_ != nullptr && Text() != link_->Tree().GetEditText(link_->Node());
+}
+
 void TETreeEdit::HidePopup() {
   if (contentAssist_ && contentAssist_->IsVisible()) contentAssist_->Hide();
 }
@@ -106,7 +110,8 @@ void TETreeEdit::UpdateCompletion(bool explicitRequest) {
   DWORD start = 0;
   DWORD end = 0;
   SendMessageW(hwnd_, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
-  const auto anchor = CompletionTrigger(expandable, Text(), static_cast<int>(end), explicitRequest);
+  // A selection is what the chosen entry replaces: the text before it decides.
+  const auto anchor = CompletionTrigger(expandable, Text(), static_cast<int>(start), explicitRequest);
   if (!anchor) {
     contentAssist_->Hide();
     return;

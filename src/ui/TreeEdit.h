@@ -33,6 +33,9 @@ class TETreeEdit final : public IVariablesGetter {
   // Null for a variable's name.
   TContentAssist* ContentAssist() const { return contentAssist_.get(); }
   std::u16string Text() const;
+  // The text differs from the one the node would open with: accepting it
+  // would change the tree.
+  bool TextDiffersFromNode() const;
   // Fits the width to the text, within the link's limits.
   void AutoAdjustSize();
   // The trigger rule for the edited element's variable type.

@@ -68,6 +68,9 @@ TEST(CommandTable, EnableRulesByState) {
   EditorState editing = middleElement;
   editing.treeEditing = true;
 
+  EditorState typing = editing;
+  typing.editChanged = true;
+
   EditorState history;
   history.modified = history.canUndo = history.canRedo = history.hasSearchString = true;
 
@@ -103,6 +106,9 @@ TEST(CommandTable, EnableRulesByState) {
       {"system tree without write access", lockedSystemTree, With({C::EditOpenFolder, C::FileRestartAsAdmin})},
       {"editing in place", editing,
        minus(plus(elementEdits, {C::EditMoveUp, C::EditMoveDown, C::EditOpenFolder}), {C::EditEditAsText})},
+      {"typing the first change", typing,
+       minus(plus(elementEdits, {C::EditMoveUp, C::EditMoveDown, C::EditOpenFolder, C::FileSave}),
+             {C::EditEditAsText})},
       {"history and search", history, With({C::FileSave, C::EditUndo, C::EditRedo})},
       {"invalid path", invalidPath, plus(elementEdits, {C::EditMoveUp, C::EditMoveDown})},
   };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 #include "doubles/FakeFileSystem.h"
 #include "doubles/MemoryRegistry.h"
@@ -48,6 +49,70 @@ TEST(Editor, ConfirmedDeleteActsOnTheTreeItAskedAbout) {
   editor.DeleteFocused(true);
   EXPECT_FALSE(sys.IsExist(u"SysVar"));
   EXPECT_TRUE(user.IsExist(u"PATH"));
+}
+
+// Every question of the editor and every answer a box can give: only the
+// answer that names the loss may throw an edit away; the close box (Cancel)
+// and Escape keep it.
+TEST(Editor, OnlyTheAnswerThatNamesTheLossLosesAnEdit) {
+  enum class Question { Refresh, SaveAtClose, ExitAtClose, Delete };
+  struct Case {
+    Question question;
+    ModalResult answer;
+    bool editKept;      // the deleted variable stays deleted in memory
+    bool saved;         // ... and in the registry
+    bool windowCloses;  // the close query's answer
+  };
+  using A = ModalResult;
+  using Q = Question;
+  const Case cases[] = {
+      {Q::Refresh, A::Yes, false, false, false},    {Q::Refresh, A::No, true, false, false},
+      {Q::Refresh, A::Cancel, true, false, false},  {Q::SaveAtClose, A::Yes, true, true, true},
+      {Q::SaveAtClose, A::No, true, false, true},   {Q::SaveAtClose, A::Cancel, true, false, false},
+      {Q::ExitAtClose, A::No, true, false, false},  {Q::ExitAtClose, A::Cancel, true, false, false},
+      {Q::Delete, A::Yes, false, false, false},     {Q::Delete, A::No, true, false, false},
+      {Q::Delete, A::Cancel, true, false, false},
+  };
+  for (const Case& c : cases) {
+    const std::string what = std::to_string(static_cast<int>(c.question)) + " answered " +
+                             std::to_string(static_cast<int>(c.answer));
+    MemoryRegistry registry;
+    registry.SetText(RegRoot::LocalMachine, TEditor::kSystemKey, u"OS", u"Windows_NT");
+    registry.SetText(RegRoot::CurrentUser, TEditor::kUserKey, u"TEMP", u"C:\\Temp");
+    testing::FakeFileSystem fileSystem;
+    testing::ScriptedPrompts prompts;
+    TExclusions exclusions;
+    TEditor editor({registry, fileSystem, prompts}, EditorSystem{}, exclusions);
+    editor.Start(true);
+    TETree& user = editor.UserTree();
+    editor.EnterTree(user);
+    user.ActivateNode(user.FindVariable(u"TEMP"));
+    prompts.answer = c.answer;
+    bool closes = false;
+    switch (c.question) {
+      case Q::Delete:
+        // Here the edit in question is the delete itself: kept means not done.
+        editor.DeleteFocused(true);
+        EXPECT_EQ(user.IsExist(u"TEMP"), c.editKept) << what;
+        continue;
+      case Q::Refresh:
+        editor.DeleteFocused(false);
+        editor.Refresh();
+        break;
+      case Q::SaveAtClose:
+        editor.DeleteFocused(false);
+        closes = editor.CloseQuery(false);
+        break;
+      case Q::ExitAtClose:
+        editor.DeleteFocused(false);
+        closes = editor.CloseQuery(true);
+        break;
+    }
+    EXPECT_EQ(prompts.shown.size(), 1u) << what;
+    EXPECT_EQ(!user.IsExist(u"TEMP"), c.editKept) << what;
+    EXPECT_EQ(!registry.GetText(RegRoot::CurrentUser, TEditor::kUserKey, u"TEMP"), c.saved) << what;
+    EXPECT_EQ(closes, c.windowCloses) << what;
+  }
 }
 
 TEST(Translate, FormatTextFillsPlaceholdersInOnePass) {

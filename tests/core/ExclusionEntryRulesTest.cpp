@@ -10,7 +10,7 @@ namespace {
 TEST(ExclusionEntryRules, FirstFailingRuleGivesTheMessage) {
   TExclusions list;
   list.Add(u"Path", false, true);
-  list.Add(u" TEMP", true, false);  // stored with a blank, as typed once
+  list.Add(u" TEMP", true, false);  // stored with a blank by an older version
   list.Add(u"", false, false);      // the placeholder of a new entry
   struct Case {
     std::u16string_view initial;
@@ -29,13 +29,15 @@ TEST(ExclusionEntryRules, FirstFailingRuleGivesTheMessage) {
       {u"", u"INCLUDE", false, false, noOption},
       {u"", u"path", true, true, exists},
       {u"", u"  PATH  ", true, true, exists},
-      {u"", u" TEMP", true, true, exists},   // the untrimmed text is taken
-      {u"", u" temp", true, true, exists},
+      {u"", u" TEMP", true, true, std::nullopt},  // taken as TEMP, which no entry holds
       {u"", u"TEMP", true, true, std::nullopt},
       {u"Path", u"Path", true, false, std::nullopt},  // the entry itself
-      {u"Path", u"PATH", true, false, exists},        // another case is another name here
+      {u"Path", u"PATH", true, false, std::nullopt},  // the entry itself in another case
+      {u"Path", u" path\t", true, false, std::nullopt},
       {u"Path", u"Path", false, false, noOption},
       {u" TEMP", u" TEMP", false, true, std::nullopt},
+      {u" TEMP", u"path", false, true, exists},
+      {u"", u"path", false, true, exists},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ExclusionEntryProblem(list, c.initial, c.typed, c.notSplit, c.notCheck), c.message)

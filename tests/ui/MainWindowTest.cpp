@@ -1,11 +1,12 @@
 #include "ui/MainWindow.h"
 
-#include <gtest/gtest.h>
-
 #include <commctrl.h>
+
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
+#include <cwchar>
 #include <functional>
 #include <memory>
 #include <set>
@@ -148,7 +149,7 @@ TEST_F(MainWindowTest, EditSaveUndoFollowTheSavedPosition) {
   EXPECT_FALSE(window->editor().IsModified()) << "back at the saved position";
 }
 
-TEST_F(MainWindowTest, RefreshAsksOnlyWhenModifiedAndOnlyNoKeepsTheEdits) {
+TEST_F(MainWindowTest, RefreshAsksOnlyWhenModifiedAndOnlyYesDropsTheEdits) {
   Open();
   Select(window->userView(), u"TEMP");
   window->RunCommand(C::EditRefresh);
@@ -158,7 +159,7 @@ TEST_F(MainWindowTest, RefreshAsksOnlyWhenModifiedAndOnlyNoKeepsTheEdits) {
     ModalResult answer;
     bool keepsEdit;
   };
-  for (const Case c : {Case{ModalResult::No, true}, Case{ModalResult::Cancel, false}, Case{ModalResult::Yes, false}}) {
+  for (const Case c : {Case{ModalResult::No, true}, Case{ModalResult::Cancel, true}, Case{ModalResult::Yes, false}}) {
     window->editor().ReloadTrees();
     Select(window->userView(), u"TEMP");
     window->RunCommand(C::EditDelete);
@@ -230,6 +231,7 @@ TEST_F(MainWindowTest, NewVariableDialogValidatesTheName) {
   const Step steps[] = {
       {L" ", L"Variable name can't be empty", false},
       {L"path", L"This variable already exists", false},
+      {L" PATH", L"This variable already exists", false},
       {L" NEW ", L"", true},
   };
   std::vector<std::wstring> messages;
@@ -249,8 +251,81 @@ TEST_F(MainWindowTest, NewVariableDialogValidatesTheName) {
     EXPECT_EQ(messages[i], steps[i].message) << i;
     EXPECT_EQ(okStates[i], steps[i].okEnabled) << i;
   }
-  EXPECT_TRUE(window->editor().UserTree().IsExist(u" NEW ")) << "the name is taken as typed";
+  const TNode* added = window->editor().UserTree().FindVariable(u"NEW");
+  ASSERT_NE(added, nullptr);
+  EXPECT_EQ(window->editor().UserTree().GetVariableName(*added), u"NEW") << "added without the blanks around it";
   EXPECT_TRUE(window->editor().IsModified());
+}
+
+// The tooltip windows of this thread that `owner` owns.
+std::vector<HWND> TooltipsOwnedBy(HWND owner) {
+  std::pair<HWND, std::vector<HWND>> search{owner, {}};
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND window, LPARAM param) {
+        auto& [wanted, found] = *reinterpret_cast<std::pair<HWND, std::vector<HWND>>*>(param);
+        wchar_t className[64]{};
+        GetClassNameW(window, className, 64);
+        if (_wcsicmp(className, TOOLTIPS_CLASSW) == 0 && GetWindow(window, GW_OWNER) == wanted) {
+          found.push_back(window);
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.second;
+}
+
+std::wstring HintOf(HWND tooltips, HWND control) {
+  wchar_t text[512]{};
+  TOOLINFOW tool{};
+  tool.cbSize = TTTOOLINFOW_V2_SIZE;
+  tool.hwnd = GetParent(control);
+  tool.uId = reinterpret_cast<UINT_PTR>(control);
+  tool.lpszText = text;
+  SendMessageW(tooltips, TTM_GETTEXTW, std::size(text), reinterpret_cast<LPARAM>(&tool));
+  return text;
+}
+
+TEST_F(MainWindowTest, EveryHintOfTheWindowStaysUpTwentySeconds) {
+  Open();
+  // A toolbar may make its tooltip only when first asked for it.
+  const auto toolbarTips = [](HWND parent) {
+    HWND toolbar = FindWindowExW(parent, nullptr, TOOLBARCLASSNAMEW, nullptr);
+    return reinterpret_cast<HWND>(SendMessageW(toolbar, TB_GETTOOLTIPS, 0, 0));
+  };
+  HWND rebar = FindWindowExW(window->hwnd(), nullptr, REBARCLASSNAMEW, nullptr);
+  const HWND known[] = {toolbarTips(rebar), toolbarTips(window->systemPanel().hwnd()),
+                        reinterpret_cast<HWND>(SendMessageW(window->userView().hwnd(), TVM_GETTOOLTIPS, 0, 0))};
+  const std::vector<HWND> tips = TooltipsOwnedBy(window->hwnd());
+  for (HWND tip : known) {
+    ASSERT_NE(tip, nullptr);
+    EXPECT_NE(std::find(tips.begin(), tips.end(), tip), tips.end());
+  }
+  EXPECT_GT(tips.size(), std::size(known)) << "the status bar's as well";
+  for (HWND tip : tips) EXPECT_EQ(SendMessageW(tip, TTM_GETDELAYTIME, TTDT_AUTOPOP, 0), 20000);
+}
+
+TEST_F(MainWindowTest, NewVariableDialogExplainsTheTypes) {
+  Open();
+  Select(window->userView(), u"TEMP");
+  std::vector<std::wstring> hints;
+  LRESULT hidePause = 0;
+  test::WhenDialogOpens([&](HWND dialog) {
+    const std::vector<HWND> tips = TooltipsOwnedBy(dialog);
+    if (tips.size() == 1) {
+      for (const wchar_t* type : {L"&String", L"&Expandable string"}) {
+        hints.push_back(HintOf(tips[0], FindWindowExW(dialog, nullptr, L"BUTTON", type)));
+      }
+      hidePause = SendMessageW(tips[0], TTM_GETDELAYTIME, TTDT_AUTOPOP, 0);
+    }
+    PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+  });
+  window->RunCommand(C::EditAddVariable);
+  EXPECT_EQ(hints, (std::vector<std::wstring>{
+                       L"A text string",
+                       L"An expandable string registry value\r\nis a string that contains unexpanded\r\n"
+                       L"references to environment variables\r\n(for example, '%PATH%')"}));
+  EXPECT_EQ(hidePause, 20000);
 }
 
 constexpr std::u16string_view kOptionsKey = u"Software\\Zelkora";

@@ -77,11 +77,11 @@ TEST(ExclusionEntryDialog, ValidatesLiveAndReplacesTheEntryOnOk) {
   };
   const Step steps[] = {
       {L"Path", true, true, L""},
-      {L"PATH", true, true, L"This variable already exists"},
+      {L"PATH", true, true, L""},  // the entry itself, in another case
       {L"  include ", true, true, L"This variable already exists"},
       {L"   ", true, true, L"Variable name can't be empty"},
       {L"Path", false, false, L"At least one option must be selected"},
-      {L" LIB ", true, false, L""},
+      {L" PATH\t", true, false, L""},
   };
   bool okAtOpen = true;
   bool presetSplit = false;
@@ -101,7 +101,8 @@ TEST(ExclusionEntryDialog, ValidatesLiveAndReplacesTheEntryOnOk) {
       okStates.push_back(Enabled(dialog, IDOK));
       signs.push_back(IsWindowVisible(GetDlgItem(dialog, kErrorSign)) != FALSE);
     }
-    Click(dialog, IDOK);
+    // A refused last step must fail the test, not leave the dialog open.
+    Click(dialog, Enabled(dialog, IDOK) ? IDOK : IDCANCEL);
   });
   EXPECT_TRUE(TfrmExclusionVar::createAndShowModal(nullptr, list, u"Path"));
   EXPECT_FALSE(okAtOpen) << "opening changes nothing";
@@ -113,10 +114,10 @@ TEST(ExclusionEntryDialog, ValidatesLiveAndReplacesTheEntryOnOk) {
     EXPECT_EQ(okStates[i], messages[i].empty()) << i;
     EXPECT_EQ(signs[i], !messages[i].empty()) << i;
   }
-  EXPECT_FALSE(list.ContainsKey(u"Path"));
-  EXPECT_TRUE(list.ContainsKey(u" LIB ")) << "stored as typed";
-  EXPECT_FALSE(list.isSplit(u" LIB "));
-  EXPECT_TRUE(list.isCheck(u" LIB "));
+  ASSERT_EQ(list.Count(), 2u);
+  EXPECT_EQ(list.GetKey(1), u"PATH") << "renamed, without the blanks around it";
+  EXPECT_FALSE(list.isSplit(u"PATH"));
+  EXPECT_TRUE(list.isCheck(u"PATH"));
 
   // Ticking and clearing a box counts as a change; Cancel keeps the list.
   bool okAfterToggle = false;

@@ -3,11 +3,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "DialogDriver.h"
 #include "doubles/FakeFileSystem.h"
@@ -435,6 +437,62 @@ TEST_F(TreeEditTest, CommandsAndTheCloseQueryTakeTheOpenEditFirst) {
   ASSERT_FALSE(prompts.shown.empty()) << "typed text counts as a change";
   EXPECT_EQ(prompts.shown.back(), u"Do you want to save the changes?");
   EXPECT_EQ(Element(u"PATH", 1), u"unsaved");
+}
+
+TEST_F(TreeEditTest, CtrlSSavesTheChangeStillBeingTyped) {
+  Edit(u"PATH", 0);
+  window->OnIdle();
+  EXPECT_FALSE(window->IsCommandEnabledNow(C::FileSave)) << "an untouched edit is no change";
+  Key(VK_END);
+  Type(L"x\b");
+  window->OnIdle();
+  EXPECT_FALSE(window->IsCommandEnabledNow(C::FileSave)) << "typed back to the node's text";
+  Type(L"\\typed");
+  window->OnIdle();
+  EXPECT_TRUE(window->IsCommandEnabledNow(C::FileSave)) << "the first change, still in the editor";
+
+  // The key through the window's own message loop, as the user presses it.
+  SetCtrl(true);
+  PostMessageW(edit(), WM_KEYDOWN, 'S', 0);
+  PostQuitMessage(0);
+  window->RunMessageLoop();
+  SetCtrl(false);
+  EXPECT_FALSE(view().IsEditing()) << "the edit is accepted first";
+  EXPECT_EQ(registry.GetText(RegRoot::CurrentUser, kUserKey, u"PATH"), u"C:\\a\\typed;C:\\b");
+  EXPECT_FALSE(window->editor().IsModified());
+}
+
+TEST_F(TreeEditTest, AChosenEntryReplacesTheSelection) {
+  struct Case {
+    const wchar_t* text;
+    DWORD selectionStart;
+    DWORD selectionEnd;
+    int anchor;
+    const wchar_t* expected;
+  };
+  // What stands before the selection decides; the selection is replaced.
+  const Case cases[] = {
+      {L"%A%;%OLD%", 4, 9, 5, L"%A%;%TEMP%"},  // a whole reference
+      {L"%A%;%OLD%;x", 4, 9, 5, L"%A%;%TEMP%;x"},
+      {L"%A%;%OL", 5, 7, 5, L"%A%;%TEMP%"},    // part of an open reference
+  };
+  for (const Case& c : cases) {
+    Edit(u"PATH", 0);
+    SetWindowTextW(edit(), c.text);
+    SendMessageW(edit(), EM_SETSEL, c.selectionStart, c.selectionEnd);
+    Key(VK_SPACE, true);
+    ASSERT_TRUE(PopupShown()) << c.text;
+    EXPECT_EQ(popup().Mode(), T::Variable) << c.text;
+    EXPECT_EQ(popup().Anchor(), c.anchor) << c.text;
+    const std::vector<std::u16string> entries = popup().Entries();
+    const auto chosen = std::find(entries.begin(), entries.end(), u"%TEMP%");
+    ASSERT_NE(chosen, entries.end());
+    for (auto i = entries.begin(); i <= chosen; ++i) Key(VK_DOWN);
+    Key(VK_RETURN);
+    EXPECT_EQ(Text(), c.expected);
+    EXPECT_FALSE(PopupShown());
+    Key(VK_ESCAPE);
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "core/ExactValues.h"
 #include "core/TreeFixture.h"
+#include "dialogs/NewVariableRules.h"
 #include "ui/Editor.h"
 
 namespace zelkora::testing {
@@ -195,6 +196,7 @@ TEST_F(SaveChanges, ValuesOfOtherTypesAreNeverWrittenOver) {
   user.LoadFromRegistry(kRoot, kKey);
   for (std::u16string_view name : {u"COUNT", u"list", u"Nothing", u"Wide"}) {
     EXPECT_TRUE(user.HasOtherTypeValue(name));
+    EXPECT_EQ(NewVariableNameProblem(name, user), u"A value of another type already has this name");
     user.AcceptEdit(Var(user, u"FOO"), name);
     EXPECT_EQ(prompts.shown.back(), u"A value of another type already has this name");
   }

@@ -220,6 +220,45 @@ TEST_F(MainWindowTest, WithoutWriteAccessTheSystemScopeIsReadOnly) {
   EXPECT_TRUE(registry.GetText(RegRoot::LocalMachine, kSystemKey, u"OS"));
 }
 
+// A scope whose values could not all be read is shown read-only and says
+// why; a save then leaves it alone. Another program's change to a variable
+// the user did not touch survives a save, and the status bar tells of it.
+TEST_F(MainWindowTest, ThePartlyReadScopeIsReadOnlyAndOutsideChangesAreKept) {
+  registry.FailListing(RegRoot::LocalMachine, kSystemKey);
+  Open();
+  EXPECT_FALSE(window->systemView().IsEditable());
+  EXPECT_TRUE(window->userView().IsEditable());
+  EXPECT_EQ(window->statusBar().FieldText(3),
+            L"The variables could not be read from the registry; they are read-only until the next start");
+
+  Select(window->userView(), u"TEMP", 0);
+  window->userView().tree().SetElement(u"C:\\NewTemp");
+  registry.SetText(RegRoot::CurrentUser, kUserKey, u"PATH", u"C:\\installer");
+  window->RunCommand(C::FileSave);
+  Pump();
+  window->OnIdle();
+  EXPECT_EQ(Stored(u"TEMP"), u"C:\\NewTemp");
+  EXPECT_EQ(Stored(u"PATH"), u"C:\\installer");
+  EXPECT_EQ(registry.GetText(RegRoot::LocalMachine, kSystemKey, u"OS"), u"Windows_NT");
+  EXPECT_FALSE(window->editor().IsModified());
+}
+
+TEST_F(MainWindowTest, AnOutsideChangeIsToldInTheStatusBar) {
+  Open();
+  Select(window->userView(), u"TEMP", 0);
+  window->userView().tree().SetElement(u"C:\\NewTemp");
+  registry.SetText(RegRoot::CurrentUser, kUserKey, u"ADDED", u"by an installer");
+  window->RunCommand(C::FileSave);
+  Pump();
+  window->OnIdle();
+  EXPECT_EQ(window->statusBar().FieldText(3), L"Another program changed the variables; Refresh shows its changes");
+  EXPECT_EQ(Stored(u"ADDED"), u"by an installer");
+  window->RunCommand(C::EditRefresh);
+  window->OnIdle();
+  EXPECT_EQ(window->statusBar().FieldText(3), L"");
+  EXPECT_NE(window->userView().tree().FindVariable(u"ADDED"), nullptr);
+}
+
 TEST_F(MainWindowTest, NewVariableDialogValidatesTheName) {
   Open();
   Select(window->userView(), u"TEMP");

@@ -40,7 +40,9 @@ TEST(HelpWindow, ColumnsStandApartHoweverWideTheTextsAre) {
       for (std::size_t i = kFirstSwitch; i < kFirstSwitch + 8; i += 2)
         EXPECT_EQ(layout.boxes[i + 1].left, layout.boxes[kFirstSwitch + 1].left) << i;
       EXPECT_GT(layout.boxes[kSetSyntax + 1].left, layout.boxes[kSetSyntax].right) << "argument after its syntax";
-      if (extra == 0) EXPECT_EQ(layout.clientWidth, MulDiv(586, static_cast<int>(dpi), 96));
+      if (extra == 0) {
+        EXPECT_EQ(layout.clientWidth, MulDiv(586, static_cast<int>(dpi), 96));
+      }
     }
   }
 }

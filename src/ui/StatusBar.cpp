@@ -51,8 +51,10 @@ void StatusBar::Resize() {
   // No field reaches under the size grip, whose width is the bar's height.
   const int usable = std::max(0, static_cast<int>(client.right - client.bottom));
   // The first three fields have a minimum width and grow with their text;
-  // the last takes the rest.
+  // the last takes the rest. The mode and access fields are empty most of
+  // the time: then they give their room to the messages of the last field.
   constexpr std::array<int, kFieldCount - 1> kMinimumWidths{120, 200, 200};
+  constexpr int kEmptyWidth = 4;
   std::array<int, kFieldCount> edges{};
   if (HDC dc = GetDC(hwnd_)) {
     const SelectScope font(dc, FontOf(hwnd_));
@@ -62,7 +64,9 @@ void StatusBar::Resize() {
       const std::wstring& caption = fields_[field].text;
       GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &text);
       const int imageWidth = fields_[field].image >= 0 ? Scale(kDesignImageSide + kDesignGap, dpi) : 0;
-      right += std::max(Scale(kMinimumWidths[field], dpi), static_cast<int>(text.cx) + imageWidth + Scale(12, dpi));
+      const bool empty = field > 0 && caption.empty() && fields_[field].image < 0;
+      right += empty ? Scale(kEmptyWidth, dpi)
+                     : std::max(Scale(kMinimumWidths[field], dpi), static_cast<int>(text.cx) + imageWidth + Scale(12, dpi));
       edges[field] = std::min(right, usable);
     }
     ReleaseDC(hwnd_, dc);

@@ -180,8 +180,10 @@ class TETree {
   // Prepare and commit, asking through the prompts when values conflict.
   // False when the user cancelled or kept another program's values.
   bool SaveToRegistry();
-  // The question asked when values to be written were changed meanwhile.
-  static std::u16string ConflictQuestion(const std::vector<std::u16string>& names);
+  // Asks whether values another program changed meanwhile (`names`) are
+  // overwritten (true) or kept (false); nullopt when the user cancels. No
+  // names, no question: true.
+  static std::optional<bool> AskAboutConflicts(IPrompts& prompts, const std::vector<std::u16string>& names);
   // Takes the last step back through the undo sink.
   void undo();
 

@@ -144,26 +144,25 @@ void TETree::PreparedSave::Delete(std::u16string_view name) {
 
 bool TETree::SaveToRegistry() {
   PreparedSave save = PrepareSave();
-  bool overwrite = true;
-  if (const std::vector<std::u16string> conflicts = save.ConflictNames(); !conflicts.empty()) {
-    switch (services_.prompts.AskYesNoCancel(ConflictQuestion(conflicts))) {
-      case ModalResult::Yes:
-        break;
-      case ModalResult::No:
-        overwrite = false;
-        break;
-      default:
-        return false;
-    }
-  }
-  return save.Commit(overwrite);
+  const std::optional<bool> overwrite = AskAboutConflicts(services_.prompts, save.ConflictNames());
+  return overwrite.has_value() && save.Commit(*overwrite);
 }
 
-std::u16string TETree::ConflictQuestion(const std::vector<std::u16string>& names) {
-  return FormatText(_(u"Another program changed these variables after they were loaded: %s\r\n"
-                      u"Yes overwrites them with your changes, No keeps the other program's values, "
-                      u"Cancel saves nothing."),
-                    JoinNames(names));
+std::optional<bool> TETree::AskAboutConflicts(IPrompts& prompts, const std::vector<std::u16string>& names) {
+  if (names.empty()) return true;
+  const std::u16string question =
+      FormatText(_(u"Another program changed these variables after they were loaded: %s\r\n"
+                   u"Yes overwrites them with your changes, No keeps the other program's values, "
+                   u"Cancel saves nothing."),
+                 JoinNames(names));
+  switch (prompts.AskYesNoCancel(question)) {
+    case ModalResult::Yes:
+      return true;
+    case ModalResult::No:
+      return false;
+    default:
+      return std::nullopt;
+  }
 }
 
 }  // namespace zelkora

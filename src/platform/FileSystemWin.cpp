@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "model/PathRules.h"
-#include "platform/FindHandle.h"
+#include "platform/UniqueHandle.h"
 #include "platform/WideText.h"
 
 namespace zelkora::platform {

@@ -4,22 +4,19 @@
 
 #include <vector>
 
+#include "platform/ProgramFile.h"
+
 namespace zelkora::platform {
 namespace {
 
 ProgramVersionNumbers ReadVersionResource() {
-  std::vector<wchar_t> fileName(MAX_PATH);
-  for (;;) {
-    const DWORD length = GetModuleFileNameW(nullptr, fileName.data(), static_cast<DWORD>(fileName.size()));
-    if (length == 0) return {};
-    if (length < fileName.size()) break;
-    fileName.resize(fileName.size() * 2);
-  }
+  const std::wstring fileName = ProgramFilePath();
+  if (fileName.empty()) return {};
   DWORD ignored = 0;
-  const DWORD size = GetFileVersionInfoSizeW(fileName.data(), &ignored);
+  const DWORD size = GetFileVersionInfoSizeW(fileName.c_str(), &ignored);
   if (size == 0) return {};
   std::vector<std::byte> block(size);
-  if (!GetFileVersionInfoW(fileName.data(), 0, size, block.data())) return {};
+  if (!GetFileVersionInfoW(fileName.c_str(), 0, size, block.data())) return {};
   VS_FIXEDFILEINFO* fixed = nullptr;
   UINT fixedSize = 0;
   if (!VerQueryValueW(block.data(), L"\\", reinterpret_cast<void**>(&fixed), &fixedSize) || fixed == nullptr ||

@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "platform/WideText.h"
-#include "settings/FileHandleWin.h"
+#include "platform/UniqueHandle.h"
 
 namespace zelkora::platform {
 namespace {

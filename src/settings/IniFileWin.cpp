@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/WideText.h"
-#include "settings/FileHandleWin.h"
+#include "platform/UniqueHandle.h"
 #include "settings/IniFileLinesWin.h"
 
 namespace zelkora::platform {

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "platform/ProgramFile.h"
 #include "platform/WideText.h"
 #include "settings/IniFileWin.h"
 #include "settings/IniOptionsStore.h"
@@ -26,16 +27,8 @@ std::int32_t LocalSecondsSince1970() {
 }  // namespace
 
 std::u16string ProgramIniPath() {
-  std::wstring path(MAX_PATH, L'\0');
-  for (;;) {
-    const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-    if (length == 0) return {};
-    if (length < path.size()) {
-      path.resize(length);
-      break;
-    }
-    path.resize(path.size() * 2);
-  }
+  std::wstring path = platform::ProgramFilePath();
+  if (path.empty()) return {};
   const std::size_t slash = path.find_last_of(L"\\/");
   const std::size_t dot = path.find_last_of(L'.');
   if (dot != std::wstring::npos && (slash == std::wstring::npos || dot > slash)) path.resize(dot);

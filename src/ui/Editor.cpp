@@ -101,22 +101,14 @@ TEditor::SaveOutcome TEditor::Save() {
     for (const TETree::PreparedSave& save : saves) {
       for (std::u16string& name : save.ConflictNames()) conflicts.push_back(std::move(name));
     }
-    bool overwrite = true;
-    if (!conflicts.empty()) {
-      switch (services_.prompts.AskYesNoCancel(TETree::ConflictQuestion(conflicts))) {
-        case ModalResult::Yes:
-          break;
-        case ModalResult::No:
-          overwrite = false;
-          break;
-        default:
-          clearStatus();
-          return SaveOutcome::Cancelled;
-      }
+    const std::optional<bool> overwrite = TETree::AskAboutConflicts(services_.prompts, conflicts);
+    if (!overwrite) {
+      clearStatus();
+      return SaveOutcome::Cancelled;
     }
     bool outside = false;
     for (TETree::PreparedSave& save : saves) {
-      if (!save.Commit(overwrite)) outcome = SaveOutcome::KeptTheirs;
+      if (!save.Commit(*overwrite)) outcome = SaveOutcome::KeptTheirs;
       outside = outside || save.OutsideChanges();
     }
     outsideChanges_ = outside || outcome == SaveOutcome::KeptTheirs;

@@ -102,11 +102,13 @@ void TETree::EndUpdate() {
 
 void TETree::MarkStructureChanged() {
   UpdateBatch batch(*this);
+  ++contentGeneration_;
   structureChanged_ = true;
 }
 
 void TETree::NotifyNodeChanged(const TNode& node) {
   UpdateBatch batch(*this);
+  ++contentGeneration_;
   if (std::find(changedNodes_.begin(), changedNodes_.end(), &node) == changedNodes_.end()) {
     changedNodes_.push_back(&node);
   }
@@ -118,6 +120,7 @@ void TETree::NotifyFocusChanged() {
 }
 
 void TETree::SortVariables() {
+  ++contentGeneration_;
   std::stable_sort(variables_.begin(), variables_.end(), [](const auto& a, const auto& b) {
     return CompareAsciiFolded(a->var_->GetVariableName(), b->var_->GetVariableName()) < 0;
   });
@@ -238,10 +241,15 @@ int TETree::GetImage(const TNode& node) const {
 }
 
 TNode* TETree::FindVariable(std::u16string_view name) const {
-  for (const auto& variable : variables_) {
-    if (SameTextNoCase(variable->var_->GetVariableName(), name)) return variable.get();
+  if (nameIndexGeneration_ != contentGeneration_) {
+    nameIndex_.clear();
+    nameIndex_.reserve(variables_.size());
+    // The first of equal names in tree order wins.
+    for (const auto& variable : variables_) nameIndex_.emplace(FoldName(variable->var_->GetVariableName()), variable.get());
+    nameIndexGeneration_ = contentGeneration_;
   }
-  return nullptr;
+  const auto found = nameIndex_.find(FoldName(name));
+  return found == nameIndex_.end() ? nullptr : found->second;
 }
 
 bool TETree::IsExist(std::u16string_view variable) const { return FindVariable(variable) != nullptr; }

@@ -141,7 +141,10 @@ class TETree {
   TETree* GetResolvingTree() const { return resolvingTree_; }
   // Not owned, may be null (then every Verify probes afresh). Shared by both
   // scopes so that a path is probed once per tick.
-  void SetProbeCache(TProbeCache* cache) { probeCache_ = cache; }
+  void SetProbeCache(TProbeCache* cache) {
+    probeCache_ = cache;
+    verified_.reset();
+  }
   void SetUndoSink(IPushInterface* undo) { undoStack_ = undo; }
   void SetObserver(ITreeObserver* observer) { observer_ = observer; }
   RegRoot GetRoot() const { return root_; }

@@ -245,10 +245,10 @@ TNode* TETree::FindVariable(std::u16string_view name) const {
     nameIndex_.clear();
     nameIndex_.reserve(variables_.size());
     // The first of equal names in tree order wins.
-    for (const auto& variable : variables_) nameIndex_.emplace(FoldName(variable->var_->GetVariableName()), variable.get());
+    for (const auto& variable : variables_) nameIndex_.emplace(variable->var_->GetVariableName(), variable.get());
     nameIndexGeneration_ = contentGeneration_;
   }
-  const auto found = nameIndex_.find(FoldName(name));
+  const auto found = nameIndex_.find(name);
   return found == nameIndex_.end() ? nullptr : found->second;
 }
 

@@ -37,6 +37,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "model/NameHash.h"
 #include "model/NodeInfo.h"
 #include "model/TreeObserver.h"
 #include "model/TreeSnapshot.h"
@@ -390,8 +391,8 @@ class TETree {
   // view shows); what was derived from the tree is valid for one count.
   std::uint64_t contentGeneration_ = 0;
   mutable std::uint64_t nameIndexGeneration_ = ~std::uint64_t{0};
-  // Folded name -> first variable of that name in tree order.
-  mutable std::unordered_map<std::u16string, TNode*> nameIndex_;
+  // Name -> first variable of that name in tree order.
+  mutable std::unordered_map<std::u16string, TNode*, NameHash, SameNameEqual> nameIndex_;
   struct VerifiedState {
     std::uint64_t generation = 0;
     const TETree* resolvingTree = nullptr;

@@ -40,7 +40,7 @@ class TETree::Resolver {
 
   Expansion Expand(std::u16string_view text) {
     stack_.clear();
-    stack_.emplace_back(nullptr, std::u16string(text));
+    stack_.emplace_back(nullptr, text, nullptr);
     Expansion result;
     while (!stack_.empty()) {
       if (!Step(stack_.back())) continue;
@@ -62,9 +62,12 @@ class TETree::Resolver {
     bool done = false;  // false while the variable's own expansion runs
   };
   struct Frame {
-    Frame(const TNode* of, std::u16string text) : variable(of), raw(std::move(text)) {}
+    Frame(const TNode* of, std::u16string_view text, std::unique_ptr<std::u16string> joined)
+        : variable(of), owned(std::move(joined)), raw(owned ? std::u16string_view(*owned) : text) {}
     const TNode* variable;  // null for the text asked about
-    std::u16string raw;
+    // A value of several elements joined; one element is read where it stands.
+    std::unique_ptr<std::u16string> owned;
+    std::u16string_view raw;
     std::size_t pos = 0;
     std::u16string out;
     ExpandFault fault = ExpandFault::None;
@@ -86,7 +89,14 @@ class TETree::Resolver {
       frame.fault = value.fault;
       return false;
     }
-    frame.sole = frame.out.empty() && frame.pos == frame.raw.size() ? value.text : nullptr;
+    if (frame.out.empty() && frame.pos == frame.raw.size()) {
+      // The whole text is this one reference: its value is shared, not copied.
+      frame.sole = value.text;
+      frame.substituted = true;
+      if (frame.sole->size() <= kMaxExpandedLength) return true;
+      frame.fault = ExpandFault::Length;
+      return false;
+    }
     frame.out += *value.text;
     frame.substituted = true;
     if (frame.out.size() > kMaxExpandedLength) {
@@ -103,18 +113,18 @@ class TETree::Resolver {
       const Value& value = values_.at(std::exchange(frame.waitingFor, nullptr));
       if (!Append(frame, value.expansion)) return true;
     }
-    const std::u16string& raw = frame.raw;
+    const std::u16string_view raw = frame.raw;
     while (frame.pos < raw.size()) {
       const std::size_t open = raw.find(u'%', frame.pos);
       if (open == std::u16string::npos) break;
       const std::size_t close = raw.find(u'%', open + 1);
       if (close == std::u16string::npos) break;  // an unclosed reference stays as written
-      frame.out.append(raw, frame.pos, open - frame.pos);
-      const std::u16string_view name = std::u16string_view(raw).substr(open + 1, close - open - 1);
+      frame.out.append(raw.substr(frame.pos, open - frame.pos));
+      const std::u16string_view name = raw.substr(open + 1, close - open - 1);
       frame.pos = close + 1;
       const TNode* target = Lookup(name);
       if (target == nullptr) {
-        frame.out.append(raw, open, close + 1 - open);
+        frame.out.append(raw.substr(open, close + 1 - open));
         continue;
       }
       const auto known = values_.find(target);
@@ -126,28 +136,33 @@ class TETree::Resolver {
         if (!Append(frame, known->second.expansion)) return true;
         continue;
       }
-      std::u16string value = tree_.GetVariableValue(*target);
+      const auto& elements = target->Children();
+      std::unique_ptr<std::u16string> joined;
+      if (elements.size() != 1) joined = std::make_unique<std::u16string>(tree_.GetVariableValue(*target));
+      const std::u16string_view value = joined ? std::u16string_view(*joined) : tree_.GetElement(*elements.front());
+      // Found by `name`, so a sole reference of the same name is the variable itself.
       const auto sole = SoleReference(value);
-      if (sole && Lookup(*sole) == target) {
-        values_[target] = Value{{std::make_shared<const std::u16string>(std::move(value))}, true};
-        if (!Append(frame, values_[target].expansion)) return true;
+      if (sole && SameName(*sole, name)) {
+        Value& fixed = values_[target];
+        fixed = Value{{std::make_shared<const std::u16string>(value)}, true};
+        if (!Append(frame, fixed.expansion)) return true;
         continue;
       }
       values_[target] = Value{};
       frame.waitingFor = target;
       // `frame` is not touched after this: the push may move it.
-      stack_.emplace_back(target, std::move(value));
+      stack_.emplace_back(target, value, std::move(joined));
       return false;
     }
-    frame.out.append(raw, frame.pos);
+    frame.out.append(raw.substr(frame.pos));
     frame.pos = raw.size();
-    if (frame.substituted && frame.out.size() > kMaxExpandedLength) frame.fault = ExpandFault::Length;
+    if (frame.substituted && !frame.sole && frame.out.size() > kMaxExpandedLength) frame.fault = ExpandFault::Length;
     return true;
   }
 
   static Expansion Finish(Frame& frame) {
     if (frame.fault != ExpandFault::None) return {nullptr, frame.fault};
-    if (frame.sole && frame.sole->size() == frame.out.size()) return {frame.sole, ExpandFault::None};
+    if (frame.sole) return {frame.sole, ExpandFault::None};
     return {std::make_shared<const std::u16string>(std::move(frame.out)), ExpandFault::None};
   }
 

@@ -1,14 +1,14 @@
 #include "model/ProbeCache.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "model/FileSystem.h"
-#include "model/TextServices.h"
 
 namespace zelkora {
 
 TProbeCache::TProbeCache(IFileSystem& fileSystem, Clock clock)
-    : fileSystem_(fileSystem), clock_(std::move(clock)), bornAt_(clock_()) {}
+    : fileSystem_(fileSystem), clock_(std::move(clock)) {}
 
 TProbeCache::ProbeScope::~ProbeScope() {
   if (--cache_.scopes_ > 0 || !cache_.errorModeEntered_) return;
@@ -17,15 +17,26 @@ TProbeCache::ProbeScope::~ProbeScope() {
 }
 
 void TProbeCache::BeginTick() {
-  const auto now = clock_();
-  if (now - bornAt_ < kLife) return;
-  answers_.clear();
-  bornAt_ = now;
+  if (answers_.empty() || clock_() - oldest_ < kLife) return;
+  const TimePoint limit = clock_() - kLife;
+  oldest_ = TimePoint::max();
+  for (auto it = answers_.begin(); it != answers_.end();) {
+    if (it->second.probedAt <= limit) {
+      it = answers_.erase(it);
+    } else {
+      oldest_ = std::min(oldest_, it->second.probedAt);
+      ++it;
+    }
+  }
   ++generation_;
 }
 
 TProbeCache::Answer& TProbeCache::AnswerFor(std::u16string_view path) {
-  return answers_[FoldName(path)];
+  const auto found = answers_.find(path);
+  if (found != answers_.end()) return found->second;
+  const TimePoint now = clock_();
+  oldest_ = std::min(oldest_, now);
+  return answers_.emplace(std::u16string(path), Answer{std::nullopt, std::nullopt, now}).first->second;
 }
 
 bool TProbeCache::Probe(const std::function<bool()>& probe) {

@@ -1,9 +1,10 @@
 #pragma once
 // What validation learns from the file system, kept for a short while: a
 // path that stands in many values, or in both scopes, is probed once, and
-// a tick over unchanged trees probes nothing until the answers age out.
-// Answers are forgotten all at once, so a folder created or deleted outside
-// the program shows within a second.
+// a tick over unchanged trees probes nothing until answers age out. Each
+// answer is forgotten kLife after its probe, so a folder created or deleted
+// outside the program shows within a second, even when probing all paths
+// takes longer than that.
 //
 // Probes run with critical-error dialogs off. Inside a ProbeScope the error
 // mode is switched at the first real probe and back at the scope's end, so
@@ -16,6 +17,8 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+
+#include "model/NameHash.h"
 
 namespace zelkora {
 
@@ -31,7 +34,7 @@ class TProbeCache {
   TProbeCache(const TProbeCache&) = delete;
   TProbeCache& operator=(const TProbeCache&) = delete;
 
-  // Once per tick: forgets every answer when they have grown too old.
+  // Once per tick: forgets the answers that have grown too old.
   void BeginTick();
   // Changes whenever answers are forgotten: a tree validated under the same
   // generation, and unchanged since, would get the same answers again.
@@ -53,19 +56,22 @@ class TProbeCache {
   };
 
  private:
+  using TimePoint = std::chrono::steady_clock::time_point;
   struct Answer {
     std::optional<bool> directory;
     std::optional<bool> found;
+    TimePoint probedAt;  // of the first probe for the path
   };
   Answer& AnswerFor(std::u16string_view path);
   bool Probe(const std::function<bool()>& probe);
 
   IFileSystem& fileSystem_;
   Clock clock_;
-  std::chrono::steady_clock::time_point bornAt_;
+  // No answer is older than this.
+  TimePoint oldest_ = TimePoint::max();
   std::uint64_t generation_ = 0;
-  // Keyed by the path folded as the file system compares names.
-  std::unordered_map<std::u16string, Answer> answers_;
+  // Paths compared as the file system compares names.
+  std::unordered_map<std::u16string, Answer, NameHash, SameNameEqual> answers_;
   int scopes_ = 0;
   bool errorModeEntered_ = false;
 };

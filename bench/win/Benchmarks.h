@@ -6,8 +6,10 @@ namespace zelkora::bench {
 
 // zelkora.exe -A against reg.exe add, as whole processes.
 void AddCliBenchmarks(Harness& harness);
-// verify_tick, raw_probes, load_trees, raw_enum, undo_bytes_per_step, tree_bytes.
+// verify_tick, verify_tick_idle, verify_idle_second, raw_probes, load_trees, raw_enum, undo_bytes_per_step, tree_bytes.
 void AddModelBenchmarks(Harness& harness);
+// verify_tick_chain, verify_tick_flat, expand_262k.
+void AddHeavyBenchmarks(Harness& harness);
 // zelkora.exe from start to its first idle, and reading the same keys bare.
 void AddStartupBenchmarks(Harness& harness);
 // exclusions_store_20000 against ini_write_raw_20000.

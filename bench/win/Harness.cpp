@@ -20,8 +20,8 @@ void Harness::AddTimed(std::string name, std::function<void()> run, int repetiti
                            repetitions});
 }
 
-void Harness::AddFigure(std::string name, std::function<double()> measure) {
-  measurements_.push_back({std::move(name), std::move(measure), 1});
+void Harness::AddFigure(std::string name, std::function<double()> measure, int repetitions) {
+  measurements_.push_back({std::move(name), std::move(measure), repetitions});
 }
 
 int Harness::RunAll(const std::string& filter) const {

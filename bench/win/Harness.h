@@ -13,7 +13,7 @@ class Harness {
   // `run` performs one repetition; its wall time in nanoseconds is measured.
   void AddTimed(std::string name, std::function<void()> run, int repetitions = 7);
   // `measure` returns the figure itself (bytes, counts), printed as it is.
-  void AddFigure(std::string name, std::function<double()> measure);
+  void AddFigure(std::string name, std::function<double()> measure, int repetitions = 1);
   // Runs the measurements whose names contain `filter` (all when empty).
   int RunAll(const std::string& filter) const;
 

@@ -4,6 +4,7 @@
 // counterpart doing the same system calls without the model.
 #include <windows.h>
 
+#include <chrono>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -12,12 +13,14 @@
 #include "dialogs/Prompts.h"
 #include "model/ETree.h"
 #include "model/FileSystem.h"
+#include "model/ProbeCache.h"
 #include "model/UndoStack.h"
 #include "platform/FileSystemWin.h"
 #include "platform/RegistryWin.h"
 #include "platform/WideText.h"
 #include "settings/Exclusions.h"
 #include "win/Benchmarks.h"
+#include "win/SilentPrompts.h"
 
 namespace zelkora::bench {
 
@@ -25,13 +28,6 @@ namespace {
 
 constexpr int kVariables = 300;
 constexpr int kElementsPerVariable = 10;
-
-class SilentPrompts : public IPrompts {
- public:
-  ModalResult ShowMessage(std::u16string_view, MessageKind) override { return ModalResult::OK; }
-  ModalResult AskYesNo(std::u16string_view) override { return ModalResult::No; }
-  ModalResult AskYesNoCancel(std::u16string_view) override { return ModalResult::Cancel; }
-};
 
 // Keys under HKCU\Software\ZelkoraTests and folders under C:\, made on first
 // use and removed at exit.
@@ -119,6 +115,39 @@ void AddModelBenchmarks(Harness& harness) {
     Environment& env = Env();
     env.sys_.Verify();
     env.user_.Verify();
+  });
+  // A tick of the timer over the same trees when nothing changed since the
+  // tick before: they share the editor's kind of probe cache.
+  harness.AddTimed("verify_tick_idle", [] {
+    Environment& env = Env();
+    static TProbeCache cache(env.fileSystem_);
+    static const bool warm = [&env] {
+      env.sys_.SetProbeCache(&cache);
+      env.user_.SetProbeCache(&cache);
+      cache.BeginTick();
+      env.sys_.Verify();
+      env.user_.Verify();
+      return true;
+    }();
+    (void)warm;
+    cache.BeginTick();
+    env.sys_.Verify();
+    env.user_.Verify();
+  });
+  // One second of the timer over unchanged trees: five ticks 200 ms apart,
+  // the cached answers ageing out on the way; against five verify_tick.
+  harness.AddTimed("verify_idle_second", [] {
+    Environment& env = Env();
+    static std::chrono::steady_clock::time_point now{};
+    static TProbeCache cache(env.fileSystem_, [] { return now; });
+    env.sys_.SetProbeCache(&cache);
+    env.user_.SetProbeCache(&cache);
+    for (int tick = 0; tick < 5; ++tick) {
+      now += std::chrono::milliseconds(200);
+      cache.BeginTick();
+      env.sys_.Verify();
+      env.user_.Verify();
+    }
   });
   harness.AddTimed("raw_probes", [] {
     Environment& env = Env();

@@ -9,6 +9,7 @@ int wmain(int argc, wchar_t** argv) {
   zelkora::bench::Harness harness;
   zelkora::bench::AddCliBenchmarks(harness);
   zelkora::bench::AddModelBenchmarks(harness);
+  zelkora::bench::AddHeavyBenchmarks(harness);
   zelkora::bench::AddStartupBenchmarks(harness);
   zelkora::bench::AddSettingsBenchmarks(harness);
   std::string filter;

@@ -102,11 +102,13 @@ void TETree::EndUpdate() {
 
 void TETree::MarkStructureChanged() {
   UpdateBatch batch(*this);
+  ++contentGeneration_;
   structureChanged_ = true;
 }
 
 void TETree::NotifyNodeChanged(const TNode& node) {
   UpdateBatch batch(*this);
+  ++contentGeneration_;
   // A variable's row shows its whole value and the marks that depend on it:
   // whatever changes an element changes its variable's row as well.
   for (const TNode* changed : {&node, static_cast<const TNode*>(node.parent_)}) {
@@ -122,6 +124,7 @@ void TETree::NotifyFocusChanged() {
 }
 
 void TETree::SortVariables() {
+  ++contentGeneration_;
   std::stable_sort(variables_.begin(), variables_.end(), [](const auto& a, const auto& b) {
     return CompareAsciiFolded(a->var_->GetVariableName(), b->var_->GetVariableName()) < 0;
   });
@@ -254,10 +257,15 @@ int TETree::GetImage(const TNode& node) const {
 }
 
 TNode* TETree::FindVariable(std::u16string_view name) const {
-  for (const auto& variable : variables_) {
-    if (SameName(variable->var_->GetVariableName(), name)) return variable.get();
+  if (nameIndexGeneration_ != contentGeneration_) {
+    nameIndex_.clear();
+    nameIndex_.reserve(variables_.size());
+    // The first of equal names in tree order wins.
+    for (const auto& variable : variables_) nameIndex_.emplace(variable->var_->GetVariableName(), variable.get());
+    nameIndexGeneration_ = contentGeneration_;
   }
-  return nullptr;
+  const auto found = nameIndex_.find(name);
+  return found == nameIndex_.end() ? nullptr : found->second;
 }
 
 bool TETree::IsExist(std::u16string_view variable) const { return FindVariable(variable) != nullptr; }

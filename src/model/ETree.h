@@ -35,8 +35,10 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
+#include "model/NameHash.h"
 #include "model/NodeInfo.h"
 #include "model/SavePlan.h"
 #include "model/TreeObserver.h"
@@ -50,6 +52,10 @@ class ByteReader;
 class IFileSystem;
 class IPrompts;
 class TExclusions;
+class TProbeCache;
+
+// Why a text could not be expanded.
+enum class ExpandFault : std::uint8_t { None, Loop, Length };
 
 // One node: a variable (level 0, record TVarData) or an element (level 1,
 // record TElemData). Its expanded, visible and selected state belongs to the
@@ -85,6 +91,8 @@ class TNode {
   bool expanded_ = false;
   bool visible_ = true;
   bool selected_ = false;
+  // Found by the last validation; not part of snapshots.
+  ExpandFault expandFault_ = ExpandFault::None;
 };
 
 // The systems a tree reaches: all of them outlive it.
@@ -120,6 +128,8 @@ class TETree {
  public:
   // Values longer than this many code units get the length error.
   static constexpr std::size_t kMaxValueLength = 2047;
+  // The system's limit for one expanded value: a longer expansion is an error.
+  static constexpr std::size_t kMaxExpandedLength = 32767;
 
   TETree(TreeServices services, IPushInterface* undo);
   ~TETree();
@@ -132,6 +142,12 @@ class TETree {
   void SetExclusions(TExclusions* list);
   void SetResolvingTree(TETree* tree) { resolvingTree_ = tree; }
   TETree* GetResolvingTree() const { return resolvingTree_; }
+  // Not owned, may be null (then every Verify probes afresh). Shared by both
+  // scopes so that a path is probed once per tick.
+  void SetProbeCache(TProbeCache* cache) {
+    probeCache_ = cache;
+    verified_.reset();
+  }
   void SetUndoSink(IPushInterface* undo) { undoStack_ = undo; }
   void SetObserver(ITreeObserver* observer) { observer_ = observer; }
   RegRoot GetRoot() const { return root_; }
@@ -240,8 +256,8 @@ class TETree {
   // The node from `start` on (wrapping around) whose own text starts with
   // `typed`, a-z folded: the view's type-ahead search over all nodes.
   TNode* FindTypeAhead(std::u16string_view typed, const TNode* start) const;
-  // The first variable whose name equals `name` by the user's locale,
-  // ignoring case.
+  // The first variable in tree order whose name is the same as `name` by
+  // the registry's rule; through an index rebuilt after changes.
   TNode* FindVariable(std::u16string_view name) const;
   std::u16string GetValueByName(std::u16string_view name) const;
 
@@ -272,12 +288,15 @@ class TETree {
 
   // ---- Resolution and validation -------------------------------------------
   // The value with %NAME% references expanded for rdExpandString variables
-  // (against this tree, then the resolving tree); "Infinite loop detected"
-  // when the references do not settle.
+  // (against this tree, then the resolving tree), each referenced variable
+  // once; "Infinite loop detected" when a variable's expansion needs that
+  // variable, the length error when the result would exceed
+  // kMaxExpandedLength.
   std::u16string GetVariableValueEx(const TNode& variable) const;
   std::u16string GetElementEx(const TNode& element) const;
   // One validation pass over every variable; repaints only nodes whose
-  // flag changes.
+  // flag changes. With a probe cache, a pass over a tree that has not
+  // changed since the last one, under the same cached answers, does nothing.
   void Verify();
   bool IsValid(const TNode& node) const;
   std::vector<std::u16string> GetNodeErrors(const TNode& node) const;
@@ -377,11 +396,16 @@ class TETree {
   void ChangeElementText(TNode& element, std::u16string_view newText);
 
   // Resolution and validation.
+  class Resolver;
+  // nullopt when the expansion fails.
   std::optional<std::u16string> ExpandVariables(std::u16string_view text) const;
-  std::u16string ExpandOnePass(std::u16string_view text) const;
-  void VerifyVariable(TNode& variable);
-  bool IsWrongPiece(std::u16string_view piece) const;
+  std::u16string ExpandedOrMessage(const TNode& variable, std::u16string_view text) const;
+  static std::u16string FaultMessage(ExpandFault fault);
+  bool IsVerifiedNow() const;
+  void VerifyVariable(TNode& variable, Resolver& resolver, TProbeCache& probes);
   void MarkWrongPath(TNode& node, bool flag);
+  void MarkExpandFault(TNode& node, ExpandFault fault);
+  void NotifyVerdictChanged(const TNode& node);
 
   // Snapshots.
   std::vector<std::uint8_t> WriteVariableChunk(const TNode& variable) const;
@@ -395,6 +419,7 @@ class TETree {
   RegRoot root_ = RegRoot::CurrentUser;
   IPushInterface* undoStack_;
   TETree* resolvingTree_ = nullptr;
+  TProbeCache* probeCache_ = nullptr;
   ITreeObserver* observer_ = nullptr;
   bool isOnEdited_ = true;
 
@@ -409,6 +434,20 @@ class TETree {
   bool structureChanged_ = false;
   bool focusChanged_ = false;
   std::vector<const TNode*> changedNodes_;
+
+  // Counts changes of names, values, types and structure (and of what a
+  // view shows); what was derived from the tree is valid for one count.
+  std::uint64_t contentGeneration_ = 0;
+  mutable std::uint64_t nameIndexGeneration_ = ~std::uint64_t{0};
+  // Name -> first variable of that name in tree order.
+  mutable std::unordered_map<std::u16string, TNode*, NameHash, SameNameEqual> nameIndex_;
+  struct VerifiedState {
+    std::uint64_t generation = 0;
+    const TETree* resolvingTree = nullptr;
+    std::uint64_t resolvingGeneration = 0;
+    std::uint64_t probeGeneration = 0;
+  };
+  std::optional<VerifiedState> verified_;
 };
 
 }  // namespace zelkora

@@ -10,7 +10,8 @@ NodeDisplay TETree::GetDisplay(const TNode& node) const {
   display.text = GetNodeAsText(node);
   if (node.IsVariable()) {
     display.image = GetImage(node);
-    display.errorMark = node.var_->GetWrongPath() || GetVariableValue(node).size() > kMaxValueLength;
+    display.errorMark = node.var_->GetWrongPath() || node.expandFault_ != ExpandFault::None ||
+                        GetVariableValue(node).size() > kMaxValueLength;
     display.exclusionMark = exclusions_ != nullptr && exclusions_->ContainsKey(GetVariableName(node));
   }
   if (node.Data().GetWrongPath()) {
@@ -43,6 +44,7 @@ std::vector<std::u16string> TETree::GetNodeErrors(const TNode& node) const {
     errors.push_back(node.IsVariable() ? _(u"Variable contains invalid path or you have no access to it")
                                        : _(u"Invalid path or you have no access to it"));
   }
+  if (node.expandFault_ != ExpandFault::None) errors.push_back(FaultMessage(node.expandFault_));
   if (node.IsVariable() && GetVariableValue(node).size() > kMaxValueLength) {
     errors.push_back(_(u"Value exceeds length limit of 2047 characters"));
   }

@@ -1,9 +1,17 @@
 // TETree: expansion of %NAME% references and validation of paths.
-#include <exception>
+//
+// A reference is replaced by the referenced variable's value, itself
+// expanded, each variable at most once per resolver: one validation pass
+// shares one resolver, so it is linear in the length of the values. A
+// variable whose expansion needs itself is a loop; only a value that is
+// nothing but a reference to its own variable stands for itself, as one
+// more pass would not change it.
+#include <memory>
+#include <utility>
 
 #include "model/ETree.h"
-#include "model/FileSystem.h"
 #include "model/PathRules.h"
+#include "model/ProbeCache.h"
 #include "model/ValueList.h"
 #include "ui/Translate.h"
 
@@ -11,132 +19,275 @@ namespace zelkora {
 
 namespace {
 
-constexpr int kMaxExpansionPasses = 100;
+struct Expansion {
+  std::shared_ptr<const std::u16string> text;
+  ExpandFault fault = ExpandFault::None;
+};
+
+// The name of `text` when it is exactly one reference, "%NAME%".
+std::optional<std::u16string_view> SoleReference(std::u16string_view text) {
+  if (text.size() < 2 || text.front() != u'%' || text.back() != u'%') return std::nullopt;
+  const std::u16string_view name = text.substr(1, text.size() - 2);
+  if (name.find(u'%') != std::u16string_view::npos) return std::nullopt;
+  return name;
+}
 
 }  // namespace
 
-std::u16string TETree::ExpandOnePass(std::u16string_view text) const {
-  std::u16string result;
-  std::u16string name;
-  bool inside = false;
-  for (const char16_t c : text) {
-    if (c != u'%') {
-      (inside ? name : result) += c;
-      continue;
+class TETree::Resolver {
+ public:
+  explicit Resolver(const TETree& tree) : tree_(tree) {}
+
+  Expansion Expand(std::u16string_view text) {
+    stack_.clear();
+    stack_.emplace_back(nullptr, text, nullptr);
+    Expansion result;
+    while (!stack_.empty()) {
+      if (!Step(stack_.back())) continue;
+      Frame finished = std::move(stack_.back());
+      stack_.pop_back();
+      Expansion done = Finish(finished);
+      if (finished.variable == nullptr) {
+        result = std::move(done);
+      } else {
+        values_[finished.variable] = Value{std::move(done), true};
+      }
     }
-    if (!inside) {
-      inside = true;
-      name.clear();
-      continue;
-    }
-    inside = false;
-    if (const TNode* own = FindVariable(name)) {
-      result += GetVariableValue(*own);
-    } else if (const TNode* resolved = resolvingTree_ ? resolvingTree_->FindVariable(name) : nullptr) {
-      result += resolvingTree_->GetVariableValue(*resolved);
-    } else {
-      result += u'%';
-      result += name;
-      result += u'%';
-    }
+    return result;
   }
-  if (inside) {
-    result += u'%';
-    result += name;
+
+ private:
+  struct Value {
+    Expansion expansion;
+    bool done = false;  // false while the variable's own expansion runs
+  };
+  struct Frame {
+    Frame(const TNode* of, std::u16string_view text, std::unique_ptr<std::u16string> joined)
+        : variable(of), owned(std::move(joined)), raw(owned ? std::u16string_view(*owned) : text) {}
+    const TNode* variable;  // null for the text asked about
+    // A value of several elements joined; one element is read where it stands.
+    std::unique_ptr<std::u16string> owned;
+    std::u16string_view raw;
+    std::size_t pos = 0;
+    std::u16string out;
+    ExpandFault fault = ExpandFault::None;
+    bool substituted = false;
+    // The value when the text is exactly one reference, shared not copied.
+    std::shared_ptr<const std::u16string> sole;
+    const TNode* waitingFor = nullptr;
+  };
+
+  const TNode* Lookup(std::u16string_view name) const {
+    if (const TNode* own = tree_.FindVariable(name)) return own;
+    const TETree* resolving = tree_.resolvingTree_;
+    return resolving != nullptr ? resolving->FindVariable(name) : nullptr;
   }
-  return result;
+
+  // Appends a finished value; false when the frame is finished by it.
+  bool Append(Frame& frame, const Expansion& value) {
+    if (value.fault != ExpandFault::None) {
+      frame.fault = value.fault;
+      return false;
+    }
+    if (frame.out.empty() && frame.pos == frame.raw.size()) {
+      // The whole text is this one reference: its value is shared, not copied.
+      frame.sole = value.text;
+      frame.substituted = true;
+      if (frame.sole->size() <= kMaxExpandedLength) return true;
+      frame.fault = ExpandFault::Length;
+      return false;
+    }
+    frame.out += *value.text;
+    frame.substituted = true;
+    if (frame.out.size() > kMaxExpandedLength) {
+      frame.fault = ExpandFault::Length;
+      return false;
+    }
+    return true;
+  }
+
+  // Scans on; true when the frame is finished, false when it waits for a
+  // variable pushed above it.
+  bool Step(Frame& frame) {
+    if (frame.waitingFor != nullptr) {
+      const Value& value = values_.at(std::exchange(frame.waitingFor, nullptr));
+      if (!Append(frame, value.expansion)) return true;
+    }
+    const std::u16string_view raw = frame.raw;
+    while (frame.pos < raw.size()) {
+      const std::size_t open = raw.find(u'%', frame.pos);
+      if (open == std::u16string::npos) break;
+      const std::size_t close = raw.find(u'%', open + 1);
+      if (close == std::u16string::npos) break;  // an unclosed reference stays as written
+      frame.out.append(raw.substr(frame.pos, open - frame.pos));
+      const std::u16string_view name = raw.substr(open + 1, close - open - 1);
+      frame.pos = close + 1;
+      const TNode* target = Lookup(name);
+      if (target == nullptr) {
+        frame.out.append(raw.substr(open, close + 1 - open));
+        continue;
+      }
+      const auto known = values_.find(target);
+      if (known != values_.end()) {
+        if (!known->second.done) {
+          frame.fault = ExpandFault::Loop;
+          return true;
+        }
+        if (!Append(frame, known->second.expansion)) return true;
+        continue;
+      }
+      const auto& elements = target->Children();
+      std::unique_ptr<std::u16string> joined;
+      if (elements.size() != 1) joined = std::make_unique<std::u16string>(tree_.GetVariableValue(*target));
+      const std::u16string_view value = joined ? std::u16string_view(*joined) : tree_.GetElement(*elements.front());
+      // Found by `name`, so a sole reference of the same name is the variable itself.
+      const auto sole = SoleReference(value);
+      if (sole && SameName(*sole, name)) {
+        Value& fixed = values_[target];
+        fixed = Value{{std::make_shared<const std::u16string>(value)}, true};
+        if (!Append(frame, fixed.expansion)) return true;
+        continue;
+      }
+      values_[target] = Value{};
+      frame.waitingFor = target;
+      // `frame` is not touched after this: the push may move it.
+      stack_.emplace_back(target, value, std::move(joined));
+      return false;
+    }
+    frame.out.append(raw.substr(frame.pos));
+    frame.pos = raw.size();
+    if (frame.substituted && !frame.sole && frame.out.size() > kMaxExpandedLength) frame.fault = ExpandFault::Length;
+    return true;
+  }
+
+  static Expansion Finish(Frame& frame) {
+    if (frame.fault != ExpandFault::None) return {nullptr, frame.fault};
+    if (frame.sole) return {frame.sole, ExpandFault::None};
+    return {std::make_shared<const std::u16string>(std::move(frame.out)), ExpandFault::None};
+  }
+
+  const TETree& tree_;
+  std::unordered_map<const TNode*, Value> values_;
+  std::vector<Frame> stack_;
+};
+
+std::u16string TETree::FaultMessage(ExpandFault fault) {
+  return fault == ExpandFault::Loop ? _(u"Infinite loop detected")
+                                    : _(u"Expanded value exceeds length limit of 32767 characters");
 }
 
-// nullopt when the text still changes after the last allowed pass.
 std::optional<std::u16string> TETree::ExpandVariables(std::u16string_view text) const {
-  std::u16string current(text);
-  for (int depth = 0; depth < kMaxExpansionPasses; ++depth) {
-    // Without a percent sign a pass cannot change anything.
-    if (current.find(u'%') == std::u16string::npos) return current;
-    std::u16string next = ExpandOnePass(current);
-    if (next == current) return current;
-    current = std::move(next);
-  }
-  return std::nullopt;
+  Resolver resolver(*this);
+  Expansion expansion = resolver.Expand(text);
+  if (expansion.fault != ExpandFault::None) return std::nullopt;
+  return *expansion.text;
+}
+
+std::u16string TETree::ExpandedOrMessage(const TNode& variable, std::u16string_view text) const {
+  if (GetVariableType(variable) == TRegDataType::rdString) return std::u16string(text);
+  Resolver resolver(*this);
+  Expansion expansion = resolver.Expand(text);
+  return expansion.fault == ExpandFault::None ? *expansion.text : FaultMessage(expansion.fault);
 }
 
 std::u16string TETree::GetVariableValueEx(const TNode& variable) const {
-  std::u16string value = GetVariableValue(variable);
-  if (GetVariableType(variable) == TRegDataType::rdString) return value;
-  std::optional<std::u16string> expanded = ExpandVariables(value);
-  return expanded ? std::move(*expanded) : _(u"Infinite loop detected");
+  return ExpandedOrMessage(variable, GetVariableValue(variable));
 }
 
 std::u16string TETree::GetElementEx(const TNode& element) const {
-  const std::u16string& text = GetElement(element);
-  if (GetVariableType(element) == TRegDataType::rdString) return text;
-  std::optional<std::u16string> expanded = ExpandVariables(text);
-  return expanded ? std::move(*expanded) : _(u"Infinite loop detected");
+  return ExpandedOrMessage(element, GetElement(element));
+}
+
+// Nothing that validation looks at has changed since the last pass.
+bool TETree::IsVerifiedNow() const {
+  if (!verified_ || probeCache_ == nullptr) return false;
+  return verified_->generation == contentGeneration_ && verified_->resolvingTree == resolvingTree_ &&
+         (resolvingTree_ == nullptr || verified_->resolvingGeneration == resolvingTree_->contentGeneration_) &&
+         verified_->probeGeneration == probeCache_->Generation();
 }
 
 void TETree::Verify() {
-  // One batch: a row whose element and own flag both change repaints once.
-  UpdateBatch batch(*this);
-  for (const auto& variable : variables_) VerifyVariable(*variable);
-}
-
-// A probe that fails in any way counts as a path that cannot be reached:
-// validation runs on a timer and must never stop the program.
-bool TETree::IsWrongPiece(std::u16string_view piece) const {
-  if (!LooksLikePath(piece)) return false;
-  try {
-    return !services_.fileSystem.DirectoryExists(piece) && !services_.fileSystem.PathExists(piece);
-  } catch (const std::exception&) {
-    return true;
+  if (IsVerifiedNow()) return;
+  TProbeCache ownProbes(services_.fileSystem);
+  TProbeCache& probes = probeCache_ != nullptr ? *probeCache_ : ownProbes;
+  {
+    // One batch: a row whose element and own flag both change repaints once.
+    UpdateBatch batch(*this);
+    TProbeCache::ProbeScope scope(probes);
+    Resolver resolver(*this);
+    for (const auto& variable : variables_) VerifyVariable(*variable, resolver, probes);
   }
+  verified_ = VerifiedState{contentGeneration_, resolvingTree_,
+                            resolvingTree_ != nullptr ? resolvingTree_->contentGeneration_ : 0, probes.Generation()};
 }
 
-void TETree::VerifyVariable(TNode& variable) {
-  ErrorModeGuard guard(services_.fileSystem);
+void TETree::VerifyVariable(TNode& variable, Resolver& resolver, TProbeCache& probes) {
   const std::u16string& name = GetVariableName(variable);
   if (root_ != RegRoot::LocalMachine && name == u"HOMEPATH") {
     const std::u16string path = GetValueByName(u"HOMEDRIVE") + GetVariableValue(variable);
-    bool exists = false;
-    try {
-      exists = services_.fileSystem.DirectoryExists(path);
-    } catch (const std::exception&) {
-      exists = false;
-    }
-    MarkWrongPath(variable, !exists);
+    MarkWrongPath(variable, !probes.DirectoryExists(path));
     return;
   }
   const bool check = IsCheckName(name);
   const bool split = IsSplitName(name);
+  const bool expandable = GetVariableType(variable) != TRegDataType::rdString;
   bool variableWrong = false;
+  ExpandFault variableFault = ExpandFault::None;
   std::vector<std::u16string> pieces;
   for (const auto& element : variable.children_) {
     bool wrong = false;
+    ExpandFault fault = ExpandFault::None;
     if (check) {
-      const std::u16string text = GetElementEx(*element);
-      // Splitting a text without separators or quotes yields the text itself.
-      if (split && text.find_first_of(u";\"") != std::u16string::npos) {
-        SplitValue(text, pieces);
-        for (const std::u16string& piece : pieces) {
-          if (IsWrongPiece(piece)) {
-            wrong = true;
-            break;
+      const std::u16string& raw = GetElement(*element);
+      Expansion expansion;
+      if (expandable) {
+        expansion = resolver.Expand(raw);
+        fault = expansion.fault;
+      }
+      // A text that failed to expand is no path: only its fault is shown.
+      if (fault == ExpandFault::None) {
+        const std::u16string& text = expandable ? *expansion.text : raw;
+        // Splitting a text without separators or quotes yields the text itself.
+        if (split && text.find_first_of(u";\"") != std::u16string::npos) {
+          SplitValue(text, pieces);
+          for (const std::u16string& piece : pieces) {
+            if (LooksLikePath(piece) && probes.IsMissing(piece)) {
+              wrong = true;
+              break;
+            }
           }
+        } else {
+          wrong = LooksLikePath(text) && probes.IsMissing(text);
         }
-      } else {
-        wrong = IsWrongPiece(text);
       }
     }
     MarkWrongPath(*element, wrong);
+    MarkExpandFault(*element, fault);
     variableWrong = variableWrong || wrong;
+    if (variableFault == ExpandFault::None) variableFault = fault;
   }
   MarkWrongPath(variable, variableWrong);
+  MarkExpandFault(variable, variableFault);
+}
+
+// A verdict is not content: what was derived from the tree stays valid.
+void TETree::NotifyVerdictChanged(const TNode& node) {
+  const std::uint64_t generation = contentGeneration_;
+  NotifyNodeChanged(node);
+  contentGeneration_ = generation;
 }
 
 void TETree::MarkWrongPath(TNode& node, bool flag) {
   TNodeData& data = node.Data();
   if (data.GetWrongPath() == flag) return;
   data.SetWrongPath(flag);
-  NotifyNodeChanged(node);
+  NotifyVerdictChanged(node);
+}
+
+void TETree::MarkExpandFault(TNode& node, ExpandFault fault) {
+  if (node.expandFault_ == fault) return;
+  node.expandFault_ = fault;
+  NotifyVerdictChanged(node);
 }
 
 }  // namespace zelkora

@@ -23,10 +23,13 @@ TEditor::TEditor(TreeServices services, EditorSystem system, TExclusions& exclus
     : services_(services),
       system_(std::move(system)),
       exclusions_(exclusions),
+      probeCache_(services.fileSystem),
       sysTree_(services, this),
       userTree_(services, this) {
   sysTree_.SetExclusions(&exclusions_);
   userTree_.SetExclusions(&exclusions_);
+  sysTree_.SetProbeCache(&probeCache_);
+  userTree_.SetProbeCache(&probeCache_);
   userTree_.SetResolvingTree(&sysTree_);
 }
 
@@ -151,6 +154,7 @@ void TEditor::ShowReadOnly(bool show) {
 }
 
 void TEditor::Verify() {
+  probeCache_.BeginTick();
   sysTree_.Verify();
   userTree_.Verify();
 }

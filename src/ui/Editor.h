@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "model/ETree.h"
+#include "model/ProbeCache.h"
 #include "model/UndoStack.h"
 #include "settings/Exclusions.h"
 #include "ui/CommandTable.h"
@@ -85,7 +86,9 @@ class TEditor final : public IPushInterface {
   // Reloads both trees and forgets the undo history.
   bool ReloadTrees();
   void ShowReadOnly(bool show);
-  // One validation pass over both trees.
+  // One validation pass over both trees (a tick of the timer): each path
+  // probed once, and nothing probed again while the trees are unchanged and
+  // the answers fresh.
   void Verify();
 
   // The close query's questions: false keeps the window open. Save errors
@@ -107,6 +110,7 @@ class TEditor final : public IPushInterface {
   EditorSystem system_;
   TExclusions& exclusions_;
   TUndoStack undoStack_;
+  TProbeCache probeCache_;
   TETree sysTree_;
   TETree userTree_;
   TETree* activeTree_ = nullptr;

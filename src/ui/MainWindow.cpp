@@ -10,6 +10,7 @@
 #include <cstring>
 #include <exception>
 #include <limits>
+#include <new>
 #include <vector>
 
 #include "aids/ContentAssist.h"
@@ -23,6 +24,7 @@
 #include "ui/OpenFolder.h"
 #include "ui/PanelLayout.h"
 #include "ui/Translate.h"
+#include "ui/UnexpectedError.h"
 #include "ui/WindowText.h"
 
 namespace zelkora::ui {
@@ -184,6 +186,7 @@ void TfrmMain::StoreWindowState() {
 }
 
 TfrmMain::~TfrmMain() {
+  SetUnexpectedErrorHandler({});
   // The views and the editor go before the window's controls.
   if (hwnd() != nullptr) KillTimer(hwnd(), kVerifyTimer);
   systemView_.reset();
@@ -282,6 +285,17 @@ LRESULT TfrmMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void TfrmMain::OnCreate() {
+  SetUnexpectedErrorHandler([this](const std::exception_ptr& error) {
+    try {
+      std::rethrow_exception(error);
+    } catch (const std::bad_alloc&) {
+      services_.prompts.ShowMessage(_(u"Not enough memory"), MessageKind::Error);
+    } catch (const std::exception& caught) {
+      ReportError(caught);
+    } catch (...) {
+      services_.prompts.ShowMessage(_(u"Unexpected error"), MessageKind::Error);
+    }
+  });
   dpi_ = DpiOf(hwnd());
   INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_BAR_CLASSES | ICC_COOL_CLASSES | ICC_TAB_CLASSES |
                                                       ICC_TREEVIEW_CLASSES | ICC_LISTVIEW_CLASSES};

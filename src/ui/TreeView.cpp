@@ -6,6 +6,7 @@
 
 #include "platform/WideText.h"
 #include "ui/ImageLists.h"
+#include "ui/UnexpectedError.h"
 
 namespace zelkora::ui {
 namespace {
@@ -15,6 +16,13 @@ constexpr DWORD kTypeAheadResetMs = 1000;
 constexpr int kErrorMarkImage = 3;
 constexpr int kExclusionMarkImage = 4;
 constexpr UINT kReleaseEdits = WM_APP + 1;
+constexpr UINT_PTR kInsertRowsTimer = 1;
+// Rows made before the expand returns, and on each later timer message:
+// short enough that typing and scrolling go on between batches.
+constexpr std::chrono::milliseconds kRowsFirstBatch{60};
+constexpr std::chrono::milliseconds kRowsLaterBatch{25};
+// How many rows are made between two looks at the clock.
+constexpr std::size_t kRowsPerClockCheck = 128;
 
 }  // namespace
 
@@ -88,6 +96,9 @@ void TETreeView::Rebuild() {
   SendMessageW(hwnd_, WM_SETREDRAW, FALSE, 0);
   SendMessageW(hwnd_, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(TVI_ROOT));
   items_.clear();
+  pending_.clear();
+  KillTimer(hwnd_, kInsertRowsTimer);
+  const Deadline deadline = std::chrono::steady_clock::now() + kRowsFirstBatch;
   for (const auto& variable : tree_.Variables()) {
     if (!variable->IsVisible()) continue;
     TVINSERTSTRUCTW insert{};
@@ -104,11 +115,11 @@ void TETreeView::Rebuild() {
     items_[variable.get()] = parent;
     // Elements of collapsed variables are inserted when first expanded.
     if (variable->IsExpanded()) {
-      InsertElements(*variable, parent);
+      InsertElements(*variable, parent, deadline);
       SendMessageW(hwnd_, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(parent));
     }
   }
-  if (HTREEITEM focused = ItemOf(tree_.GetFocusedNode())) {
+  if (HTREEITEM focused = EnsureRow(tree_.GetFocusedNode())) {
     SendMessageW(hwnd_, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(focused));
   }
   SendMessageW(hwnd_, WM_SETREDRAW, TRUE, 0);
@@ -116,22 +127,56 @@ void TETreeView::Rebuild() {
   syncing_ = false;
 }
 
-void TETreeView::InsertElements(const TNode& variable, HTREEITEM parent) {
+void TETreeView::InsertElements(const TNode& variable, HTREEITEM parent, Deadline deadline) {
   if (SendMessageW(hwnd_, TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(parent)) != 0) return;
+  PendingRows rows{&variable, parent, 0};
+  if (InsertRows(rows, deadline)) return;
+  pending_.push_back(rows);
+  // Timer messages come only when no input waits.
+  SetTimer(hwnd_, kInsertRowsTimer, USER_TIMER_MINIMUM, nullptr);
+}
+
+bool TETreeView::InsertRows(PendingRows& rows, Deadline deadline, const TNode* upTo) {
+  const auto& children = rows.variable->Children();
   TVINSERTSTRUCTW insert{};
-  insert.hParent = parent;
+  insert.hParent = rows.parent;
   insert.hInsertAfter = TVI_LAST;
   insert.item.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_PARAM | TVIF_CHILDREN;
   insert.item.pszText = LPSTR_TEXTCALLBACKW;
   insert.item.iImage = I_IMAGECALLBACK;
   insert.item.iSelectedImage = I_IMAGECALLBACK;
   insert.item.cChildren = 0;
-  for (const auto& element : variable.Children()) {
-    insert.item.lParam = reinterpret_cast<LPARAM>(element.get());
+  while (rows.next < children.size()) {
+    if (upTo == nullptr && rows.next % kRowsPerClockCheck == 0 && rows.next > 0 &&
+        std::chrono::steady_clock::now() >= deadline) {
+      return false;
+    }
+    const TNode* element = children[rows.next++].get();
+    insert.item.lParam = reinterpret_cast<LPARAM>(element);
     const auto child =
         reinterpret_cast<HTREEITEM>(SendMessageW(hwnd_, TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&insert)));
-    if (child != nullptr) items_[element.get()] = child;
+    if (child != nullptr) items_[element] = child;
+    if (element == upTo) return rows.next == children.size();
   }
+  return true;
+}
+
+void TETreeView::InsertPendingRows() {
+  const Deadline deadline = std::chrono::steady_clock::now() + kRowsLaterBatch;
+  while (!pending_.empty() && InsertRows(pending_.front(), deadline)) pending_.erase(pending_.begin());
+  if (pending_.empty()) KillTimer(hwnd_, kInsertRowsTimer);
+}
+
+// The row of `node`, made now if its turn has not come yet.
+HTREEITEM TETreeView::EnsureRow(const TNode* node) {
+  if (HTREEITEM item = ItemOf(node)) return item;
+  if (node == nullptr || node->IsVariable()) return nullptr;
+  for (auto it = pending_.begin(); it != pending_.end(); ++it) {
+    if (it->variable != node->Parent()) continue;
+    if (InsertRows(*it, Deadline::max(), node)) pending_.erase(it);
+    break;
+  }
+  return ItemOf(node);
 }
 
 void TETreeView::NodeChanged(const TNode& node) {
@@ -145,7 +190,7 @@ void TETreeView::NodeChanged(const TNode& node) {
 void TETreeView::StructureChanged() { Rebuild(); }
 
 void TETreeView::FocusChanged() {
-  HTREEITEM item = ItemOf(tree_.GetFocusedNode());
+  HTREEITEM item = EnsureRow(tree_.GetFocusedNode());
   syncing_ = true;
   SendMessageW(hwnd_, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(item));
   if (item != nullptr) SendMessageW(hwnd_, TVM_ENSUREVISIBLE, 0, reinterpret_cast<LPARAM>(item));
@@ -153,7 +198,7 @@ void TETreeView::FocusChanged() {
 }
 
 void TETreeView::StartEdit(const TNode& node) {
-  HTREEITEM item = ItemOf(&node);
+  HTREEITEM item = EnsureRow(&node);
   if (item == nullptr || !editable_ || !tree_.CanEdit(node)) return;
   EndEditing(true, false);
   SendMessageW(hwnd_, TVM_ENSUREVISIBLE, 0, reinterpret_cast<LPARAM>(item));
@@ -239,7 +284,9 @@ LRESULT TETreeView::OnNotify(NMHDR& header) {
     case TVN_ITEMEXPANDINGW: {
       const auto& change = reinterpret_cast<NMTREEVIEWW&>(header);
       const TNode* node = NodeOf(change.itemNew.lParam);
-      if (change.action == TVE_EXPAND && node != nullptr && node->IsVariable()) InsertElements(*node, change.itemNew.hItem);
+      if (change.action == TVE_EXPAND && node != nullptr && node->IsVariable()) {
+        InsertElements(*node, change.itemNew.hItem, std::chrono::steady_clock::now() + kRowsFirstBatch);
+      }
       return FALSE;
     }
     case TVN_ITEMEXPANDEDW: {
@@ -340,7 +387,13 @@ void TETreeView::TypeAhead(wchar_t typed, DWORD time) {
 LRESULT CALLBACK TETreeView::SubclassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
                                           DWORD_PTR self) {
   bool handled = false;
-  const LRESULT result = reinterpret_cast<TETreeView*>(self)->OnControlMessage(message, wParam, lParam, handled);
+  LRESULT result = 0;
+  try {
+    result = reinterpret_cast<TETreeView*>(self)->OnControlMessage(message, wParam, lParam, handled);
+  } catch (...) {
+    ReportUnexpectedError(std::current_exception());
+    return 0;
+  }
   return handled ? result : DefSubclassProc(hwnd, message, wParam, lParam);
 }
 
@@ -358,6 +411,11 @@ LRESULT TETreeView::OnControlMessage(UINT message, WPARAM wParam, LPARAM lParam,
     case kReleaseEdits:
       handled = true;
       retired_.clear();
+      return 0;
+    case WM_TIMER:
+      if (wParam != kInsertRowsTimer) return 0;
+      handled = true;
+      InsertPendingRows();
       return 0;
     case WM_KEYDOWN:
       if (wParam == VK_TAB) {

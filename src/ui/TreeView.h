@@ -2,10 +2,13 @@
 // TETreeView: shows one TETree in a comctl32 TreeView and hands the user's
 // input to it. The tree is the truth: the view rebuilds its items when the
 // tree's structure changes and asks the tree for every text, image, colour,
-// mark and hint when it paints.
+// mark and hint when it paints. The rows of a variable's elements are made
+// when it is first expanded, a time-boxed batch at once and the rest on a
+// timer, so that a value of many thousand elements never holds up input.
 #include <windows.h>
 #include <commctrl.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -65,8 +68,20 @@ class TETreeView final : public ITreeObserver {
   static LRESULT CALLBACK SubclassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
                                        DWORD_PTR self);
   LRESULT OnControlMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& handled);
+  using Deadline = std::chrono::steady_clock::time_point;
+  // Rows still to be made for the elements of one expanded variable.
+  struct PendingRows {
+    const TNode* variable;
+    HTREEITEM parent;
+    std::size_t next;
+  };
   void Rebuild();
-  void InsertElements(const TNode& variable, HTREEITEM parent);
+  void InsertElements(const TNode& variable, HTREEITEM parent, Deadline deadline);
+  // Makes rows until the deadline passes (or, with `upTo`, until that
+  // element has its row); true when the variable has all its rows.
+  bool InsertRows(PendingRows& rows, Deadline deadline, const TNode* upTo = nullptr);
+  void InsertPendingRows();
+  HTREEITEM EnsureRow(const TNode* node);
   HTREEITEM ItemOf(const TNode* node) const;
   static TNode* NodeOf(LPARAM param) { return reinterpret_cast<TNode*>(param); }
   LRESULT OnCustomDraw(NMTVCUSTOMDRAW& draw);
@@ -83,6 +98,7 @@ class TETreeView final : public ITreeObserver {
   bool editable_ = true;
   bool syncing_ = false;
   std::unordered_map<const TNode*, HTREEITEM> items_;
+  std::vector<PendingRows> pending_;
   std::wstring textBuffer_;
   std::wstring hintBuffer_;
   UniqueFont boldFont_;

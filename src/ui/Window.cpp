@@ -1,6 +1,9 @@
 #include "ui/Window.h"
 
 #include <system_error>
+#include <utility>
+
+#include "ui/UnexpectedError.h"
 
 namespace zelkora::ui {
 
@@ -41,8 +44,10 @@ void Window::Move(int x, int y, int width, int height) const {
 void Window::CreateTopLevel(const wchar_t* className, const wchar_t* caption, DWORD style, int width, int height) {
   const HINSTANCE instance = GetModuleHandleW(nullptr);
   RegisterClassOnce(instance, className, &Window::WindowProc, nullptr, LoadIconW(instance, L"MAINICON"));
-  if (CreateWindowExW(0, className, caption, style, CW_USEDEFAULT, CW_USEDEFAULT, width, height, nullptr, nullptr,
-                      instance, this) == nullptr) {
+  const HWND created = CreateWindowExW(0, className, caption, style, CW_USEDEFAULT, CW_USEDEFAULT, width, height,
+                                       nullptr, nullptr, instance, this);
+  if (createError_) std::rethrow_exception(std::exchange(createError_, nullptr));
+  if (created == nullptr) {
     throw std::system_error(static_cast<int>(GetLastError()), std::system_category(), "CreateWindowExW");
   }
 }
@@ -50,8 +55,11 @@ void Window::CreateTopLevel(const wchar_t* className, const wchar_t* caption, DW
 void Window::CreateChild(const wchar_t* className, HWND parent, int id, DWORD style, HCURSOR cursor) {
   const HINSTANCE instance = GetModuleHandleW(nullptr);
   RegisterClassOnce(instance, className, &Window::WindowProc, cursor, nullptr);
-  if (CreateWindowExW(0, className, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | style, 0, 0, 0,
-                      0, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, this) == nullptr) {
+  const HWND created =
+      CreateWindowExW(0, className, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | style, 0, 0, 0,
+                      0, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, this);
+  if (createError_) std::rethrow_exception(std::exchange(createError_, nullptr));
+  if (created == nullptr) {
     throw std::system_error(static_cast<int>(GetLastError()), std::system_category(), "CreateWindowExW");
   }
 }
@@ -75,7 +83,18 @@ LRESULT CALLBACK Window::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPAR
     self->hwnd_ = nullptr;
     return DefWindowProcW(hwnd, message, wParam, lParam);
   }
-  return self->HandleMessage(message, wParam, lParam);
+  // No exception may cross the system's code that called us.
+  try {
+    return self->HandleMessage(message, wParam, lParam);
+  } catch (...) {
+    if (message == WM_CREATE) {
+      // The creator hears it: the window is not made.
+      self->createError_ = std::current_exception();
+      return -1;
+    }
+    ReportUnexpectedError(std::current_exception());
+    return 0;
+  }
 }
 
 }  // namespace zelkora::ui

@@ -3,6 +3,8 @@
 // only dispatches to the object stored with the HWND.
 #include <windows.h>
 
+#include <exception>
+
 namespace zelkora::ui {
 
 class Window {
@@ -17,7 +19,9 @@ class Window {
 
  protected:
   // Each registers the class on first use and creates the window; both throw
-  // on failure.
+  // on failure, also what the window's WM_CREATE handler threw. Any other
+  // exception that reaches the window procedure is reported there
+  // (ReportUnexpectedError) and the message counts as handled.
   void CreateTopLevel(const wchar_t* className, const wchar_t* caption, DWORD style, int width, int height);
   void CreateChild(const wchar_t* className, HWND parent, int id, DWORD style, HCURSOR cursor = nullptr);
   virtual LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
@@ -25,6 +29,8 @@ class Window {
  private:
   static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
   HWND hwnd_ = nullptr;
+  // Thrown while handling WM_CREATE, thrown again by the Create call.
+  std::exception_ptr createError_;
 };
 
 }  // namespace zelkora::ui

@@ -62,6 +62,21 @@ TEST_F(Queries, NamesAreFoundIgnoringCaseAndListedForCompletion) {
   EXPECT_EQ(user.GetVariablesStartedWith(u"%t").size(), 1u);
 }
 
+TEST_F(Queries, NameLookupsFollowRenamesUndoAndDeletes) {
+  user.AddVariable(u"Alpha", u"1", TRegDataType::rdString, false);
+  user.AddVariable(u"ALPHA", u"2", TRegDataType::rdString, true);  // a read-only twin
+  EXPECT_EQ(user.GetValueByName(u"alpha"), u"1") << "the first in tree order";
+  user.AcceptEdit(Var(user, u"Alpha"), u"Beta");
+  EXPECT_EQ(user.GetValueByName(u"alpha"), u"2");
+  EXPECT_EQ(user.GetValueByName(u"BETA"), u"1");
+  user.undo();
+  EXPECT_FALSE(user.IsExist(u"Beta"));
+  EXPECT_EQ(user.GetValueByName(u"ALPHA"), u"1");
+  user.ActivateNode(&Var(user, u"alpha"));
+  user.DeleteSelectedNodes();
+  EXPECT_EQ(user.GetValueByName(u"Alpha"), u"2");
+}
+
 TEST_F(Queries, HiddenReadOnlyVariablesAreSkippedForFocusButStayFindable) {
   user.AddVariable(u"APPDATA", u"C:\\a", TRegDataType::rdString, true);
   user.AddVariable(u"Path", u"C:\\p;D:\\q", TRegDataType::rdString, false);

@@ -1,7 +1,10 @@
 // Expansion of references and validation of paths.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "core/TreeFixture.h"
+#include "model/ProbeCache.h"
 
 namespace zelkora::testing {
 namespace {
@@ -17,6 +20,11 @@ class Resolve : public TwoTrees {
     user.AddVariable(u"SELF", u"%SELF%", TRegDataType::rdExpandString, false);
     user.AddVariable(u"GROW", u"x%GROW%", TRegDataType::rdExpandString, false);
     user.AddVariable(u"CHAIN", u"%SHARED%-%systemroot%", TRegDataType::rdString, false);
+  }
+
+  static std::u16string Number(int n) {
+    const std::string digits = std::to_string(n);
+    return std::u16string(digits.begin(), digits.end());
   }
 
   std::u16string Expand(TETree& tree, std::u16string_view value) {
@@ -57,6 +65,112 @@ TEST_F(Resolve, PlainStringsAreNotExpandedAndLoopsReportInElementsToo) {
   EXPECT_EQ(user.GetVariableValueEx(Var(user, u"CHAIN")), u"%SHARED%-%systemroot%");
   EXPECT_EQ(user.GetElementEx(Elem(user, u"GROW", 0)), u"Infinite loop detected");
   EXPECT_EQ(user.GetElementEx(Elem(user, u"CHAIN", 0)), u"%SHARED%-%systemroot%");
+}
+
+// Values that never settle or grow without end: each stops at once with its
+// message, and validation gives the variable and the element an error.
+TEST_F(Resolve, LoopsAndOverlongExpansionsStopAtOnceWithTheirError) {
+  const std::u16string loop = u"Infinite loop detected";
+  const std::u16string tooLong = u"Expanded value exceeds length limit of 32767 characters";
+  user.AddVariable(u"BOMB", u"%BOMB%%BOMB%", TRegDataType::rdExpandString, false);
+  user.AddVariable(u"LIST", u"%LIST%;x", TRegDataType::rdExpandString, false);
+  // Twice the next one, thirty times over: 2^31 code units if nothing stopped it.
+  for (int i = 0; i < 30; ++i) {
+    const std::u16string next = u"%D" + Number(i + 1) + u"%";
+    user.AddVariable(u"D" + Number(i), next + next, TRegDataType::rdString, false);
+  }
+  user.AddVariable(u"D30", u"xx", TRegDataType::rdString, false);
+  // Around through the system tree and back, doubling on the way.
+  user.AddVariable(u"ROUND", u"%TRIP%%TRIP%", TRegDataType::rdExpandString, false);
+  sys.AddVariable(u"TRIP", u"%ROUND%", TRegDataType::rdString, false);
+  struct Case {
+    std::u16string_view value;
+    const std::u16string& expected;
+  };
+  const Case cases[] = {
+      {u"%BOMB%", loop},
+      {u"%LIST%", loop},
+      {u"a%D0%", tooLong},
+      {u"%ROUND%", loop},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Expand(user, c.value), c.expected) << std::string(c.value.begin(), c.value.end());
+
+  EXPECT_EQ(user.GetVariableValueEx(Var(user, u"BOMB")), loop);
+  user.Verify();
+  for (std::u16string_view name : {u"BOMB", u"ROUND"}) {
+    EXPECT_EQ(user.GetNodeErrors(Var(user, name)), std::vector<std::u16string>{loop});
+    EXPECT_EQ(user.GetNodeErrors(Elem(user, name, 0)), std::vector<std::u16string>{loop});
+    EXPECT_TRUE(user.GetDisplay(Var(user, name)).errorMark);
+  }
+  EXPECT_EQ(user.GetNodeErrors(Elem(user, u"LIST", 0)), std::vector<std::u16string>{loop});
+  EXPECT_TRUE(user.GetNodeErrors(Elem(user, u"LIST", 1)).empty());
+  user.SetVariableValue(Var(user, u"BOMB"), u"plain");
+  user.Verify();
+  EXPECT_TRUE(user.GetNodeErrors(Var(user, u"BOMB")).empty());
+  EXPECT_FALSE(user.GetDisplay(Var(user, u"BOMB")).errorMark);
+}
+
+TEST_F(Resolve, LongChainsResolveAndEachVariableCountsOnce) {
+  constexpr int kLength = 3000;
+  TETree::UpdateBatch batch(user);
+  for (int i = 0; i < kLength; ++i) {
+    const std::u16string value = i + 1 < kLength ? u"%L" + Number(i + 1) + u"%" : u"C:\\end";
+    user.AddVariable(u"L" + Number(i), value, TRegDataType::rdExpandString, false);
+  }
+  EXPECT_EQ(Expand(user, u"%L0%\\bin"), u"C:\\end\\bin");
+  // The same variable many times over is fine, however often it is needed.
+  user.AddVariable(u"WIDE", u"%L0%;%L0%;%L1%;%L2%", TRegDataType::rdExpandString, false);
+  EXPECT_EQ(user.GetVariableValueEx(Var(user, u"WIDE")), u"C:\\end;C:\\end;C:\\end;C:\\end");
+  fileSystem.AddDirectory(u"C:\\end");
+  fileSystem.ResetCounts();
+  user.Verify();
+  EXPECT_TRUE(user.IsValid(Var(user, u"L0")));
+  EXPECT_EQ(fileSystem.Probes(), 1) << "one distinct path, one probe";
+}
+
+TEST_F(Resolve, ATickProbesEachPathOnceAndUnchangedTreesNotAgainUntilTheAnswersAge) {
+  std::chrono::steady_clock::time_point now{};
+  TProbeCache cache(fileSystem, [&now] { return now; });
+  sys.SetProbeCache(&cache);
+  user.SetProbeCache(&cache);
+  const auto tick = [&] {
+    cache.BeginTick();
+    sys.Verify();
+    user.Verify();
+  };
+  tick();  // the fixture's own paths
+  fileSystem.AddDirectory(u"C:\\here");
+  sys.AddVariable(u"A", u"C:\\gone;C:\\here", TRegDataType::rdString, false);
+  user.AddVariable(u"B", u"C:\\GONE;C:\\here;C:\\here", TRegDataType::rdString, false);
+  fileSystem.ResetCounts();
+  tick();
+  // C:\gone: directory test and search, in either spelling; C:\here: directory test.
+  EXPECT_EQ(fileSystem.Probes(), 3);
+  EXPECT_FALSE(user.IsValid(Elem(user, u"B", 0)));
+  EXPECT_TRUE(user.IsValid(Elem(user, u"B", 1)));
+
+  now += std::chrono::milliseconds(200);
+  tick();
+  EXPECT_EQ(fileSystem.Probes(), 3);
+  EXPECT_EQ(fileSystem.Enters(), 1) << "an idle tick does not even switch the error mode";
+
+  user.SetVariableValue(Var(user, u"B"), u"C:\\here;C:\\new");
+  now += std::chrono::milliseconds(200);
+  tick();
+  EXPECT_EQ(fileSystem.Probes(), 5) << "only the new path";
+  EXPECT_FALSE(user.IsValid(Elem(user, u"B", 1)));
+
+  // Made outside the program: seen once the answers have aged.
+  fileSystem.AddDirectory(u"C:\\new");
+  now += std::chrono::milliseconds(200);
+  tick();
+  EXPECT_FALSE(user.IsValid(Elem(user, u"B", 1)));
+  now += TProbeCache::kLife;
+  tick();
+  EXPECT_TRUE(user.IsValid(Elem(user, u"B", 1)));
+  EXPECT_FALSE(sys.IsValid(Elem(sys, u"A", 0)));
+  EXPECT_EQ(fileSystem.UnguardedProbes(), 0);
+  EXPECT_EQ(fileSystem.Enters(), fileSystem.Leaves());
 }
 
 TEST_F(Resolve, ValidationMarksMissingLocalPathsOnly) {

@@ -9,6 +9,7 @@
 #include <cwchar>
 #include <functional>
 #include <memory>
+#include <new>
 #include <set>
 #include <string>
 #include <utility>
@@ -30,6 +31,16 @@ using C = CommandId;
 
 constexpr std::u16string_view kUserKey = u"\\Environment";
 constexpr std::u16string_view kSystemKey = u"\\SYSTEM\\CurrentControlSet\\Control\\Session Manager\\Environment";
+
+// Switching the error mode can be made to fail as an allocation does.
+class StarvedFileSystem : public FakeFileSystem {
+ public:
+  void EnterErrorMode() override {
+    if (starved) throw std::bad_alloc();
+    FakeFileSystem::EnterErrorMode();
+  }
+  bool starved = false;
+};
 
 // The main window over an in-memory registry, its prompts answered by script.
 class MainWindowTest : public ::testing::Test {
@@ -88,7 +99,7 @@ class MainWindowTest : public ::testing::Test {
   }
 
   MemoryRegistry registry;
-  FakeFileSystem fileSystem;
+  StarvedFileSystem fileSystem;
   ScriptedPrompts prompts;
   std::u16string iniPath;  // empty: the options live in `registry`
   int broadcasts = 0;
@@ -147,6 +158,25 @@ TEST_F(MainWindowTest, EditSaveUndoFollowTheSavedPosition) {
   EXPECT_TRUE(window->editor().IsModified());
   window->RunCommand(C::EditRedo);
   EXPECT_FALSE(window->editor().IsModified()) << "back at the saved position";
+}
+
+TEST_F(MainWindowTest, AnExceptionInATimerTickIsShownAndTheWindowKeepsItsEdits) {
+  Open();
+  Select(window->userView(), u"PATH", 0);
+  window->RunCommand(C::EditMoveDown);
+  window->editor().UserTree().SetElement(u"C:\\not-probed-yet");
+  fileSystem.starved = true;
+  prompts.shown.clear();
+  SendMessageW(window->hwnd(), WM_TIMER, 1, 0);
+  EXPECT_EQ(prompts.shown, std::vector<std::u16string>{u"Not enough memory"});
+  ASSERT_TRUE(IsWindow(window->hwnd()));
+  EXPECT_TRUE(window->editor().IsModified());
+  EXPECT_EQ(window->editor().UserTree().GetValueByName(u"PATH"), u"C:\\b;C:\\not-probed-yet;C:\\c");
+
+  fileSystem.starved = false;
+  SendMessageW(window->hwnd(), WM_TIMER, 1, 0);
+  EXPECT_EQ(prompts.shown.size(), 1u);
+  EXPECT_FALSE(window->editor().UserTree().IsValid(*window->editor().UserTree().FindVariable(u"PATH")->Children()[1]));
 }
 
 TEST_F(MainWindowTest, RefreshAsksOnlyWhenModifiedAndOnlyYesDropsTheEdits) {

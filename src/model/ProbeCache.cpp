@@ -1,0 +1,70 @@
+#include "model/ProbeCache.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "model/FileSystem.h"
+
+namespace zelkora {
+
+TProbeCache::TProbeCache(IFileSystem& fileSystem, Clock clock)
+    : fileSystem_(fileSystem), clock_(std::move(clock)) {}
+
+TProbeCache::ProbeScope::~ProbeScope() {
+  if (--cache_.scopes_ > 0 || !cache_.errorModeEntered_) return;
+  cache_.errorModeEntered_ = false;
+  cache_.fileSystem_.LeaveErrorMode();
+}
+
+void TProbeCache::BeginTick() {
+  if (answers_.empty() || clock_() - oldest_ < kLife) return;
+  const TimePoint limit = clock_() - kLife;
+  oldest_ = TimePoint::max();
+  for (auto it = answers_.begin(); it != answers_.end();) {
+    if (it->second.probedAt <= limit) {
+      it = answers_.erase(it);
+    } else {
+      oldest_ = std::min(oldest_, it->second.probedAt);
+      ++it;
+    }
+  }
+  ++generation_;
+}
+
+TProbeCache::Answer& TProbeCache::AnswerFor(std::u16string_view path) {
+  const auto found = answers_.find(path);
+  if (found != answers_.end()) return found->second;
+  const TimePoint now = clock_();
+  oldest_ = std::min(oldest_, now);
+  return answers_.emplace(std::u16string(path), Answer{std::nullopt, std::nullopt, now}).first->second;
+}
+
+bool TProbeCache::Probe(const std::function<bool()>& probe) {
+  if (scopes_ > 0 && !errorModeEntered_) {
+    fileSystem_.EnterErrorMode();
+    errorModeEntered_ = true;
+  }
+  std::optional<ErrorModeGuard> ownGuard;
+  if (scopes_ == 0) ownGuard.emplace(fileSystem_);
+  try {
+    return probe();
+  } catch (const std::exception&) {
+    // Validation runs on a timer and must never stop the program.
+    return false;
+  }
+}
+
+bool TProbeCache::DirectoryExists(std::u16string_view path) {
+  Answer& answer = AnswerFor(path);
+  if (!answer.directory) answer.directory = Probe([&] { return fileSystem_.DirectoryExists(path); });
+  return *answer.directory;
+}
+
+bool TProbeCache::IsMissing(std::u16string_view path) {
+  if (DirectoryExists(path)) return false;
+  Answer& answer = AnswerFor(path);
+  if (!answer.found) answer.found = Probe([&] { return fileSystem_.PathExists(path); });
+  return !*answer.found;
+}
+
+}  // namespace zelkora

@@ -1,0 +1,79 @@
+#pragma once
+// What validation learns from the file system, kept for a short while: a
+// path that stands in many values, or in both scopes, is probed once, and
+// a tick over unchanged trees probes nothing until answers age out. Each
+// answer is forgotten kLife after its probe, so a folder created or deleted
+// outside the program shows within a second, even when probing all paths
+// takes longer than that.
+//
+// Probes run with critical-error dialogs off. Inside a ProbeScope the error
+// mode is switched at the first real probe and back at the scope's end, so
+// a scope answered from memory makes no system call at all. A probe that
+// throws counts as a path that cannot be reached.
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "model/NameHash.h"
+
+namespace zelkora {
+
+class IFileSystem;
+
+class TProbeCache {
+ public:
+  using Clock = std::function<std::chrono::steady_clock::time_point()>;
+  // With the 200 ms timer, a change outside is seen within a second.
+  static constexpr std::chrono::milliseconds kLife{750};
+
+  explicit TProbeCache(IFileSystem& fileSystem, Clock clock = &std::chrono::steady_clock::now);
+  TProbeCache(const TProbeCache&) = delete;
+  TProbeCache& operator=(const TProbeCache&) = delete;
+
+  // Once per tick: forgets the answers that have grown too old.
+  void BeginTick();
+  // Changes whenever answers are forgotten: a tree validated under the same
+  // generation, and unchanged since, would get the same answers again.
+  std::uint64_t Generation() const { return generation_; }
+
+  // Neither an existing directory nor found by a directory search.
+  bool IsMissing(std::u16string_view path);
+  bool DirectoryExists(std::u16string_view path);
+
+  class ProbeScope {
+   public:
+    explicit ProbeScope(TProbeCache& cache) : cache_(cache) { ++cache_.scopes_; }
+    ~ProbeScope();
+    ProbeScope(const ProbeScope&) = delete;
+    ProbeScope& operator=(const ProbeScope&) = delete;
+
+   private:
+    TProbeCache& cache_;
+  };
+
+ private:
+  using TimePoint = std::chrono::steady_clock::time_point;
+  struct Answer {
+    std::optional<bool> directory;
+    std::optional<bool> found;
+    TimePoint probedAt;  // of the first probe for the path
+  };
+  Answer& AnswerFor(std::u16string_view path);
+  bool Probe(const std::function<bool()>& probe);
+
+  IFileSystem& fileSystem_;
+  Clock clock_;
+  // No answer is older than this.
+  TimePoint oldest_ = TimePoint::max();
+  std::uint64_t generation_ = 0;
+  // Paths compared as the file system compares names.
+  std::unordered_map<std::u16string, Answer, NameHash, SameNameEqual> answers_;
+  int scopes_ = 0;
+  bool errorModeEntered_ = false;
+};
+
+}  // namespace zelkora

@@ -26,10 +26,14 @@ clean_up
 # put SCOPE NAME TYPE DATA
 put() { wine reg add "$(key_of "$1")" /v "$prefix$2" /t "$3" /d "$4" /f >/dev/null 2>&1 || fail "could not set up $2"; }
 
-# "TYPE DATA" as reg.exe reports the value, or "absent".
+# "TYPE DATA" as reg.exe reports the value, or "absent". Under a heavy load
+# reg.exe has been seen to fail once on a value that is there: a miss is
+# asked again.
 stored() {
   local output line
-  output=$(wine reg query "$(key_of "$1")" /v "$prefix$2" 2>/dev/null | tr -d '\r') || { echo absent; return; }
+  output=$(wine reg query "$(key_of "$1")" /v "$prefix$2" 2>/dev/null | tr -d '\r') ||
+    output=$(sleep 0.5; wine reg query "$(key_of "$1")" /v "$prefix$2" 2>/dev/null | tr -d '\r') ||
+    { echo absent; return; }
   while IFS= read -r line; do
     if [[ $line =~ ^"    "$prefix$2"    "(REG_[A-Z_]+)("    "(.*))?$ ]]; then
       echo "${BASH_REMATCH[1]} ${BASH_REMATCH[3]}"

@@ -16,11 +16,13 @@ clean_up() {
 trap clean_up EXIT
 clean_up
 
-main_windows() { xdotool search --name '^Zelkora [0-9]' 2>/dev/null || true; }
+main_windows() { xdotool search --onlyvisible --name '^Zelkora [0-9]' 2>/dev/null || true; }
 
 start_program "$exe"
 first_pid=$E2E_PID
-first=$(wait_for_window '^Zelkora [0-9]')
+wait_for_window '^Zelkora [0-9]' >/dev/null
+first=$(main_windows | head -n 1)
+[[ -n $first ]] || fail "the first window is not shown"
 
 # The command line runs beside the window and says truly what it did.
 code=0

@@ -135,6 +135,7 @@ TEST(Editor, RestartGoesOnlyWhenTheChangesAreSavedOrGivenUp) {
   for (const Case& c : cases) {
     MemoryRegistry registry;
     registry.SetText(RegRoot::CurrentUser, TEditor::kUserKey, u"TEMP", u"C:\\Temp");
+    registry.SetText(RegRoot::LocalMachine, TEditor::kSystemKey, u"OS", u"Windows_NT");
     testing::FakeFileSystem fileSystem;
     testing::ScriptedPrompts prompts;
     TExclusions exclusions;

@@ -1,5 +1,7 @@
 #include "system/WriteAccess.h"
 
+#include <windows.h>
+
 #include <gtest/gtest.h>
 
 #include <memory>

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/Elevation.h"
+#include "platform/WideText.h"
 
 namespace zelkora::platform {
 namespace {
@@ -21,7 +24,12 @@ TEST(SingleInstance, EveryProcessGetsTheSameActivationMessage) {
   EXPECT_EQ(RegisterWindowMessageW(L"Zelkora: Activate Window"), message);
 }
 
-TEST(Elevation, AFileThatCannotStartIsReported) {
+TEST(Elevation, TheStartIsReported) {
+  // A program that ends at once by itself.
+  std::wstring system(MAX_PATH, L'\0');
+  system.resize(GetSystemDirectoryW(system.data(), MAX_PATH));
+  ASSERT_FALSE(system.empty());
+  EXPECT_TRUE(RunElevated(ToUtf16(system + L"\\hostname.exe"), nullptr));
   EXPECT_FALSE(RunElevated(u"C:\\no such folder\\zelkora.exe", nullptr));
   EXPECT_FALSE(RunElevated(u"", nullptr));
 }

@@ -627,8 +627,8 @@ void TfrmMain::ExecuteRestartAsAdmin() {
 
 void TfrmMain::BringToFront() {
   if (IsIconic(hwnd())) ShowWindow(hwnd(), SW_RESTORE);
-  // Refused when the system keeps the foreground elsewhere; the window then
-  // flashes in the task bar instead.
+  // The system may keep the foreground elsewhere; the window is restored
+  // all the same, and nothing more can be done.
   SetForegroundWindow(hwnd());
 }
 

@@ -175,6 +175,19 @@ bool TEditor::CloseQuery(bool askExitConfirmation) {
   }
 }
 
+bool TEditor::ReadyToRestart() {
+  if (!IsModified()) return true;
+  switch (services_.prompts.AskYesNoCancel(
+      _(u"All changes will be lost after switching user\r\nDo you want to save the changes?"))) {
+    case ModalResult::Yes:
+      return Save() != SaveOutcome::Cancelled;
+    case ModalResult::No:
+      return true;
+    default:
+      return false;
+  }
+}
+
 void TEditor::DeleteFocused(bool confirm) {
   // The tree is taken now: answering the question may move the focus.
   TETree* tree = activeTree_;

@@ -94,6 +94,10 @@ class TEditor final : public IPushInterface {
   // The close query's questions: false keeps the window open. Save errors
   // pass through (the window stays open).
   bool CloseQuery(bool askExitConfirmation);
+  // The questions before the program restarts with other rights: true lets
+  // it go. Only a save that wrote the changes, or the answer No, goes on;
+  // save errors pass through (the program stays).
+  bool ReadyToRestart();
 
   // Deletes the focused node of the active tree, asking first when
   // `confirm` is set. Precondition: the Delete command is enabled.

@@ -16,6 +16,7 @@
 #include "aids/ContentAssist.h"
 #include "dialogs/FormAddVar.h"
 #include "dialogs/FormOptions.h"
+#include "platform/SingleInstance.h"
 #include "platform/Version.h"
 #include "platform/WideText.h"
 #include "settings/OptionsWin.h"
@@ -218,6 +219,11 @@ int TfrmMain::RunMessageLoop() {
 }
 
 LRESULT TfrmMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  // A start that could not run beside this instance asks it to come forward.
+  if (message != 0 && message == platform::ActivationMessage()) {
+    BringToFront();
+    return 0;
+  }
   switch (message) {
     case WM_CREATE:
       OnCreate();
@@ -297,6 +303,7 @@ void TfrmMain::OnCreate() {
     }
   });
   dpi_ = DpiOf(hwnd());
+  platform::AcceptActivation(hwnd());
   INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_BAR_CLASSES | ICC_COOL_CLASSES | ICC_TAB_CLASSES |
                                                       ICC_TREEVIEW_CLASSES | ICC_LISTVIEW_CLASSES};
   InitCommonControlsEx(&controls);
@@ -600,6 +607,9 @@ void TfrmMain::Execute(CommandId id) {
     case CommandId::FileOptions:
       ExecuteOptions();
       break;
+    case CommandId::FileRestartAsAdmin:
+      ExecuteRestartAsAdmin();
+      break;
     case CommandId::ViewShowMain:
     case CommandId::ViewShowInterface:
     case CommandId::ViewShowUser: {
@@ -616,6 +626,24 @@ void TfrmMain::Execute(CommandId id) {
 void TfrmMain::ExecuteSave() {
   // Paint "Saving ..." before the registry is written.
   editor_->Save();
+}
+
+void TfrmMain::ExecuteRestartAsAdmin() {
+  if (!editor_->ReadyToRestart()) return;
+  // A refused consent prompt keeps this instance, and with it any changes
+  // the user gave up for the restart.
+  if (!services_.runElevated || !services_.runElevated(hwnd())) return;
+  // The elevated instance runs: this one ends at once, without the close
+  // query's questions and without saving the options. The message loop
+  // ends; the window goes with this object, outside the button's handling.
+  PostQuitMessage(0);
+}
+
+void TfrmMain::BringToFront() {
+  if (IsIconic(hwnd())) ShowWindow(hwnd(), SW_RESTORE);
+  // The system may keep the foreground elsewhere; the window is restored
+  // all the same, and nothing more can be done.
+  SetForegroundWindow(hwnd());
 }
 
 void TfrmMain::ExecuteOptions() {

@@ -40,6 +40,9 @@ struct MainWindowServices {
   // The INI file beside the program; empty or missing: the options live in
   // `registry`.
   std::u16string iniPath;
+  // Starts this program with administrator rights, the window owning the
+  // consent prompt; true when it was started.
+  std::function<bool(HWND owner)> runElevated;
 };
 
 class TfrmMain : public Window {
@@ -90,6 +93,8 @@ class TfrmMain : public Window {
   void ExecuteInsertFile();
   void ExecuteOpenFolder();
   void ExecuteSave();
+  void ExecuteRestartAsAdmin();
+  void BringToFront();
   void ApplyScopeAccess();
   void ExecuteOptions();
   void RestorePlacement();

@@ -7,7 +7,9 @@
 
 #include "dialogs/WinPrompts.h"
 #include "platform/Broadcast.h"
+#include "platform/Elevation.h"
 #include "platform/FileSystemWin.h"
+#include "platform/ProgramFile.h"
 #include "platform/RegistryWin.h"
 #include "platform/WideText.h"
 #include "settings/OptionsWin.h"
@@ -34,9 +36,12 @@ int RunEditor(int showCommand) {
   platform::WinRegistry registry;
   platform::WinFileSystem fileSystem;
   WinPrompts prompts;
+  WriteAccessCheck writeAccess(registry);
   MainWindowServices services{registry, fileSystem, prompts, ReadProcessVariable,
                               [] { platform::BroadcastEnvironmentChange(std::chrono::milliseconds(2000)); },
-                              ProbeSystemWriteAccess(registry), platform::ProgramIniPath()};
+                              writeAccess.HasWriteAccess(), platform::ProgramIniPath()};
+  // The new instance gets no parameters: it opens the editor.
+  services.runElevated = [](HWND owner) { return platform::RunElevated(platform::ToUtf16(platform::ProgramFilePath()), owner); };
   TfrmMain mainWindow(services);
   prompts.SetOwner(mainWindow.hwnd());
   mainWindow.Show(showCommand);

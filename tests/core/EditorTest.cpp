@@ -115,6 +115,57 @@ TEST(Editor, OnlyTheAnswerThatNamesTheLossLosesAnEdit) {
   }
 }
 
+TEST(Editor, RestartGoesOnlyWhenTheChangesAreSavedOrGivenUp) {
+  using A = ModalResult;
+  struct Case {
+    const char* what;
+    bool modified;
+    A answer;
+    bool saveFails;
+    bool restarts;
+    bool saved;
+  };
+  const Case cases[] = {
+      {"clean: no question", false, A::Cancel, false, true, false},
+      {"Yes saves first", true, A::Yes, false, true, true},
+      {"No gives the changes up", true, A::No, false, true, false},
+      {"Cancel stays", true, A::Cancel, false, false, false},
+      {"a failed save stays", true, A::Yes, true, false, false},
+  };
+  for (const Case& c : cases) {
+    MemoryRegistry registry;
+    registry.SetText(RegRoot::CurrentUser, TEditor::kUserKey, u"TEMP", u"C:\\Temp");
+    registry.SetText(RegRoot::LocalMachine, TEditor::kSystemKey, u"OS", u"Windows_NT");
+    testing::FakeFileSystem fileSystem;
+    testing::ScriptedPrompts prompts;
+    TExclusions exclusions;
+    TEditor editor({registry, fileSystem, prompts}, EditorSystem{}, exclusions);
+    editor.Start(true);
+    if (c.modified) {
+      TETree& user = editor.UserTree();
+      editor.EnterTree(user);
+      user.ActivateNode(user.FindVariable(u"TEMP"));
+      editor.DeleteFocused(false);
+    }
+    prompts.answer = c.answer;
+    if (c.saveFails) registry.FailWritesFrom(registry.WriteCount() + 1);
+    bool restarts = false;
+    if (c.saveFails) {
+      EXPECT_ANY_THROW(editor.ReadyToRestart()) << c.what;
+    } else {
+      restarts = editor.ReadyToRestart();
+    }
+    EXPECT_EQ(restarts, c.restarts) << c.what;
+    EXPECT_EQ(prompts.shown.size(), c.modified ? 1u : 0u) << c.what;
+    if (c.modified) {
+      EXPECT_EQ(prompts.shown[0], u"All changes will be lost after switching user\r\nDo you want to save the changes?")
+          << c.what;
+    }
+    EXPECT_EQ(!registry.GetText(RegRoot::CurrentUser, TEditor::kUserKey, u"TEMP"), c.saved) << c.what;
+    EXPECT_EQ(editor.IsModified(), c.modified && !c.saved) << c.what;
+  }
+}
+
 TEST(Translate, FormatTextFillsPlaceholdersInOnePass) {
   struct Case {
     std::u16string_view templ;

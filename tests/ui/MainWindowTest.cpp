@@ -19,6 +19,7 @@
 #include "doubles/FakeFileSystem.h"
 #include "doubles/MemoryRegistry.h"
 #include "doubles/ScriptedPrompts.h"
+#include "platform/SingleInstance.h"
 #include "settings/IniFileWin.h"
 
 namespace zelkora::ui {
@@ -60,6 +61,7 @@ class MainWindowTest : public ::testing::Test {
                                   return name == u"USERNAME" ? std::u16string(u"tester") : std::u16string();
                                 },
                                 [this] { ++broadcasts; }, writeAccess, iniPath};
+    services.runElevated = runElevated;
     window = std::make_unique<TfrmMain>(services);
     ShowWindow(window->hwnd(), SW_SHOW);
     Pump();
@@ -103,6 +105,7 @@ class MainWindowTest : public ::testing::Test {
   ScriptedPrompts prompts;
   std::u16string iniPath;  // empty: the options live in `registry`
   int broadcasts = 0;
+  std::function<bool(HWND)> runElevated;
   std::unique_ptr<TfrmMain> window;
 };
 
@@ -594,6 +597,75 @@ TEST_F(MainWindowTest, RestartAsAdministratorIsOfferedExactlyWithoutWriteAccess)
     EXPECT_EQ((menuState & MF_GRAYED) == 0, !writeAccess) << writeAccess;
     window.reset();
   }
+}
+
+TEST_F(MainWindowTest, RestartAsAdministratorEndsOnlyOnceTheElevatedInstanceRuns) {
+  using A = ModalResult;
+  struct Case {
+    const char* what;
+    bool modified;
+    A answer;
+    bool saveFails;
+    bool elevationStarts;
+    int starts;  // elevated starts asked for
+    bool ends;
+    bool saved;
+  };
+  const Case cases[] = {
+      {"clean", false, A::Yes, false, true, 1, true, false},
+      {"Cancel", true, A::Cancel, false, true, 0, false, false},
+      {"No", true, A::No, false, true, 1, true, false},
+      {"Yes", true, A::Yes, false, true, 1, true, true},
+      {"Yes, the save fails", true, A::Yes, true, true, 0, false, false},
+      {"No, the consent is refused", true, A::No, false, false, 1, false, false},
+  };
+  for (const Case& c : cases) {
+    int starts = 0;
+    HWND owner = nullptr;
+    runElevated = [&](HWND window) {
+      ++starts;
+      owner = window;
+      return c.elevationStarts;
+    };
+    registry.SetText(RegRoot::CurrentUser, kUserKey, u"TEMP", u"C:\\Temp");
+    Open(false);
+    if (c.modified) {
+      Select(window->userView(), u"TEMP");
+      window->RunCommand(C::EditDelete);
+    }
+    prompts.shown.clear();
+    prompts.answer = c.answer;
+    if (c.saveFails) registry.FailWritesFrom(registry.WriteCount() + 1);
+    const bool settingsBefore = registry.HasKey(RegRoot::CurrentUser, u"Software\\Zelkora");
+    window->RunCommand(C::FileRestartAsAdmin);
+    registry.ClearWriteFailures();
+    MSG quit{};
+    EXPECT_EQ(PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE) != FALSE, c.ends) << c.what;
+    EXPECT_EQ(starts, c.starts) << c.what;
+    if (starts > 0) EXPECT_EQ(owner, window->hwnd()) << c.what;
+    EXPECT_EQ(!Stored(u"TEMP"), c.saved) << c.what;
+    EXPECT_EQ(window->editor().IsModified(), c.modified && !c.saved) << c.what << ": refused or stopped keeps the edits";
+    EXPECT_EQ(registry.HasKey(RegRoot::CurrentUser, u"Software\\Zelkora"), settingsBefore)
+        << c.what << ": no options saved";
+    // The restart question, and the error of a failed save, and nothing else.
+    EXPECT_EQ(prompts.shown.size(), (c.modified ? 1u : 0u) + (c.saveFails ? 1u : 0u)) << c.what;
+    window.reset();
+  }
+}
+
+TEST_F(MainWindowTest, TheActivationMessageBringsAMinimisedWindowBack) {
+  Open();
+  ShowWindow(window->hwnd(), SW_MINIMIZE);
+  Pump();
+  ASSERT_TRUE(IsIconic(window->hwnd()));
+  // As a start that may not run beside this instance sends it.
+  platform::ActivateRunningInstance();
+  for (int tries = 0; tries < 50 && IsIconic(window->hwnd()); ++tries) {
+    Pump();
+    Sleep(20);
+  }
+  EXPECT_FALSE(IsIconic(window->hwnd()));
+  EXPECT_TRUE(IsWindowVisible(window->hwnd()));
 }
 
 // Whether all of `control` waits to be painted.

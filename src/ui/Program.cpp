@@ -8,7 +8,9 @@
 #include "dialogs/WinPrompts.h"
 #include "platform/Broadcast.h"
 #include "platform/FileSystemWin.h"
+#include "platform/HiveWin.h"
 #include "platform/RegistryWin.h"
+#include "platform/Security.h"
 #include "platform/WideText.h"
 #include "settings/OptionsWin.h"
 #include "system/WriteAccess.h"
@@ -34,9 +36,11 @@ int RunEditor(int showCommand) {
   platform::WinRegistry registry;
   platform::WinFileSystem fileSystem;
   WinPrompts prompts;
+  platform::WinAccounts accounts;
+  platform::WinHiveLoader hives;
   MainWindowServices services{registry, fileSystem, prompts, ReadProcessVariable,
                               [] { platform::BroadcastEnvironmentChange(std::chrono::milliseconds(2000)); },
-                              ProbeSystemWriteAccess(registry), platform::ProgramIniPath()};
+                              ProbeSystemWriteAccess(registry), platform::ProgramIniPath(), &accounts, &hives};
   TfrmMain mainWindow(services);
   prompts.SetOwner(mainWindow.hwnd());
   mainWindow.Show(showCommand);

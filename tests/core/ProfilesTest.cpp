@@ -180,6 +180,7 @@ TEST_F(HiveSwitch, TheSaveQuestionDecidesWhatHappensToUnsavedEdits) {
                         Case{ModalResult::Yes, true, true}}) {
     const std::string what = "answer " + std::to_string(static_cast<int>(c.answer));
     MemoryRegistry registry;
+    registry.SetText(RegRoot::LocalMachine, TEditor::kSystemKey, u"OS", u"Windows_NT");
     registry.SetText(RegRoot::CurrentUser, TEditor::kUserKey, u"MINE", u"1");
     registry.CreateKey(RegRoot::Users, std::u16string(kDave) + u"\\Environment");
     testing::ScriptedPrompts prompts;

@@ -44,6 +44,8 @@ class FakeHiveLoader final : public IHiveLoader {
     } catch (const RegistryError&) {
       return nullptr;
     }
+    // A profile's hive holds its user's Environment key.
+    registry_.CreateKey(RegRoot::Users, std::u16string(name) + u"\\Environment");
     loads.emplace_back(name);
     return std::make_unique<Hive>(*this, std::u16string(name));
   }

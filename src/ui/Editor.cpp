@@ -2,6 +2,7 @@
 
 #include "dialogs/Prompts.h"
 #include "model/PathRules.h"
+#include "model/TextServices.h"
 #include "ui/Translate.h"
 
 namespace zelkora {
@@ -134,9 +135,56 @@ void TEditor::Refresh() {
   ReloadTrees();
 }
 
-bool TEditor::ReloadTrees() {
-  userTree_.LoadFromRegistry(RegRoot::CurrentUser, std::u16string(kUserKey));
-  AddReadOnlyVariables(userTree_, kUserReadOnlyVariables);
+bool TEditor::ReloadTrees() { return ReloadTreesFor(shownUser_, shownUserLoggedIn_); }
+
+bool TEditor::SwitchUser(const UserInfo& user, bool loggedIn) {
+  if (IsModified()) {
+    switch (services_.prompts.AskYesNoCancel(
+        _(u"All changes will be lost after switching user\r\nDo you want to save the changes?"))) {
+      case ModalResult::Yes:
+        // A save given up at its own question wrote nothing: the edits stay.
+        if (Save() == SaveOutcome::Cancelled) return false;
+        break;
+      case ModalResult::No:
+        break;
+      default:
+        return false;
+    }
+  }
+  return ReloadTreesFor(user, loggedIn);
+}
+
+bool TEditor::ReloadTreesFor(const std::optional<UserInfo>& user, bool loggedIn) {
+  std::unique_ptr<ILoadedHive> hive;
+  std::u16string hiveName;
+  if (user && !user->Sid.empty()) {
+    // A hive already under HKEY_USERS (the user is logged on, or it is the
+    // one loaded here before) is used where it is: loading it again fails.
+    const bool present = services_.registry.Open(RegRoot::Users, user->Sid, RegAccess::Read) != nullptr;
+    if (present && loadedHive_ && SameName(loadedHiveName_, user->Sid)) {
+      hive = std::move(loadedHive_);
+      hiveName = std::move(loadedHiveName_);
+    } else if (!present) {
+      if (system_.hives != nullptr) {
+        hive = system_.hives->Load(user->Sid, user->ProfileFolder + u"\\ntuser.dat");
+      }
+      if (!hive) {
+        services_.prompts.ShowMessage(FormatText(_(u"Can not load profile of the user '%s'"), user->Name),
+                                      MessageKind::Error);
+        return false;
+      }
+      hiveName = user->Sid;
+    }
+    userTree_.LoadFromRegistry(RegRoot::Users, u"\\" + user->Sid + std::u16string(kUserKey));
+  } else {
+    userTree_.LoadFromRegistry(RegRoot::CurrentUser, std::u16string(kUserKey));
+  }
+  if (loggedIn) AddReadOnlyVariables(userTree_, kUserReadOnlyVariables);
+  // The previous user's hive goes only now that nothing reads it any more.
+  loadedHive_ = std::move(hive);
+  loadedHiveName_ = std::move(hiveName);
+  shownUser_ = user;
+  shownUserLoggedIn_ = loggedIn;
   sysTree_.LoadFromRegistry(RegRoot::LocalMachine, std::u16string(kSystemKey));
   AddReadOnlyVariables(sysTree_, kSystemReadOnlyVariables);
   sysTree_.ShowReadOnly(showReadOnly_);

@@ -8,6 +8,8 @@
 // "Saving ..." status; nothing else throws.
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,6 +17,8 @@
 #include "model/ProbeCache.h"
 #include "model/UndoStack.h"
 #include "settings/Exclusions.h"
+#include "system/Hives.h"
+#include "system/Profiles.h"
 #include "ui/CommandTable.h"
 
 namespace zelkora {
@@ -30,6 +34,8 @@ struct EditorSystem {
   // Shows status field 1 at once (image, text); image -1 clears it.
   std::function<void(int image, std::u16string_view text)> showSaveStatus;
   bool hasWriteAccess = true;
+  // Loads other users' hives; without it only the logged-in user is shown.
+  IHiveLoader* hives = nullptr;
 };
 
 class TEditor final : public IPushInterface {
@@ -83,8 +89,18 @@ class TEditor final : public IPushInterface {
   // Reloads from the registry, asking first when there are unsaved changes;
   // only the answer Yes gives the edits up.
   void Refresh();
-  // Reloads both trees and forgets the undo history.
+  // Reloads both trees and forgets the undo history; false, with an error
+  // box and nothing changed, when the shown user's hive cannot be loaded.
   bool ReloadTrees();
+
+  // Moves the user tree to `user` (`loggedIn`: the account the program runs
+  // under), asking first to save unsaved changes. False when the user tree
+  // stays with the user it showed: Cancel, or a hive that cannot be loaded.
+  // Save errors pass through.
+  bool SwitchUser(const UserInfo& user, bool loggedIn);
+  // The user whose hive the user tree shows; nullopt for the logged-in
+  // user's own key.
+  const std::optional<UserInfo>& ShownUser() const { return shownUser_; }
   void ShowReadOnly(bool show);
   // One validation pass over both trees (a tick of the timer): each path
   // probed once, and nothing probed again while the trees are unchanged and
@@ -109,6 +125,7 @@ class TEditor final : public IPushInterface {
 
  private:
   void AddReadOnlyVariables(TETree& tree, std::initializer_list<std::u16string_view> names);
+  bool ReloadTreesFor(const std::optional<UserInfo>& user, bool loggedIn);
 
   TreeServices services_;
   EditorSystem system_;
@@ -124,6 +141,12 @@ class TEditor final : public IPushInterface {
   std::int32_t baseState_ = 0;
   bool outsideChanges_ = false;
   bool showReadOnly_ = true;
+  std::optional<UserInfo> shownUser_;
+  bool shownUserLoggedIn_ = true;
+  // The hive this program loaded for the shown user, if it had to: it is
+  // unloaded when the user tree moves on and when the editor goes.
+  std::unique_ptr<ILoadedHive> loadedHive_;
+  std::u16string loadedHiveName_;
 };
 
 }  // namespace zelkora

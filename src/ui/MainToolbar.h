@@ -23,6 +23,7 @@ class MainToolbar {
               std::vector<ToolRow::List> userLists);
   HWND rebar() const { return rebar_; }
   HWND toolbar() const { return toolbar_; }
+  HWND UserList(int id) const { return userRow_.ListWindow(id); }
   int Height() const;
 
   void UpdateCommand(CommandId id, bool enabled, bool checked);

@@ -11,6 +11,7 @@
 #include <exception>
 #include <limits>
 #include <new>
+#include <optional>
 #include <vector>
 
 #include "aids/ContentAssist.h"
@@ -243,6 +244,10 @@ LRESULT TfrmMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     case WM_COMMAND:
+      if (LOWORD(wParam) == kUserListId && HIWORD(wParam) == CBN_SELCHANGE) {
+        OnUserSelected();
+        return 0;
+      }
       OnCommand(LOWORD(wParam));
       return 0;
     case WM_NOTIFY:
@@ -327,15 +332,12 @@ void TfrmMain::OnCreate() {
   SetMenu(hwnd(), mainMenu_.get());
   treeMenu_ = BuildTreeContextMenu();
   toolbarMenu_ = BuildToolbarMenu();
-  // Until other languages, skins and users can be chosen, each list shows
-  // what is in force.
-  const std::wstring userName = platform::ToWide(services_.readProcessVariable(u"USERNAME"));
-  const std::wstring userDomain = platform::ToWide(services_.readProcessVariable(u"USERDOMAIN"));
-  const std::wstring loggedIn = userDomain + L"\\" + userName + L" " + Text(u"[logged in]");
+  // Until other languages and skins can be chosen, each list shows what is
+  // in force. The users come once the trees are loaded.
   toolbar_.Create(hwnd(), kRebarId, toolbarImages_.get(),
                   {{kLanguageListId, Text(u" &Language: "), 120, {L"English"}, 0, true},
                    {kSkinListId, Text(u" &Skin: "), 100, {L"Default"}, 0, true}},
-                  {{kUserListId, L"", 170, {loggedIn}, 0, false}});
+                  {{kUserListId, L"", 170, {}, -1, false}});
   for (const ToolbarBand& band : kToolbarBands) {
     if (const ToolbarRecord* record = options_->FindToolbar(band.name)) toolbar_.SetBandVisible(band.band, record->visible);
   }
@@ -384,6 +386,7 @@ void TfrmMain::OnCreate() {
   system.readProcessVariable = services_.readProcessVariable;
   system.broadcastChange = services_.broadcastChange;
   system.hasWriteAccess = services_.hasWriteAccess;
+  system.hives = services_.hives;
   system.showSaveStatus = [this](int image, std::u16string_view text) {
     statusBar_.SetField(kModifiedField, image, platform::ToWide(text));
     UpdateWindow(statusBar_.hwnd());
@@ -406,6 +409,7 @@ void TfrmMain::OnCreate() {
   systemView_ = makeView(editor_->SystemTree(), systemPanel_, kSystemTreeId);
   userView_ = makeView(editor_->UserTree(), userPanel_, kUserTreeId);
   ApplyScopeAccess();
+  FillUserSelector();
   SetTimer(hwnd(), kVerifyTimer, kVerifyPeriodMs, nullptr);
 
   RECT client{};
@@ -417,6 +421,56 @@ void TfrmMain::OnCreate() {
   // Every control with hints exists by now.
   KeepHintsUp(hwnd());
   SetFocus(userView_->hwnd());
+}
+
+HWND TfrmMain::userSelector() const { return toolbar_.UserList(kUserListId); }
+
+void TfrmMain::FillUserSelector() {
+  std::optional<UserInfo> loggedIn;
+  if (services_.accounts != nullptr) loggedIn = services_.accounts->LoggedInUser();
+  if (!loggedIn) {
+    // The program's own environment names the account when the system
+    // cannot.
+    loggedIn.emplace();
+    loggedIn->Name = services_.readProcessVariable(u"USERNAME");
+    loggedIn->Domain = services_.readProcessVariable(u"USERDOMAIN");
+  }
+  // Without write access the profile list is not read at all.
+  const bool canSwitch = services_.hasWriteAccess && services_.accounts != nullptr && services_.hives != nullptr;
+  std::vector<UserInfo> profiles;
+  if (canSwitch) profiles = GetUsers(services_.registry, *services_.accounts);
+  users_ = BuildUserSelector(profiles, loggedIn, canSwitch, services_.fileSystem);
+  if (users_.loggedIn) currentUser_ = static_cast<int>(*users_.loggedIn);
+  const HWND list = userSelector();
+  SendMessageW(list, WM_SETREDRAW, FALSE, 0);
+  SendMessageW(list, CB_RESETCONTENT, 0, 0);
+  for (const std::u16string& caption : users_.captions) {
+    SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(platform::ToWide(caption).c_str()));
+  }
+  SendMessageW(list, CB_SETCURSEL, static_cast<WPARAM>(currentUser_), 0);
+  SendMessageW(list, WM_SETREDRAW, TRUE, 0);
+  EnableWindow(list, users_.enabled);
+}
+
+void TfrmMain::OnUserSelected() {
+  const HWND list = userSelector();
+  const LRESULT picked = SendMessageW(list, CB_GETCURSEL, 0, 0);
+  if (picked < 0 || static_cast<std::size_t>(picked) >= users_.users.size() || picked == currentUser_) return;
+  if (TETreeView* view = ActiveView(); view != nullptr && view->IsEditing()) view->FinishEdit();
+  bool switched = false;
+  try {
+    const auto index = static_cast<std::size_t>(picked);
+    switched = editor_->SwitchUser(users_.users[index], users_.loggedIn == index);
+  } catch (const std::exception& error) {
+    ReportError(error);
+  }
+  if (switched) {
+    currentUser_ = static_cast<int>(picked);
+    ApplyScopeAccess();
+  } else {
+    SendMessageW(list, CB_SETCURSEL, static_cast<WPARAM>(currentUser_), 0);
+  }
+  OnIdle();
 }
 
 // A scope without write access, or one that could not be read whole, is

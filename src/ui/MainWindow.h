@@ -14,6 +14,8 @@
 #include "dialogs/Prompts.h"
 #include "model/FileSystem.h"
 #include "settings/Options.h"
+#include "system/Hives.h"
+#include "system/Profiles.h"
 #include "system/Registry.h"
 #include "ui/CommandTable.h"
 #include "ui/Editor.h"
@@ -40,6 +42,10 @@ struct MainWindowServices {
   // The INI file beside the program; empty or missing: the options live in
   // `registry`.
   std::u16string iniPath;
+  // Other users' profiles; without them the selector holds the logged-in
+  // user alone.
+  IAccounts* accounts = nullptr;
+  IHiveLoader* hives = nullptr;
   // Starts this program with administrator rights, the window owning the
   // consent prompt; true when it was started.
   std::function<bool(HWND owner)> runElevated;
@@ -72,6 +78,9 @@ class TfrmMain : public Window {
   TETreeView& userView() { return *userView_; }
   const StatusBar& statusBar() const { return statusBar_; }
   const Panel& systemPanel() const { return systemPanel_; }
+  HWND userSelector() const;
+  // Rebuilds the user selector and selects the logged-in user.
+  void FillUserSelector();
 
  protected:
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -80,6 +89,7 @@ class TfrmMain : public Window {
   void OnCreate();
   void OnSize();
   void OnCommand(int commandId);
+  void OnUserSelected();
   LRESULT OnNotify(NMHDR& header);
   bool OnClose();
   void OnActivate(bool active);
@@ -143,6 +153,9 @@ class TfrmMain : public Window {
   std::array<bool, kCommandCount> checked_{};
   bool commandsKnown_ = false;
   std::unique_ptr<std::remove_pointer_t<HACCEL>, AcceleratorDeleter> accelerators_;
+  // The selector's entries, and the one whose variables the user tree shows.
+  UserSelectorEntries users_;
+  int currentUser_ = 0;
 };
 
 }  // namespace zelkora::ui

@@ -9,8 +9,10 @@
 #include "platform/Broadcast.h"
 #include "platform/Elevation.h"
 #include "platform/FileSystemWin.h"
+#include "platform/HiveWin.h"
 #include "platform/ProgramFile.h"
 #include "platform/RegistryWin.h"
+#include "platform/Security.h"
 #include "platform/WideText.h"
 #include "settings/OptionsWin.h"
 #include "system/WriteAccess.h"
@@ -37,11 +39,15 @@ int RunEditor(int showCommand) {
   platform::WinFileSystem fileSystem;
   WinPrompts prompts;
   WriteAccessCheck writeAccess(registry);
+  platform::WinAccounts accounts;
+  platform::WinHiveLoader hives;
   MainWindowServices services{registry, fileSystem, prompts, ReadProcessVariable,
                               [] { platform::BroadcastEnvironmentChange(std::chrono::milliseconds(2000)); },
-                              writeAccess.HasWriteAccess(), platform::ProgramIniPath()};
+                              writeAccess.HasWriteAccess(), platform::ProgramIniPath(), &accounts, &hives};
   // The new instance gets no parameters: it opens the editor.
-  services.runElevated = [](HWND owner) { return platform::RunElevated(platform::ToUtf16(platform::ProgramFilePath()), owner); };
+  services.runElevated = [](HWND owner) {
+    return platform::RunElevated(platform::ToUtf16(platform::ProgramFilePath()), owner);
+  };
   TfrmMain mainWindow(services);
   prompts.SetOwner(mainWindow.hwnd());
   mainWindow.Show(showCommand);

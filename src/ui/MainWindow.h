@@ -8,6 +8,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <type_traits>
 
@@ -40,6 +41,9 @@ struct MainWindowServices {
   // The INI file beside the program; empty or missing: the options live in
   // `registry`.
   std::u16string iniPath;
+  // Asks where a backup goes, proposing `name`; nullopt when the user
+  // cancels. Unset: the system's save dialog.
+  std::function<std::optional<std::u16string>(std::u16string_view name)> chooseBackupFile;
 };
 
 class TfrmMain : public Window {
@@ -90,6 +94,8 @@ class TfrmMain : public Window {
   void ExecuteInsertFile();
   void ExecuteOpenFolder();
   void ExecuteSave();
+  void ExecuteBackup();
+  std::optional<std::u16string> AskBackupFile(std::u16string_view name);
   void ApplyScopeAccess();
   void ExecuteOptions();
   void RestorePlacement();

@@ -69,7 +69,8 @@ class ScriptBuilder {
 
  private:
   bool Value(const RegValue& value) {
-    std::u16string line = value.name.empty() ? u"@=" : u"\"" + EscapeRegString(value.name) + u"\"=";
+    std::u16string line = u"@=";
+    if (!value.name.empty()) line = u'"' + EscapeRegString(value.name).append(u"\"=");
     const auto& bytes = value.bytes;
     switch (value.type) {
       case RegType::String:

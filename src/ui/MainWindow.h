@@ -43,7 +43,7 @@ struct MainWindowServices {
   std::u16string iniPath;
   // Asks where a backup goes, proposing `name`; nullopt when the user
   // cancels. Unset: the system's save dialog.
-  std::function<std::optional<std::u16string>(std::u16string_view name)> chooseBackupFile;
+  std::function<std::optional<std::u16string>(std::u16string_view name)> chooseBackupFile{};
 };
 
 class TfrmMain : public Window {

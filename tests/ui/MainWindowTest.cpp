@@ -567,8 +567,8 @@ TEST_F(MainWindowTest, BackupWritesWhatTheRegistryHoldsAndReportsAFailedWrite) {
     return answer;
   };
   Open();
-  EXPECT_TRUE(window->IsCommandEnabledNow(C::FileBackup));
   Select(window->userView(), u"TEMP");
+  EXPECT_TRUE(window->IsCommandEnabledNow(C::FileBackup));
   window->RunCommand(C::EditDelete);  // unsaved: the backup still holds TEMP
   ASSERT_EQ(window->editor().UserTree().FindVariable(u"TEMP"), nullptr);
   prompts.shown.clear();

@@ -12,15 +12,20 @@
 #include <limits>
 #include <new>
 #include <optional>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "aids/ContentAssist.h"
 #include "dialogs/FormAddVar.h"
 #include "dialogs/FormOptions.h"
 #include "platform/SingleInstance.h"
+#include "platform/AnsiText.h"
+#include "platform/FileReplace.h"
 #include "platform/Version.h"
 #include "platform/WideText.h"
 #include "settings/OptionsWin.h"
+#include "system/Backup.h"
 #include "ui/Dpi.h"
 #include "ui/Hints.h"
 #include "ui/OpenFolder.h"
@@ -108,6 +113,14 @@ std::u16string ErrorText(const std::exception& error) {
   std::wstring wide(static_cast<std::size_t>(MultiByteToWideChar(CP_UTF8, 0, what, length, nullptr, 0)), L'\0');
   MultiByteToWideChar(CP_UTF8, 0, what, length, wide.data(), static_cast<int>(wide.size()));
   return platform::ToUtf16(wide);
+}
+
+// The logged-on user, named in the backup's user section.
+std::u16string CurrentUserName() {
+  std::vector<wchar_t> name(257, L'\0');
+  auto size = static_cast<DWORD>(name.size());
+  if (!GetUserNameW(name.data(), &size)) return {};
+  return platform::ToUtf16(name.data());
 }
 
 MainToolbar::Band BandOf(CommandId id) {
@@ -594,6 +607,9 @@ void TfrmMain::Execute(CommandId id) {
     case CommandId::FileSave:
       ExecuteSave();
       break;
+    case CommandId::FileBackup:
+      ExecuteBackup();
+      break;
     case CommandId::EditRefresh:
       editor_->Refresh();
       ApplyScopeAccess();
@@ -698,6 +714,39 @@ void TfrmMain::BringToFront() {
   // The system may keep the foreground elsewhere; the window is restored
   // all the same, and nothing more can be done.
   SetForegroundWindow(hwnd());
+}
+
+void TfrmMain::ExecuteBackup() {
+  SYSTEMTIME now{};
+  GetLocalTime(&now);
+  const std::u16string name = BackupFileName(now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond);
+  const std::optional<std::u16string> file =
+      services_.chooseBackupFile ? services_.chooseBackupFile(name) : AskBackupFile(name);
+  if (!file) return;
+  // The registry as it is now: edits not saved yet are not in the backup.
+  const auto sections = ReadBackupSections(services_.registry, EnvironmentBackupKeys(CurrentUserName()));
+  platform::WriteWholeFile(*file, WriteRegScript(sections, platform::ToAnsiExactly));
+}
+
+std::optional<std::u16string> TfrmMain::AskBackupFile(std::u16string_view name) {
+  std::vector<wchar_t> path(32768, L'\0');
+  std::copy(name.begin(), name.end(), path.begin());
+  // Each filter part ends with a NUL, the list with another.
+  std::wstring filter = Text(u"Registry Files (*.reg)") + L'\0' + L"*.reg" + L'\0';
+  OPENFILENAMEW save{};
+  save.lStructSize = sizeof(save);
+  save.hwndOwner = hwnd();
+  save.lpstrFilter = filter.c_str();
+  save.lpstrFile = path.data();
+  save.nMaxFile = static_cast<DWORD>(path.size());
+  save.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST;
+  if (!GetSaveFileNameW(&save)) {
+    if (const DWORD error = CommDlgExtendedError(); error != 0) {
+      throw std::runtime_error("The save dialog failed: error " + std::to_string(error));
+    }
+    return std::nullopt;
+  }
+  return platform::ToUtf16(path.data());
 }
 
 void TfrmMain::ExecuteOptions() {

@@ -8,6 +8,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <type_traits>
 
@@ -49,6 +50,9 @@ struct MainWindowServices {
   // Starts this program with administrator rights, the window owning the
   // consent prompt; true when it was started.
   std::function<bool(HWND owner)> runElevated;
+  // Asks where a backup goes, proposing `name`; nullopt when the user
+  // cancels. Unset: the system's save dialog.
+  std::function<std::optional<std::u16string>(std::u16string_view name)> chooseBackupFile{};
 };
 
 class TfrmMain : public Window {
@@ -105,6 +109,8 @@ class TfrmMain : public Window {
   void ExecuteSave();
   void ExecuteRestartAsAdmin();
   void BringToFront();
+  void ExecuteBackup();
+  std::optional<std::u16string> AskBackupFile(std::u16string_view name);
   void ApplyScopeAccess();
   void ExecuteOptions();
   void RestorePlacement();

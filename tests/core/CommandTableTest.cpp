@@ -17,9 +17,9 @@ std::set<CommandId> EnabledIn(const EditorState& state) {
 
 using C = CommandId;
 // Commands every state enables: nothing they need can be missing.
-const std::set<CommandId> kAlways{C::FileExit,          C::FileOptions,       C::ViewShowInformation,
-                                  C::ViewShowReadOnly,  C::ViewShowMain,      C::ViewShowInterface,
-                                  C::ViewShowUser,      C::EditRefresh};
+const std::set<CommandId> kAlways{C::FileExit,          C::FileBackup,      C::FileOptions,
+                                  C::ViewShowInformation, C::ViewShowReadOnly, C::ViewShowMain,
+                                  C::ViewShowInterface, C::ViewShowUser,      C::EditRefresh};
 
 std::set<CommandId> With(std::set<CommandId> extra) {
   extra.insert(kAlways.begin(), kAlways.end());

@@ -7,6 +7,10 @@
 #include <algorithm>
 #include <cstring>
 #include <cwchar>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
 #include <functional>
 #include <memory>
 #include <new>
@@ -20,6 +24,7 @@
 #include "doubles/MemoryRegistry.h"
 #include "doubles/ScriptedPrompts.h"
 #include "platform/SingleInstance.h"
+#include "platform/WideText.h"
 #include "settings/IniFileWin.h"
 
 namespace zelkora::ui {
@@ -62,6 +67,7 @@ class MainWindowTest : public ::testing::Test {
                                 },
                                 [this] { ++broadcasts; }, writeAccess, iniPath};
     services.runElevated = runElevated;
+    services.chooseBackupFile = chooseBackupFile;
     window = std::make_unique<TfrmMain>(services);
     ShowWindow(window->hwnd(), SW_SHOW);
     Pump();
@@ -106,6 +112,7 @@ class MainWindowTest : public ::testing::Test {
   std::u16string iniPath;  // empty: the options live in `registry`
   int broadcasts = 0;
   std::function<bool(HWND)> runElevated;
+  std::function<std::optional<std::u16string>(std::u16string_view)> chooseBackupFile;
   std::unique_ptr<TfrmMain> window;
 };
 
@@ -580,6 +587,50 @@ TEST_F(MainWindowTest, CollapsingMovesTheFocusToTheVisibleVariable) {
   }
   window->RunCommand(C::EditDelete);
   EXPECT_FALSE(view.tree().IsExist(u"LIST")) << "Delete acts on the variable that is seen";
+}
+
+TEST_F(MainWindowTest, BackupWritesWhatTheRegistryHoldsAndReportsAFailedWrite) {
+  wchar_t folder[MAX_PATH + 1] = {};
+  ASSERT_NE(GetTempPathW(MAX_PATH, folder), 0u);
+  const std::wstring file = folder + std::wstring(L"zelkora-backup-") + std::to_wstring(GetCurrentProcessId()) + L".reg";
+  std::optional<std::u16string> answer = platform::ToUtf16(file);
+  std::u16string proposed;
+  chooseBackupFile = [&](std::u16string_view name) {
+    proposed = name;
+    return answer;
+  };
+  Open();
+  Select(window->userView(), u"TEMP");
+  EXPECT_TRUE(window->IsCommandEnabledNow(C::FileBackup));
+  window->RunCommand(C::EditDelete);  // unsaved: the backup still holds TEMP
+  ASSERT_EQ(window->editor().UserTree().FindVariable(u"TEMP"), nullptr);
+  prompts.shown.clear();
+
+  window->RunCommand(C::FileBackup);
+  EXPECT_TRUE(prompts.shown.empty());
+  EXPECT_EQ(proposed.size(), std::u16string_view(u"backup_yymmdd_hhnnss.reg").size());
+  EXPECT_EQ(proposed.rfind(u"backup_", 0), 0u);
+  std::ifstream in(std::filesystem::path(file), std::ios::binary);
+  const std::string script{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  in.close();
+  EXPECT_EQ(script.rfind("REGEDIT4\r\n\r\n; User: ", 0), 0u) << script;
+  EXPECT_NE(script.find("[HKEY_CURRENT_USER\\Environment]\r\n\"PATH\"=hex(2):43,3A,5C,61,3B"), std::string::npos);
+  EXPECT_NE(script.find("\"TEMP\"=\"C:\\\\Temp\"\r\n"), std::string::npos) << script;
+  EXPECT_NE(script.find("; System variables\r\n[HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Control\\Session "
+                        "Manager\\Environment]\r\n"),
+            std::string::npos);
+  EXPECT_NE(script.find("\"OS\"=\"Windows_NT\"\r\n"), std::string::npos);
+
+  // Cancelled: the file stays as it is.
+  ASSERT_TRUE(DeleteFileW(file.c_str()));
+  answer.reset();
+  window->RunCommand(C::FileBackup);
+  EXPECT_EQ(GetFileAttributesW(file.c_str()), INVALID_FILE_ATTRIBUTES);
+
+  answer = platform::ToUtf16(file) + u".missing\\backup.reg";
+  window->RunCommand(C::FileBackup);
+  ASSERT_EQ(prompts.shown.size(), 1u);
+  EXPECT_NE(prompts.shown[0].find(u"backup.reg"), std::u16string::npos);
 }
 
 TEST_F(MainWindowTest, RestartAsAdministratorIsOfferedExactlyWithoutWriteAccess) {

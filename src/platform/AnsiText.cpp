@@ -1,0 +1,30 @@
+#include "platform/AnsiText.h"
+
+#include <windows.h>
+
+#include "platform/WideText.h"
+
+namespace zelkora::platform {
+
+std::optional<std::string> ToAnsiExactly(std::u16string_view text) {
+  if (text.empty()) return std::string();
+  const std::wstring wide = ToWide(text);
+  const int length = static_cast<int>(wide.size());
+  const int size = WideCharToMultiByte(CP_ACP, 0, wide.data(), length, nullptr, 0, nullptr, nullptr);
+  if (size <= 0) return std::nullopt;
+  std::string ansi(static_cast<std::size_t>(size), '\0');
+  if (WideCharToMultiByte(CP_ACP, 0, wide.data(), length, ansi.data(), size, nullptr, nullptr) != size) {
+    return std::nullopt;
+  }
+  // The way back tells substitutes and best fits from exact characters,
+  // also where the code page is UTF-8 and has no "default used" report.
+  const int backSize = MultiByteToWideChar(CP_ACP, 0, ansi.data(), size, nullptr, 0);
+  if (backSize != length) return std::nullopt;
+  std::wstring back(static_cast<std::size_t>(backSize), L'\0');
+  if (MultiByteToWideChar(CP_ACP, 0, ansi.data(), size, back.data(), backSize) != backSize || back != wide) {
+    return std::nullopt;
+  }
+  return ansi;
+}
+
+}  // namespace zelkora::platform

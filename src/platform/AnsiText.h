@@ -1,0 +1,13 @@
+#pragma once
+// Text in the system's ANSI code page, only where it is exact.
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace zelkora::platform {
+
+// nullopt when a character has no counterpart that converts back to it: a
+// substitute or best-fit character would change the text.
+std::optional<std::string> ToAnsiExactly(std::u16string_view text);
+
+}  // namespace zelkora::platform

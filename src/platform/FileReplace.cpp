@@ -1,0 +1,75 @@
+#include "platform/FileReplace.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+
+#include "platform/WideText.h"
+#include "platform/UniqueHandle.h"
+
+namespace zelkora::platform {
+namespace {
+
+std::string Utf8(std::wstring_view text) {
+  if (text.empty()) return {};
+  const int length = static_cast<int>(text.size());
+  const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), length, nullptr, 0, nullptr, nullptr);
+  if (size <= 0) return "?";
+  std::string result(static_cast<std::size_t>(size), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text.data(), length, result.data(), size, nullptr, nullptr);
+  return result;
+}
+
+[[noreturn]] void Fail(std::wstring_view path, DWORD error) {
+  wchar_t* message = nullptr;
+  const DWORD length = FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0,
+      reinterpret_cast<wchar_t*>(&message), 0, nullptr);
+  std::wstring reason = length != 0 ? std::wstring(message, length) : L"error " + std::to_wstring(error);
+  if (message != nullptr) LocalFree(message);
+  while (!reason.empty() && (reason.back() == L'\n' || reason.back() == L'\r' || reason.back() == L' ')) reason.pop_back();
+  throw std::runtime_error("Can not write the file '" + Utf8(path) + "': " + Utf8(reason));
+}
+
+// The folder part of `path`, for the temporary file beside it.
+std::wstring FolderOf(const std::wstring& path) {
+  const std::size_t slash = path.find_last_of(L"\\/");
+  if (slash == std::wstring::npos) return L".";
+  if (slash == 0 || path[slash - 1] == L':') return path.substr(0, slash + 1);
+  return path.substr(0, slash);
+}
+
+void WriteAll(const FileHandle& file, std::span<const std::uint8_t> bytes) {
+  while (!bytes.empty()) {
+    const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 20));
+    DWORD written = 0;
+    if (!WriteFile(file.Get(), bytes.data(), chunk, &written, nullptr)) throw GetLastError();
+    if (written == 0) throw static_cast<DWORD>(ERROR_WRITE_FAULT);
+    bytes = bytes.subspan(written);
+  }
+  if (!FlushFileBuffers(file.Get())) throw GetLastError();
+}
+
+}  // namespace
+
+void WriteWholeFile(std::u16string_view path, std::span<const std::uint8_t> bytes) {
+  const std::wstring target = ToWide(path);
+  wchar_t temporary[MAX_PATH + 1] = {};
+  if (GetTempFileNameW(FolderOf(target).c_str(), L"zel", 0, temporary) == 0) Fail(target, GetLastError());
+  try {
+    FileHandle file(CreateFileW(temporary, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.Valid()) throw GetLastError();
+    WriteAll(file, bytes);
+    file.Close();
+    if (!MoveFileExW(temporary, target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+      throw GetLastError();
+    }
+  } catch (DWORD error) {
+    DeleteFileW(temporary);
+    Fail(target, error);
+  }
+}
+
+}  // namespace zelkora::platform

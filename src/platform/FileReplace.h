@@ -1,0 +1,15 @@
+#pragma once
+// Writing a whole file so that a failure never leaves half of it: the bytes
+// go to a new file beside the target, which then takes the target's place.
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace zelkora::platform {
+
+// Replaces or creates `path` with `bytes`. Throws std::runtime_error naming
+// the file and the system's reason; the target is then as it was before and
+// no temporary file is left.
+void WriteWholeFile(std::u16string_view path, std::span<const std::uint8_t> bytes);
+
+}  // namespace zelkora::platform

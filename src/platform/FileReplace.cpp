@@ -6,8 +6,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/WideText.h"
 #include "platform/UniqueHandle.h"
+#include "platform/WideText.h"
 
 namespace zelkora::platform {
 namespace {

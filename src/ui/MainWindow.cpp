@@ -724,7 +724,12 @@ void TfrmMain::ExecuteBackup() {
       services_.chooseBackupFile ? services_.chooseBackupFile(name) : AskBackupFile(name);
   if (!file) return;
   // The registry as it is now: edits not saved yet are not in the backup.
-  const auto sections = ReadBackupSections(services_.registry, EnvironmentBackupKeys(CurrentUserName()));
+  // The user part is the user the tree shows, another user's hive included.
+  const std::optional<UserInfo>& shown = editor_->ShownUser();
+  std::vector<BackupKey> keys = EnvironmentBackupKeys(shown ? shown->Name : CurrentUserName());
+  keys.front().root = editor_->UserTree().GetRoot();
+  keys.front().path = editor_->UserTree().GetKey();
+  const auto sections = ReadBackupSections(services_.registry, keys);
   platform::WriteWholeFile(*file, WriteRegScript(sections, platform::ToAnsiExactly));
 }
 

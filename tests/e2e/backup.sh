@@ -38,8 +38,16 @@ for tries in $(seq 50); do
   sleep 0.2
 done
 [[ -s $file ]] || fail "no backup written"
-grep -q '^REGEDIT4' "$file" || fail "not the ANSI form: $(head -c 40 "$file" | od -c | head -2)"
-grep -qF "\"$name\"=hex(2):73,61,79,20,22,68,69,22," "$file" || fail "value line missing: $(cat "$file")"
+# The ANSI form, unless another value of the keys needs the Unicode one.
+if grep -q '^REGEDIT4' "$file"; then
+  text=$(cat "$file")
+  line="\"$name\"=hex(2):73,61,79,20,22,68,69,22,"
+else
+  text=$(iconv -f UTF-16 -t UTF-8 "$file") || fail "neither form: $(head -c 40 "$file" | od -c | head -2)"
+  [[ $text == 'Windows Registry Editor Version 5.00'* ]] || fail "neither form: ${text:0:60}"
+  line="\"$name\"=hex(2):73,00,61,00,79,00,20,00,"
+fi
+grep -qF "$line" <<<"$text" || fail "value line missing: $text"
 close_program "$window"
 expect_exit_code 0
 

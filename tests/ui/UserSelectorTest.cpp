@@ -4,7 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +17,7 @@
 #include "doubles/FakeProfiles.h"
 #include "doubles/MemoryRegistry.h"
 #include "doubles/ScriptedPrompts.h"
+#include "platform/WideText.h"
 #include "ui/MainWindow.h"
 
 namespace zelkora::ui {
@@ -48,6 +54,7 @@ class UserSelectorTest : public ::testing::Test {
   void Open(bool writeAccess) {
     MainWindowServices services{registry_, fileSystem_, prompts_, [](std::u16string_view) { return std::u16string(); },
                                 [] {}, writeAccess, u"", &accounts_, &hives_};
+    services.chooseBackupFile = chooseBackupFile_;
     window_ = std::make_unique<TfrmMain>(services);
   }
 
@@ -80,6 +87,7 @@ class UserSelectorTest : public ::testing::Test {
   testing::ScriptedPrompts prompts_;
   testing::FakeAccounts accounts_;
   testing::FakeHiveLoader hives_{registry_};
+  std::function<std::optional<std::u16string>(std::u16string_view)> chooseBackupFile_;
   std::unique_ptr<TfrmMain> window_;
 };
 
@@ -122,6 +130,28 @@ TEST_F(UserSelectorTest, APickThatDoesNotHappenPutsTheSelectorBack) {
   EXPECT_EQ(hives_.loads, std::vector<std::u16string>{std::u16string(kAlice)});
   window_.reset();
   EXPECT_EQ(hives_.unloads, std::vector<std::u16string>{std::u16string(kAlice)});
+}
+
+// The backup's user part is the user the tree shows, named in its comment,
+// still imported into the importing user's own key.
+TEST_F(UserSelectorTest, TheBackupHoldsTheShownUsersVariables) {
+  wchar_t folder[MAX_PATH + 1] = {};
+  ASSERT_NE(GetTempPathW(MAX_PATH, folder), 0u);
+  const std::wstring file = folder + std::wstring(L"zelkora-user-backup-") + std::to_wstring(GetCurrentProcessId()) + L".reg";
+  chooseBackupFile_ = [&](std::u16string_view) { return std::optional<std::u16string>(platform::ToUtf16(file)); };
+  registry_.SetText(RegRoot::Users, std::u16string(kAlice) + u"\\Environment", u"ALICE_VAR", u"a");
+  Open(true);
+  Pick(0);
+  ASSERT_EQ(Selected(), 0);
+  window_->RunCommand(CommandId::FileBackup);
+
+  std::ifstream in(std::filesystem::path(file), std::ios::binary);
+  const std::string script{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  in.close();
+  DeleteFileW(file.c_str());
+  EXPECT_NE(script.find("; User: Alice\r\n[HKEY_CURRENT_USER\\Environment]\r\n\"ALICE_VAR\"=\"a\""), std::string::npos)
+      << script;
+  EXPECT_EQ(script.find("\"TEMP\""), std::string::npos) << "the logged-in user's variables are not Alice's";
 }
 
 }  // namespace

@@ -259,6 +259,8 @@ int TETree::GetImage(const TNode& node) const {
 TNode* TETree::FindVariable(std::u16string_view name) const {
   if (nameIndexGeneration_ != contentGeneration_) {
     nameIndex_.clear();
+    // Sparse buckets: a lookup rarely walks past the first name of one.
+    nameIndex_.max_load_factor(0.5F);
     nameIndex_.reserve(variables_.size());
     // The first of equal names in tree order wins.
     for (const auto& variable : variables_) nameIndex_.emplace(variable->var_->GetVariableName(), variable.get());

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "model/ETree.h"
+#include "model/NameHash.h"
 #include "model/PathRules.h"
 #include "model/ProbeCache.h"
 #include "model/ValueList.h"
@@ -38,19 +39,25 @@ class TETree::Resolver {
  public:
   explicit Resolver(const TETree& tree) : tree_(tree) {}
 
+  // Room for a pass that may meet this many variables, each at most once.
+  void Reserve(std::size_t variables) {
+    values_.reserve(variables);
+    stack_.reserve(variables + 1);
+  }
+
   Expansion Expand(std::u16string_view text) {
     stack_.clear();
     stack_.emplace_back(nullptr, text, nullptr);
     Expansion result;
     while (!stack_.empty()) {
       if (!Step(stack_.back())) continue;
-      Frame finished = std::move(stack_.back());
+      Expansion done = Finish(stack_.back());
+      Value* const slot = stack_.back().slot;
       stack_.pop_back();
-      Expansion done = Finish(finished);
-      if (finished.variable == nullptr) {
+      if (slot == nullptr) {
         result = std::move(done);
       } else {
-        values_[finished.variable] = Value{std::move(done), true};
+        *slot = Value{std::move(done), true};
       }
     }
     return result;
@@ -62,9 +69,10 @@ class TETree::Resolver {
     bool done = false;  // false while the variable's own expansion runs
   };
   struct Frame {
-    Frame(const TNode* of, std::u16string_view text, std::unique_ptr<std::u16string> joined)
-        : variable(of), owned(std::move(joined)), raw(owned ? std::u16string_view(*owned) : text) {}
-    const TNode* variable;  // null for the text asked about
+    Frame(Value* of, std::u16string_view text, std::unique_ptr<std::u16string> joined)
+        : slot(of), owned(std::move(joined)), raw(owned ? std::u16string_view(*owned) : text) {}
+    // Where the variable's value goes; null for the text asked about.
+    Value* slot;
     // A value of several elements joined; one element is read where it stands.
     std::unique_ptr<std::u16string> owned;
     std::u16string_view raw;
@@ -74,7 +82,7 @@ class TETree::Resolver {
     bool substituted = false;
     // The value when the text is exactly one reference, shared not copied.
     std::shared_ptr<const std::u16string> sole;
-    const TNode* waitingFor = nullptr;
+    const Value* waitingFor = nullptr;
   };
 
   const TNode* Lookup(std::u16string_view name) const {
@@ -110,8 +118,7 @@ class TETree::Resolver {
   // variable pushed above it.
   bool Step(Frame& frame) {
     if (frame.waitingFor != nullptr) {
-      const Value& value = values_.at(std::exchange(frame.waitingFor, nullptr));
-      if (!Append(frame, value.expansion)) return true;
+      if (!Append(frame, std::exchange(frame.waitingFor, nullptr)->expansion)) return true;
     }
     const std::u16string_view raw = frame.raw;
     while (frame.pos < raw.size()) {
@@ -127,13 +134,15 @@ class TETree::Resolver {
         frame.out.append(raw.substr(open, close + 1 - open));
         continue;
       }
-      const auto known = values_.find(target);
-      if (known != values_.end()) {
-        if (!known->second.done) {
+      // Elements of an unordered_map stay where they are: `slot` outlives rehashing.
+      const auto [known, fresh] = values_.try_emplace(target);
+      Value& slot = known->second;
+      if (!fresh) {
+        if (!slot.done) {
           frame.fault = ExpandFault::Loop;
           return true;
         }
-        if (!Append(frame, known->second.expansion)) return true;
+        if (!Append(frame, slot.expansion)) return true;
         continue;
       }
       const auto& elements = target->Children();
@@ -142,16 +151,14 @@ class TETree::Resolver {
       const std::u16string_view value = joined ? std::u16string_view(*joined) : tree_.GetElement(*elements.front());
       // Found by `name`, so a sole reference of the same name is the variable itself.
       const auto sole = SoleReference(value);
-      if (sole && SameName(*sole, name)) {
-        Value& fixed = values_[target];
-        fixed = Value{{std::make_shared<const std::u16string>(value)}, true};
-        if (!Append(frame, fixed.expansion)) return true;
+      if (sole && SameNameEqual{}(*sole, name)) {
+        slot = Value{{std::make_shared<const std::u16string>(value)}, true};
+        if (!Append(frame, slot.expansion)) return true;
         continue;
       }
-      values_[target] = Value{};
-      frame.waitingFor = target;
+      frame.waitingFor = &slot;
       // `frame` is not touched after this: the push may move it.
-      stack_.emplace_back(target, value, std::move(joined));
+      stack_.emplace_back(&slot, value, std::move(joined));
       return false;
     }
     frame.out.append(raw.substr(frame.pos));
@@ -162,7 +169,7 @@ class TETree::Resolver {
 
   static Expansion Finish(Frame& frame) {
     if (frame.fault != ExpandFault::None) return {nullptr, frame.fault};
-    if (frame.sole) return {frame.sole, ExpandFault::None};
+    if (frame.sole) return {std::move(frame.sole), ExpandFault::None};
     return {std::make_shared<const std::u16string>(std::move(frame.out)), ExpandFault::None};
   }
 
@@ -215,6 +222,7 @@ void TETree::Verify() {
     UpdateBatch batch(*this);
     TProbeCache::ProbeScope scope(probes);
     Resolver resolver(*this);
+    resolver.Reserve(variables_.size() + (resolvingTree_ != nullptr ? resolvingTree_->variables_.size() : 0));
     for (const auto& variable : variables_) VerifyVariable(*variable, resolver, probes);
   }
   verified_ = VerifiedState{contentGeneration_, resolvingTree_,

@@ -53,6 +53,8 @@ wine reg query "$user_key" /v $name >/dev/null 2>&1 && fail "the help changed th
 for key in Return Escape alt+F4; do
   start_program "$exe" /?
   window=$(wait_for_window '^Zelkora$')
+  # A window that has just appeared may not take keys yet.
+  sleep 1
   xdotool windowfocus --sync "$window" key "$key"
   expect_exit_code 0
 done

@@ -138,18 +138,8 @@ void TEditor::Refresh() {
 bool TEditor::ReloadTrees() { return ReloadTreesFor(shownUser_, shownUserLoggedIn_); }
 
 bool TEditor::SwitchUser(const UserInfo& user, bool loggedIn) {
-  if (IsModified()) {
-    switch (services_.prompts.AskYesNoCancel(
-        _(u"All changes will be lost after switching user\r\nDo you want to save the changes?"))) {
-      case ModalResult::Yes:
-        // A save given up at its own question wrote nothing: the edits stay.
-        if (Save() == SaveOutcome::Cancelled) return false;
-        break;
-      case ModalResult::No:
-        break;
-      default:
-        return false;
-    }
+  if (!OfferToSave(_(u"All changes will be lost after switching user\r\nDo you want to save the changes?"))) {
+    return false;
   }
   return ReloadTreesFor(user, loggedIn);
 }
@@ -211,9 +201,14 @@ bool TEditor::CloseQuery(bool askExitConfirmation) {
   if (askExitConfirmation && services_.prompts.AskYesNo(_(u"Are you sure you want to exit?")) != ModalResult::Yes) {
     return false;
   }
+  return OfferToSave(_(u"Do you want to save the changes?"));
+}
+
+bool TEditor::OfferToSave(std::u16string_view question) {
   if (!IsModified()) return true;
-  // Only No closes without saving; the close box and Escape keep the window.
-  switch (services_.prompts.AskYesNoCancel(_(u"Do you want to save the changes?"))) {
+  // Only No goes on without saving; the close box and Escape stay. A save
+  // given up at its own question wrote nothing: the edits stay too.
+  switch (services_.prompts.AskYesNoCancel(question)) {
     case ModalResult::Yes:
       return Save() != SaveOutcome::Cancelled;
     case ModalResult::No:
@@ -224,16 +219,7 @@ bool TEditor::CloseQuery(bool askExitConfirmation) {
 }
 
 bool TEditor::ReadyToRestart() {
-  if (!IsModified()) return true;
-  switch (services_.prompts.AskYesNoCancel(
-      _(u"All changes will be lost after switching user\r\nDo you want to save the changes?"))) {
-    case ModalResult::Yes:
-      return Save() != SaveOutcome::Cancelled;
-    case ModalResult::No:
-      return true;
-    default:
-      return false;
-  }
+  return OfferToSave(_(u"All changes will be lost after switching user\r\nDo you want to save the changes?"));
 }
 
 void TEditor::DeleteFocused(bool confirm) {

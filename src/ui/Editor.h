@@ -124,6 +124,10 @@ class TEditor final : public IPushInterface {
   EditorState CommandState(bool treeHasFocus, bool treeEditing, bool treeEditable, bool hasSearchString) const;
 
  private:
+  // With unsaved changes, asks `question`: Yes saves, No goes on without
+  // saving. False when the caller must stop: any other answer, or a save
+  // cancelled at its own question.
+  bool OfferToSave(std::u16string_view question);
   void AddReadOnlyVariables(TETree& tree, std::initializer_list<std::u16string_view> names);
   bool ReloadTreesFor(const std::optional<UserInfo>& user, bool loggedIn);
 

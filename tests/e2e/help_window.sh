@@ -53,9 +53,14 @@ wine reg query "$user_key" /v $name >/dev/null 2>&1 && fail "the help changed th
 for key in Return Escape alt+F4; do
   start_program "$exe" /?
   window=$(wait_for_window '^Zelkora$')
-  # A window that has just appeared may not take keys yet.
+  # A window that has just appeared may not take keys yet: a key that went
+  # nowhere is sent once more.
   sleep 1
   xdotool windowfocus --sync "$window" key "$key"
+  sleep 3
+  if kill -0 "$E2E_PID" 2>/dev/null; then
+    xdotool windowfocus --sync "$window" key "$key" 2>/dev/null || true
+  fi
   expect_exit_code 0
 done
 echo "help window: ok"

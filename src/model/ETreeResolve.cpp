@@ -45,9 +45,29 @@ class TETree::Resolver {
     stack_.reserve(variables + 1);
   }
 
-  Expansion Expand(std::u16string_view text) {
+  Expansion Expand(std::u16string_view text) { return Run(nullptr, text); }
+
+  // The expansion of `variable`, whose whole value is `value`: shared with
+  // every reference to it, so a variable of one element is resolved once.
+  Expansion ExpandVariable(const TNode& variable, std::u16string_view name, std::u16string_view value) {
+    const auto [known, fresh] = values_.try_emplace(&variable);
+    Value& slot = known->second;
+    if (!fresh) return slot.expansion;
+    const auto sole = SoleReference(value);
+    if (sole && SameNameEqual{}(*sole, name)) {
+      slot = Value{{std::make_shared<const std::u16string>(value)}, true};
+      return slot.expansion;
+    }
+    Run(&slot, value);
+    return slot.expansion;
+  }
+
+ private:
+  struct Value;
+
+  Expansion Run(Value* target, std::u16string_view text) {
     stack_.clear();
-    stack_.emplace_back(nullptr, text, nullptr);
+    stack_.emplace_back(target, text, nullptr);
     Expansion result;
     while (!stack_.empty()) {
       if (!Step(stack_.back())) continue;
@@ -63,7 +83,6 @@ class TETree::Resolver {
     return result;
   }
 
- private:
   struct Value {
     Expansion expansion;
     bool done = false;  // false while the variable's own expansion runs
@@ -249,7 +268,7 @@ void TETree::VerifyVariable(TNode& variable, Resolver& resolver, TProbeCache& pr
       const std::u16string& raw = GetElement(*element);
       Expansion expansion;
       if (expandable) {
-        expansion = resolver.Expand(raw);
+        expansion = variable.children_.size() == 1 ? resolver.ExpandVariable(variable, name, raw) : resolver.Expand(raw);
         fault = expansion.fault;
       }
       // A text that failed to expand is no path: only its fault is shown.

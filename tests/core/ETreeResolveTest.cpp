@@ -74,6 +74,9 @@ TEST_F(Resolve, LoopsAndOverlongExpansionsStopAtOnceWithTheirError) {
   const std::u16string tooLong = u"Expanded value exceeds length limit of 32767 characters";
   user.AddVariable(u"BOMB", u"%BOMB%%BOMB%", TRegDataType::rdExpandString, false);
   user.AddVariable(u"LIST", u"%LIST%;x", TRegDataType::rdExpandString, false);
+  // Only a value that is its own reference and nothing else stands for itself.
+  user.AddVariable(u"SELF", u"%self%", TRegDataType::rdExpandString, false);
+  user.AddVariable(u"GROWS", u"%GROWS%x", TRegDataType::rdExpandString, false);
   // Twice the next one, thirty times over: 2^31 code units if nothing stopped it.
   for (int i = 0; i < 30; ++i) {
     const std::u16string next = u"%D" + Number(i + 1) + u"%";
@@ -97,7 +100,8 @@ TEST_F(Resolve, LoopsAndOverlongExpansionsStopAtOnceWithTheirError) {
 
   EXPECT_EQ(user.GetVariableValueEx(Var(user, u"BOMB")), loop);
   user.Verify();
-  for (std::u16string_view name : {u"BOMB", u"ROUND"}) {
+  EXPECT_TRUE(user.GetNodeErrors(Elem(user, u"SELF", 0)).empty());
+  for (std::u16string_view name : {u"BOMB", u"ROUND", u"GROWS"}) {
     EXPECT_EQ(user.GetNodeErrors(Var(user, name)), std::vector<std::u16string>{loop});
     EXPECT_EQ(user.GetNodeErrors(Elem(user, name, 0)), std::vector<std::u16string>{loop});
     EXPECT_TRUE(user.GetDisplay(Var(user, name)).errorMark);

@@ -455,6 +455,28 @@ TEST_F(DropTest, ElementsLandWhereThePointerIs) {
   EXPECT_EQ(Value(user, u"PATH"), u"C:\\a;C:\\c");
 }
 
+TEST_F(DropTest, ACollapsedVariableOpensWhileThePointerRestsOnIt) {
+  Open();
+  TETree& user = window->editor().UserTree();
+  TETreeView& view = window->userView();
+  Select(view, u"PATH", 0);
+  TNode& temp = *user.FindVariable(u"TEMP");
+  ASSERT_FALSE(temp.IsExpanded());
+  std::unique_ptr<TreeDataObject> data = view.MakeDragData();
+  ASSERT_NE(data, nullptr);
+  const POINT point = OnRow(view, temp, false);
+  DWORD effect = DROPEFFECT_MOVE;
+  view.DropTarget()->DragEnter(data.get(), MK_LBUTTON, {point.x, point.y}, &effect);
+  view.DropTarget()->DragOver(MK_LBUTTON, {point.x, point.y}, &effect);
+  EXPECT_FALSE(temp.IsExpanded()) << "not at once";
+  Sleep(800);
+  view.DropTarget()->DragOver(MK_LBUTTON, {point.x, point.y}, &effect);
+  EXPECT_TRUE(temp.IsExpanded());
+  EXPECT_TRUE(view.RowRect(*temp.Children()[0]));
+  view.DropTarget()->DragLeave();
+  EXPECT_EQ(user.GetFocusedNode(), user.FindVariable(u"PATH")->Children()[0].get()) << "the dragged node stays focused";
+}
+
 TEST_F(DropTest, RefusedOverReadOnlyAndUnsplitVariables) {
   Open();
   TETree& user = window->editor().UserTree();

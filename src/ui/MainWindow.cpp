@@ -579,9 +579,8 @@ void TfrmMain::RunCommand(CommandId id) {
   // Disabled commands are greyed and their keys are not taken; a stale
   // click must not run a command whose preconditions no longer hold.
   if (!IsCommandEnabledNow(id)) return;
-  // An open edit is taken first (Delete works on its text): the command
-  // must not pull the edited node away under it.
-  // Copy and Paste work on an editor's text.
+  // An open edit is taken first (Delete, Copy and Paste work on its text):
+  // the command must not pull the edited node away under it.
   const bool worksOnEditor = id == CommandId::EditDelete || id == CommandId::EditCopy || id == CommandId::EditPaste;
   if (TETreeView* view = ActiveView(); view != nullptr && !worksOnEditor) {
     if (view->IsEditing()) view->FinishEdit();

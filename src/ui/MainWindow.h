@@ -12,6 +12,7 @@
 #include <string>
 #include <type_traits>
 
+#include "aids/InformationPanel.h"
 #include "dialogs/Prompts.h"
 #include "model/FileSystem.h"
 #include "settings/Options.h"
@@ -82,6 +83,8 @@ class TfrmMain : public Window {
   TETreeView& userView() { return *userView_; }
   const StatusBar& statusBar() const { return statusBar_; }
   const Panel& systemPanel() const { return systemPanel_; }
+  InformationPanel& information() { return information_; }
+  const std::u16string& searchString() const { return searchString_; }
   HWND userSelector() const;
   // Rebuilds the user selector and selects the logged-in user.
   void FillUserSelector();
@@ -101,6 +104,11 @@ class TfrmMain : public Window {
   void ShowToolbarMenu(POINT screen);
   void OnDestroy();
   void OnTimer();
+  void OnInformationTabChanged();
+  void ExecuteCopy();
+  void ExecutePaste();
+  void ExecuteFind();
+  void FindAndReport(bool fromStart);
   void Execute(CommandId id);
   void ExecuteAddVariable();
   void ExecuteInsertDirectory();
@@ -152,9 +160,12 @@ class TfrmMain : public Window {
   Panel userPanel_;
   Splitter splitter_;
   Panel informationPanel_;
-  HWND informationTabs_ = nullptr;
+  ImageList informationImages_;
+  InformationPanel information_;
   StatusBar statusBar_;
   double proportion_ = 0.5;
+  // The text of the last search; kept for the run only.
+  std::u16string searchString_;
   std::array<bool, kCommandCount> enabled_{};
   std::array<bool, kCommandCount> checked_{};
   bool commandsKnown_ = false;

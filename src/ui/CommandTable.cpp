@@ -100,9 +100,6 @@ bool IsCommandWired(CommandId id) {
     case CommandId::EditPaste:
     case CommandId::EditFind:
     case CommandId::EditFindNext:
-    case CommandId::HelpAbout:
-    case CommandId::HelpCheckUpdates:
-    case CommandId::HelpDonate:
       return false;
     default:
       return true;

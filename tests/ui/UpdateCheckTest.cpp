@@ -280,5 +280,31 @@ TEST_F(UpdateCheckTest, CloseStopsTheDownloadAndDeletesThePart) {
   EXPECT_FALSE(std::filesystem::exists(installer));
 }
 
+// The title bar's close box does not stop a running download: the window
+// closes once the transfer has ended, and what it found is reported.
+TEST_F(UpdateCheckTest, TheCloseBoxLetsTheDownloadEndFirst) {
+  Open(false);
+  constexpr std::size_t kSize = 200000;
+  server.Serve(request, {200, Document("9.9.9.9", std::to_string(kSize))});
+  CannedAnswer slow{200, std::string(kSize, 'M')};
+  slow.pause = 20ms;
+  server.Serve("/download/Zelkora_setup.exe", slow);
+  int step = 0;
+  CheckOnDemand([&](HWND found) {
+    if (step == 0) {
+      Click(found, Form::kDownloadId);
+      step = 1;
+    } else if (step == 1 && ControlText(found, Form::kProgressId) != L"0%") {
+      test::ClickCloseBox(found);
+      step = 2;
+    }
+    // The window is left to close by itself.
+    return false;
+  });
+  EXPECT_EQ(step, 2);
+  EXPECT_EQ(prompts.shown, std::vector<std::u16string>{u"Error downloading new version"});
+  EXPECT_FALSE(std::filesystem::exists(installer));
+}
+
 }  // namespace
 }  // namespace zelkora::ui

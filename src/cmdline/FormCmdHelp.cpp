@@ -10,6 +10,7 @@
 
 #include "platform/WideText.h"
 #include "ui/Dpi.h"
+#include "ui/PatternBackground.h"
 #include "ui/ProductLogo.h"
 #include "ui/Translate.h"
 
@@ -23,12 +24,8 @@ constexpr RECT kLogo{16, 19, 16 + 64, 19 + 128};
 constexpr RECT kOkButton{255, 324, 255 + 75, 324 + 25};
 constexpr int kHeaderPixels = 16;
 
-constexpr COLORREF kBackground = RGB(140, 172, 115);
-constexpr COLORREF kStripes = RGB(117, 155, 92);
-constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kLinkBackground = RGB(217, 255, 142);
 constexpr COLORREF kLinkText = RGB(0, 0, 255);
-constexpr int kStripeSpacing = 5;
 
 constexpr std::u16string_view kCommandLineUrl = u"https://www.zelkora.org/en/command-line";
 
@@ -88,26 +85,6 @@ void FillBox(HDC dc, const RECT& box, COLORREF colour) {
   const UniqueBrush brush(CreateSolidBrush(colour));
   if (brush) FillRect(dc, &box, brush.get());
 }
-
-// Diagonal stripes falling to the right: a pixel is striped when x - y is a
-// multiple of the spacing, so one tile of spacing x spacing repeats them.
-UniqueBrush MakeStripeBrush(HDC dc, int spacing, int thickness) {
-  const UniqueBitmap tile(CreateCompatibleBitmap(dc, spacing, spacing));
-  const UniqueMemoryDc tileDc(CreateCompatibleDC(dc));
-  if (!tile || !tileDc) return nullptr;
-  {
-    const SelectScope select(tileDc.get(), tile.get());
-    FillBox(tileDc.get(), {0, 0, spacing, spacing}, kBackground);
-    for (int y = 0; y < spacing; ++y) {
-      for (int x = 0; x < spacing; ++x) {
-        if ((x - y + spacing) % spacing < thickness) SetPixelV(tileDc.get(), x, y, kStripes);
-      }
-    }
-  }
-  return UniqueBrush(CreatePatternBrush(tile.get()));
-}
-
-RECT Inset(const RECT& box, int by) { return {box.left + by, box.top + by, box.right - by, box.bottom - by}; }
 
 }  // namespace
 
@@ -232,15 +209,7 @@ bool TfrmCmdHelp::OnMessage(UINT message, WPARAM, LPARAM lParam, INT_PTR& result
 }
 
 void TfrmCmdHelp::Paint(HDC dc, const RECT& client) const {
-  const int line = std::max(1, Scale(1));
-  FillBox(dc, client, kStripes);
-  FillBox(dc, Inset(client, line), kWhite);
-  const RECT inner = Inset(client, 3 * line);
-  FillBox(dc, inner, kBackground);
-  if (const UniqueBrush stripes = MakeStripeBrush(dc, std::max(kStripeSpacing, Scale(kStripeSpacing)), line)) {
-    SetBrushOrgEx(dc, 0, 0, nullptr);
-    FillRect(dc, &inner, stripes.get());
-  }
+  PaintPatternBackground(dc, client, std::max(1, Scale(1)));
 
   DrawProductLogo(dc, {Scale(kLogo.left), Scale(kLogo.top), Scale(kLogo.right), Scale(kLogo.bottom)});
 
@@ -262,7 +231,7 @@ void TfrmCmdHelp::Paint(HDC dc, const RECT& client) const {
         opaque = kLinkBackground;
         break;
       case LabelKind::Argument:
-        opaque = kBackground;
+        opaque = kPatternBackground;
         break;
       case LabelKind::Text:
         break;

@@ -94,19 +94,7 @@ std::u16string ShortcutText(const Shortcut& shortcut) {
   return text + KeyName(shortcut.key);
 }
 
-bool IsCommandWired(CommandId id) {
-  switch (id) {
-    case CommandId::HelpAbout:
-    case CommandId::HelpCheckUpdates:
-    case CommandId::HelpDonate:
-      return false;
-    default:
-      return true;
-  }
-}
-
 bool IsCommandEnabled(CommandId id, const EditorState& s) {
-  if (!IsCommandWired(id)) return false;
   const bool editableTree = s.treeActive && s.treeEditable;
   const bool writable = editableTree && s.hasFocusedNode && s.variableWritable;
   const bool writableElement = writable && s.focusedIsElement;

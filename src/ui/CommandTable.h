@@ -105,8 +105,6 @@ struct EditorState {
   bool hasWriteAccess = true;
 };
 
-// Commands whose machinery is not in this build yet stay greyed.
-bool IsCommandWired(CommandId id);
 bool IsCommandEnabled(CommandId id, const EditorState& state);
 
 }  // namespace zelkora

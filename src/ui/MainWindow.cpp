@@ -17,11 +17,13 @@
 #include <vector>
 
 #include "aids/ContentAssist.h"
+#include "dialogs/FormAbout.h"
 #include "dialogs/FormAddVar.h"
 #include "dialogs/FormOptions.h"
 #include "platform/Clipboard.h"
 #include "platform/SingleInstance.h"
 #include "platform/AnsiText.h"
+#include "platform/Elevation.h"
 #include "platform/FileReplace.h"
 #include "platform/Version.h"
 #include "platform/WideText.h"
@@ -36,6 +38,7 @@
 #include "ui/Translate.h"
 #include "ui/UnexpectedError.h"
 #include "ui/WindowText.h"
+#include "update/UpdateCheckRules.h"
 
 // commdlg.h names its find dialog FindText; the tree's search has that name.
 #undef FindText
@@ -90,6 +93,11 @@ enum PanelButton : int {
   kCloseInformation,
 };
 constexpr int kExitShortcutId = 300;
+// The update document has arrived, or could not; wParam is the check's ticket.
+constexpr UINT kUpdateCheckDone = WM_APP + 40;
+// The setup program of a new version runs: the program ends, its close query
+// answered already.
+constexpr UINT kEndForUpdate = WM_APP + 41;
 constexpr int kShieldImage = 4;  // in the header list
 
 // Status bar fields and images.
@@ -280,6 +288,12 @@ LRESULT TfrmMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_TIMER:
       if (wParam == kVerifyTimer) OnTimer();
       return 0;
+    case kUpdateCheckDone:
+      if (updateCheck_) updateCheck_->OnDone(wParam);
+      return 0;
+    case kEndForUpdate:
+      DestroyWindow(hwnd());
+      return 0;
     case WM_ACTIVATE:
       OnActivate(LOWORD(wParam) != WA_INACTIVE);
       return 0;
@@ -427,6 +441,34 @@ void TfrmMain::OnCreate() {
   // Every control with hints exists by now.
   KeepHintsUp(hwnd());
   SetFocus(userView_->hwnd());
+
+  const platform::ProgramVersionNumbers version = platform::ProgramVersion();
+  UpdateCheckHost host{hwnd(), kUpdateCheckDone, version.major, version.minor, version.release, version.build,
+                       options_->id, [this](int image, std::u16string_view english) { SetUpdateStatus(image, english); }};
+  UpdateDownloadServices download;
+  download.server = services_.updateServer.value_or(UpdateServer{});
+  download.prompts = &services_.prompts;
+  download.targetFile = DefaultInstallerPath();
+  download.closeQuery = [this] { return OnClose(); };
+  download.startInstaller = [](std::u16string_view file, HWND owner) { return platform::RunElevated(file, owner); };
+  download.terminate = [this] { PostMessageW(hwnd(), kEndForUpdate, 0, 0); };
+  updateCheck_ = std::make_unique<TUpdateCheck>(std::move(host), std::move(download));
+  if (options_->checkForUpdates && services_.updateServer) StartUpdateCheck(true);
+}
+
+void TfrmMain::StartUpdateCheck(bool isAutoUpdate) { updateCheck_->Start(isAutoUpdate); }
+
+void TfrmMain::SetUpdateStatus(int image, std::u16string_view english) {
+  updateImage_ = image;
+  updateStatus_ = english;
+  UpdateStatusBar();
+  UpdateWindow(statusBar_.hwnd());
+}
+
+void TfrmMain::ShowDonationPage() {
+  // Without a browser nothing happens; there is nothing to report.
+  ShellExecuteW(hwnd(), L"open", platform::ToWide(JoinAddress(kWebSite, u"/en/donation")).c_str(), nullptr, nullptr,
+                SW_SHOWNORMAL);
 }
 
 HWND TfrmMain::userSelector() const { return toolbar_.UserList(kUserListId); }
@@ -693,6 +735,15 @@ void TfrmMain::Execute(CommandId id) {
     case CommandId::FileRestartAsAdmin:
       ExecuteRestartAsAdmin();
       break;
+    case CommandId::HelpAbout:
+      TfrmAbout::createAndShowModal(hwnd());
+      break;
+    case CommandId::HelpCheckUpdates:
+      StartUpdateCheck(false);
+      break;
+    case CommandId::HelpDonate:
+      ShowDonationPage();
+      break;
     case CommandId::ViewShowMain:
     case CommandId::ViewShowInterface:
     case CommandId::ViewShowUser: {
@@ -930,8 +981,14 @@ void TfrmMain::UpdateStatusBar() {
   if (!services_.hasWriteAccess) {
     statusBar_.SetField(kAccessField, kNoWriteAccessImage, Text(u"You have no write access to the system variables"));
   }
+  // The editor's notice comes first; the update check's message stands there
+  // otherwise.
   const std::u16string notice = editor_->Notice();
-  statusBar_.SetField(kNoticeField, notice.empty() ? -1 : kNoticeImage, platform::ToWide(notice));
+  if (!notice.empty()) {
+    statusBar_.SetField(kNoticeField, kNoticeImage, platform::ToWide(notice));
+  } else {
+    statusBar_.SetField(kNoticeField, updateImage_, updateStatus_.empty() ? std::wstring() : Text(updateStatus_.c_str()));
+  }
 }
 
 void TfrmMain::OnIdle() {

@@ -29,6 +29,8 @@
 #include "ui/StatusBar.h"
 #include "ui/TreeView.h"
 #include "ui/Window.h"
+#include "update/UpdateCheck.h"
+#include "update/UpdateServer.h"
 
 namespace zelkora::ui {
 
@@ -54,6 +56,9 @@ struct MainWindowServices {
   // Asks where a backup goes, proposing `name`; nullopt when the user
   // cancels. Unset: the system's save dialog.
   std::function<std::optional<std::u16string>(std::u16string_view name)> chooseBackupFile{};
+  // Where updates come from; unset: no check at start-up, and a check on
+  // demand cannot retrieve anything.
+  std::optional<UpdateServer> updateServer{};
 };
 
 class TfrmMain : public Window {
@@ -126,6 +131,11 @@ class TfrmMain : public Window {
   void OnSplitterMoved(int left);
   void ToggleInformation();
   void UpdateStatusBar();
+  void StartUpdateCheck(bool isAutoUpdate);
+  // Status field 4 for the update check: the text is stored in English and
+  // shown translated.
+  void SetUpdateStatus(int image, std::u16string_view english);
+  void ShowDonationPage();
   void ReportError(const std::exception& error);
   void ShowContextMenu(POINT screen);
   void SwitchTreeFocus();
@@ -173,6 +183,9 @@ class TfrmMain : public Window {
   // The selector's entries, and the one whose variables the user tree shows.
   UserSelectorEntries users_;
   int currentUser_ = 0;
+  std::unique_ptr<TUpdateCheck> updateCheck_;
+  int updateImage_ = -1;
+  std::u16string updateStatus_;
 };
 
 }  // namespace zelkora::ui

@@ -48,6 +48,7 @@ int RunEditor(int showCommand) {
   services.runElevated = [](HWND owner) {
     return platform::RunElevated(platform::ToUtf16(platform::ProgramFilePath()), owner);
   };
+  services.updateServer = BuildUpdateServer();
   TfrmMain mainWindow(services);
   prompts.SetOwner(mainWindow.hwnd());
   mainWindow.Show(showCommand);

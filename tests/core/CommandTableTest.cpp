@@ -20,6 +20,7 @@ using C = CommandId;
 const std::set<CommandId> kAlways{C::FileExit,          C::FileBackup,      C::FileOptions,
                                   C::ViewShowInformation, C::ViewShowReadOnly, C::ViewShowMain,
                                   C::ViewShowInterface, C::ViewShowUser,      C::EditRefresh,
+                                  C::HelpAbout,         C::HelpCheckUpdates, C::HelpDonate,
                                   C::EditFind};
 
 std::set<CommandId> With(std::set<CommandId> extra) {

@@ -1,0 +1,34 @@
+#include "dialogs/AboutText.h"
+
+#include "resources/Credits.h"
+#include "ui/Translate.h"
+
+namespace zelkora {
+namespace {
+
+std::u16string Decimal(unsigned number) {
+  std::u16string text;
+  do {
+    text.insert(text.begin(), static_cast<char16_t>(u'0' + number % 10));
+    number /= 10;
+  } while (number != 0);
+  return text;
+}
+
+}  // namespace
+
+std::u16string AboutVersionLine(std::uint16_t major, std::uint16_t minor, std::uint16_t build) {
+  return FormatText(_(u"Version %s build %s x64"), {Decimal(major) + u'.' + Decimal(minor), Decimal(build)});
+}
+
+std::vector<std::u16string> AboutCredits() {
+  // Names and what they gave, in the makers' own words: not translated.
+  return {
+      std::u16string(ui::kIconSetCredit),
+      u"The MinGW-w64 project (compiler and Windows headers)",
+      u"The Wine project (running the tests on Linux)",
+      u"GoogleTest (the test framework)",
+  };
+}
+
+}  // namespace zelkora

@@ -1,0 +1,63 @@
+#pragma once
+// TUpdateCheck: asks the update server whether another version exists. The
+// document is fetched on a thread of its own; its completion arrives as a
+// message to the main window, which hands it back through OnDone. The
+// outcome goes to the status bar and, for a check on demand or a found
+// version, into the window "Update check".
+#include <windows.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "update/FormCheckForUpdate.h"
+
+namespace zelkora::ui {
+
+// The status bar's images of the update check.
+constexpr int kUpdateCheckingImage = 5;
+constexpr int kUpdateLatestImage = 6;
+constexpr int kUpdateFailedImage = 7;
+
+struct UpdateCheckHost {
+  HWND window = nullptr;
+  // Posted to `window` with the check's ticket as wParam.
+  UINT doneMessage = 0;
+  // The running version and the installation identifier.
+  std::uint16_t major = 0, minor = 0, release = 0, build = 0;
+  std::int32_t id = 0;
+  // Status field 4: an image (-1 for none) and an untranslated text.
+  std::function<void(int image, std::u16string_view english)> setStatus;
+};
+
+class TUpdateCheck {
+ public:
+  // The server is the download's.
+  TUpdateCheck(UpdateCheckHost host, UpdateDownloadServices download);
+  // A document still on its way finds nobody to tell.
+  ~TUpdateCheck();
+  TUpdateCheck(const TUpdateCheck&) = delete;
+  TUpdateCheck& operator=(const TUpdateCheck&) = delete;
+
+  // StartUpdateCheck: an automatic check is silent unless it finds another
+  // version.
+  void Start(bool isAutoUpdate);
+  // The document of check `ticket` has arrived, or could not.
+  void OnDone(WPARAM ticket);
+
+ private:
+  struct Pending;
+  void Fail();
+  std::u16string RunningVersion() const;
+
+  UpdateCheckHost host_;
+  UpdateDownloadServices download_;
+  std::shared_ptr<Pending> pending_;
+  WPARAM ticket_ = 0;
+  bool isAutoUpdate_ = false;
+  bool isUpdateErrorShown_ = false;
+};
+
+}  // namespace zelkora::ui

@@ -53,6 +53,12 @@ struct MainWindowServices {
   // Asks where a backup goes, proposing `name`; nullopt when the user
   // cancels. Unset: the system's save dialog.
   std::function<std::optional<std::u16string>(std::u16string_view name)> chooseBackupFile{};
+  // The folder of the history of saves; empty: the one the options' mode
+  // gives (none on read-only media).
+  std::u16string historyFolder{};
+  // Asks for a registry script to restore from; nullopt when the user
+  // cancels. Unset: the system's open dialog.
+  std::function<std::optional<std::u16string>()> chooseRestoreFile{};
 };
 
 class TfrmMain : public Window {
@@ -111,6 +117,8 @@ class TfrmMain : public Window {
   void BringToFront();
   void ExecuteBackup();
   std::optional<std::u16string> AskBackupFile(std::u16string_view name);
+  std::optional<std::u16string> HistoryFolder() const;
+  void RecordSaveHistory(const std::vector<const TETree*>& trees);
   void ApplyScopeAccess();
   void ExecuteOptions();
   void RestorePlacement();

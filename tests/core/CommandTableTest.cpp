@@ -19,7 +19,8 @@ using C = CommandId;
 // Commands every state enables: nothing they need can be missing.
 const std::set<CommandId> kAlways{C::FileExit,          C::FileBackup,      C::FileOptions,
                                   C::ViewShowInformation, C::ViewShowReadOnly, C::ViewShowMain,
-                                  C::ViewShowInterface, C::ViewShowUser,      C::EditRefresh};
+                                  C::ViewShowInterface, C::ViewShowUser,      C::EditRefresh,
+                                  C::FileRestore};
 
 std::set<CommandId> With(std::set<CommandId> extra) {
   extra.insert(kAlways.begin(), kAlways.end());

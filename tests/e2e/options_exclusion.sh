@@ -38,7 +38,7 @@ xdotool windowfocus --sync "$window"
 # File > Options...: Save, Backup..., Options...
 xdotool key alt+f
 sleep 0.5
-xdotool key --delay 200 Down Down Return
+xdotool key --delay 200 Down Down Down Return
 wait_for_window '^Options$' >/dev/null
 # From "On delete" past the three other switches and the grid to "Add...".
 xdotool key --delay 200 Tab Tab Tab Tab Tab space

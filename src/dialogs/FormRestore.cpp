@@ -62,7 +62,7 @@ class RestoreForm final : public ModalDialog {
  public:
   RestoreForm(TEditor& editor, const std::optional<std::u16string>& historyFolder,
               const std::function<std::optional<std::u16string>()>& chooseScript)
-      : ModalDialog(Text(u"Restore"), 600, 372), editor_(editor), chooseScript_(chooseScript) {
+      : ModalDialog(Text(u"Restore"), 640, 372), editor_(editor), chooseScript_(chooseScript) {
     if (!historyFolder) return;
     platform::HistoryFolderWin folder(*historyFolder);
     try {
@@ -76,16 +76,16 @@ class RestoreForm final : public ModalDialog {
 
  private:
   HWND OnInit() override {
-    AddControl(L"STATIC", Text(u"&Saved states, newest first:"), SS_LEFT, 8, 8, 280, 17, kListLabel);
-    list_ = AddControl(L"LISTBOX", L"", WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT, 8, 27, 280, 298,
+    AddControl(L"STATIC", Text(u"&Saved states, newest first:"), SS_LEFT, 8, 8, 330, 17, kListLabel);
+    list_ = AddControl(L"LISTBOX", L"", WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT, 8, 27, 330, 298,
                        kList, WS_EX_CLIENTEDGE);
-    AddControl(L"STATIC", Text(u"What restoring it changes:"), SS_LEFT, 296, 8, 296, 17, kSummaryLabel);
-    summary_ = AddControl(L"EDIT", L"", WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL, 296,
-                          27, 296, 298, kSummary, WS_EX_CLIENTEDGE);
+    AddControl(L"STATIC", Text(u"What restoring it changes:"), SS_LEFT, 346, 8, 286, 17, kSummaryLabel);
+    summary_ = AddControl(L"EDIT", L"", WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL, 346,
+                          27, 286, 298, kSummary, WS_EX_CLIENTEDGE);
     AddControl(L"BUTTON", Text(u"&Open..."), BS_PUSHBUTTON | WS_TABSTOP, 8, 339, 90, 25, kOpen);
-    restore_ = AddControl(L"BUTTON", Text(u"&Restore"), BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 436, 339, 75, 25,
+    restore_ = AddControl(L"BUTTON", Text(u"&Restore"), BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 476, 339, 75, 25,
                           kRestore);
-    AddControl(L"BUTTON", Text(u"Cancel"), BS_PUSHBUTTON | WS_TABSTOP, 517, 339, 75, 25, IDCANCEL);
+    AddControl(L"BUTTON", Text(u"Cancel"), BS_PUSHBUTTON | WS_TABSTOP, 557, 339, 75, 25, IDCANCEL);
     for (const ScriptItem& item : items_) SendMessageW(list_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.label.c_str()));
     Select(items_.empty() ? -1 : 0);
     return list_;
@@ -121,7 +121,8 @@ class RestoreForm final : public ModalDialog {
     const std::optional<std::u16string> path = chooseScript_ ? chooseScript_() : AskScriptFile();
     if (!path) return;
     const std::size_t slash = path->find_last_of(u"\\/");
-    items_.insert(items_.begin(), {platform::ToWide(slash == std::u16string::npos ? *path : path->substr(slash + 1)), *path});
+    const std::u16string name = slash == std::u16string::npos ? *path : path->substr(slash + 1);
+    items_.insert(items_.begin(), ScriptItem{platform::ToWide(name), *path});
     SendMessageW(list_, LB_INSERTSTRING, 0, reinterpret_cast<LPARAM>(items_.front().label.c_str()));
     Select(0);
     SetFocus(list_);

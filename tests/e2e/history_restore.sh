@@ -37,6 +37,16 @@ export_keys() {
   done
 }
 
+# A window just shown may not take the focus yet.
+focus() {
+  local tries
+  for tries in $(seq 20); do
+    xdotool windowfocus --sync "$1" 2>/dev/null && return
+    sleep 0.5
+  done
+  fail "window $1 does not take the focus"
+}
+
 find_variable() {
   sleep 1.5
   xdotool type --delay 60 "$1"
@@ -51,7 +61,7 @@ save() {
 before=$(export_keys before)
 start_program "$exe"
 window=$(wait_for_window '^Zelkora')
-xdotool windowfocus --sync "$window"
+focus "$window"
 
 find_variable ZelkoraHistA
 xdotool key Delete
@@ -75,11 +85,11 @@ xdotool key alt+f
 sleep 0.5
 xdotool key --delay 200 Down Down Return
 dialog=$(wait_for_window '^Restore$')
-xdotool windowfocus --sync "$dialog"
+focus "$dialog"
 xdotool key --delay 300 End Return
 sleep 1
 xdotool search --name '^Restore$' >/dev/null 2>&1 && fail "the dialog stayed open"
-xdotool windowfocus --sync "$window"
+focus "$window"
 
 # Undo takes the restore back: the trees are as edited, nothing to save.
 xdotool key ctrl+z

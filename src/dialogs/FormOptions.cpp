@@ -28,6 +28,7 @@ enum ControlId : int {
   kAdd,
   kDelete,
   kEdit,
+  kKeepHistory,
 };
 
 // Images of the grid's list.
@@ -39,7 +40,7 @@ constexpr int kNotCheckColumn = 2;
 
 class OptionsForm final : public ModalDialog {
  public:
-  explicit OptionsForm(TOptions& options) : ModalDialog(Text(u"Options"), 556, 335), options_(options) {
+  explicit OptionsForm(TOptions& options) : ModalDialog(Text(u"Options"), 556, 354), options_(options) {
     exclusion_.AddAll(options.GetExclusions());
   }
 
@@ -49,6 +50,7 @@ class OptionsForm final : public ModalDialog {
     options_.onExitConfirmation = onExit_;
     options_.checkForUpdates = checkForUpdates_;
     options_.isAnimation = animation_;
+    options_.keepHistory = keepHistory_;
     TExclusions& live = options_.GetExclusions();
     live.Clear();
     live.AddAll(exclusion_);
@@ -56,22 +58,23 @@ class OptionsForm final : public ModalDialog {
 
  private:
   HWND OnInit() override {
-    AddControl(L"BUTTON", Text(u" Confirmations "), BS_GROUPBOX, 8, 8, 266, 73, kConfirmations);
+    AddControl(L"BUTTON", Text(u" Confirmations "), BS_GROUPBOX, 8, 8, 266, 92, kConfirmations);
     HWND first = AddCheckBox(Text(u"On &delete"), 24, 28, kOnDelete, options_.onDeleteConfirmation);
     AddCheckBox(Text(u"On &exit"), 24, 47, kOnExit, options_.onExitConfirmation);
-    AddControl(L"BUTTON", Text(u" Misc "), BS_GROUPBOX, 280, 8, 266, 73, kMisc);
+    AddControl(L"BUTTON", Text(u" Misc "), BS_GROUPBOX, 280, 8, 266, 92, kMisc);
     AddCheckBox(Text(u"&Automatically check for new version"), 296, 28, kCheckForUpdates, options_.checkForUpdates);
     AddCheckBox(Text(u"Expand/collapse animation"), 296, 47, kAnimation, options_.isAnimation);
-    AddControl(L"BUTTON", Text(u" Variables exclude list "), BS_GROUPBOX, 8, 87, 538, 194, kExcludeList);
+    AddCheckBox(Text(u"Keep a &history of every save"), 296, 66, kKeepHistory, options_.keepHistory);
+    AddControl(L"BUTTON", Text(u" Variables exclude list "), BS_GROUPBOX, 8, 106, 538, 194, kExcludeList);
     grid_ = AddControl(WC_LISTVIEWW, L"",
                        WS_TABSTOP | WS_GROUP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_OWNERDATA |
                            LVS_SHAREIMAGELISTS,
-                       24, 110, 385, 154, kGrid, WS_EX_CLIENTEDGE);
-    add_ = AddControl(L"BUTTON", Text(u"Add..."), BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP, 424, 110, 109, 25, kAdd);
-    delete_ = AddControl(L"BUTTON", Text(u"Delete"), BS_PUSHBUTTON | WS_TABSTOP, 424, 141, 109, 25, kDelete);
-    edit_ = AddControl(L"BUTTON", Text(u"Edit..."), BS_PUSHBUTTON | WS_TABSTOP, 424, 172, 109, 25, kEdit);
-    AddControl(L"BUTTON", Text(u"OK"), BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 199, 295, 75, 25, IDOK);
-    AddControl(L"BUTTON", Text(u"Cancel"), BS_PUSHBUTTON | WS_TABSTOP, 280, 295, 75, 25, IDCANCEL);
+                       24, 129, 385, 154, kGrid, WS_EX_CLIENTEDGE);
+    add_ = AddControl(L"BUTTON", Text(u"Add..."), BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP, 424, 129, 109, 25, kAdd);
+    delete_ = AddControl(L"BUTTON", Text(u"Delete"), BS_PUSHBUTTON | WS_TABSTOP, 424, 160, 109, 25, kDelete);
+    edit_ = AddControl(L"BUTTON", Text(u"Edit..."), BS_PUSHBUTTON | WS_TABSTOP, 424, 191, 109, 25, kEdit);
+    AddControl(L"BUTTON", Text(u"OK"), BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 199, 314, 75, 25, IDOK);
+    AddControl(L"BUTTON", Text(u"Cancel"), BS_PUSHBUTTON | WS_TABSTOP, 280, 314, 75, 25, IDCANCEL);
     SetUpGrid();
     return first;
   }
@@ -177,6 +180,9 @@ class OptionsForm final : public ModalDialog {
       case kAnimation:
         animation_ = IsDlgButtonChecked(hwnd(), kAnimation) == BST_CHECKED;
         return true;
+      case kKeepHistory:
+        keepHistory_ = IsDlgButtonChecked(hwnd(), kKeepHistory) == BST_CHECKED;
+        return true;
       case kAdd:
         OnAdd();
         return true;
@@ -272,6 +278,7 @@ class OptionsForm final : public ModalDialog {
   bool onExit_ = options_.onExitConfirmation;
   bool checkForUpdates_ = options_.checkForUpdates;
   bool animation_ = options_.isAnimation;
+  bool keepHistory_ = options_.keepHistory;
   ImageList images_;
   HWND grid_ = nullptr;
   HWND add_ = nullptr;

@@ -165,6 +165,12 @@ class TETree {
   // True when a value of a type other than REG_SZ and REG_EXPAND_SZ has
   // this name (the registry's rule) in the key as loaded or last saved.
   bool HasOtherTypeValue(std::u16string_view name) const;
+  // The key's values as loaded or last saved, of every type.
+  const std::vector<RegValue>& StoredValues() const { return stored_; }
+  // Writes `value` as it is, unless the key has a value of that name now;
+  // false then. Throws what Open and the write throw, as PrepareSave and
+  // Commit do.
+  bool WriteValueIfAbsent(const RegValue& value);
 
   // A save in two steps, so that the editor can ask once about both trees
   // before either is written. Prepare opens the key, reads it again and
@@ -177,6 +183,7 @@ class TETree {
    public:
     std::vector<std::u16string> ConflictNames() const { return plan_.ConflictNames(); }
     bool OutsideChanges() const { return plan_.outsideChanges; }
+    bool HasChanges() const { return !plan_.changes.empty(); }
     // True when a conflicting change was left out: the tree then still
     // holds something the key does not.
     bool Commit(bool overwriteConflicts);

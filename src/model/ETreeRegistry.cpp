@@ -142,6 +142,21 @@ void TETree::PreparedSave::Delete(std::u16string_view name) {
   std::erase_if(tree_->stored_, [name](const RegValue& value) { return SameName(value.name, name); });
 }
 
+bool TETree::WriteValueIfAbsent(const RegValue& value) {
+  const std::unique_ptr<IRegistryKey> regKey = services_.registry.Open(root_, key_, kWriteAccess);
+  if (!regKey) {
+    throw TreeSaveError(_(u"Error writing to the registry, the registry key is locked by another process"));
+  }
+  const std::optional<std::vector<RegValue>> current = regKey->ReadValues();
+  if (!current) throw TreeSaveError(_(u"Error reading the registry key; nothing was saved"));
+  const auto same = [&value](const RegValue& other) { return SameName(other.name, value.name); };
+  if (std::any_of(current->begin(), current->end(), same)) return false;
+  regKey->WriteValue(value);
+  std::erase_if(stored_, same);
+  stored_.push_back(value);
+  return true;
+}
+
 bool TETree::SaveToRegistry() {
   PreparedSave save = PrepareSave();
   const std::optional<bool> overwrite = AskAboutConflicts(services_.prompts, save.ConflictNames());

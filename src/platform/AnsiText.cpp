@@ -27,4 +27,14 @@ std::optional<std::string> ToAnsiExactly(std::u16string_view text) {
   return ansi;
 }
 
+std::u16string FromAnsi(std::string_view bytes) {
+  if (bytes.empty()) return {};
+  const int length = static_cast<int>(bytes.size());
+  const int size = MultiByteToWideChar(CP_ACP, 0, bytes.data(), length, nullptr, 0);
+  if (size <= 0) return {};
+  std::wstring wide(static_cast<std::size_t>(size), L'\0');
+  if (MultiByteToWideChar(CP_ACP, 0, bytes.data(), length, wide.data(), size) != size) return {};
+  return ToUtf16(wide);
+}
+
 }  // namespace zelkora::platform

@@ -9,5 +9,8 @@ namespace zelkora::platform {
 // nullopt when a character has no counterpart that converts back to it: a
 // substitute or best-fit character would change the text.
 std::optional<std::string> ToAnsiExactly(std::u16string_view text);
+// Bytes in the ANSI code page as UTF-16, NULs included; a byte without a
+// character of its own takes the system's substitute.
+std::u16string FromAnsi(std::string_view bytes);
 
 }  // namespace zelkora::platform

@@ -99,6 +99,18 @@ class WinRegistryKey final : public IRegistryKey {
     ThrowOnError(key_.WriteDword(ToWide(name), value), "Failed to set data for", name);
   }
 
+  void WriteValue(const RegValue& value) override {
+    const std::wstring name = ToWide(value.name);
+    // The system takes the name up to its first NUL: such a name would land
+    // on another value.
+    LONG result = ERROR_INVALID_PARAMETER;
+    if (name.find(L'\0') == std::wstring::npos) {
+      result = RegSetValueExW(key_.Handle(), name.c_str(), 0, value.type, value.bytes.data(),
+                              static_cast<DWORD>(value.bytes.size()));
+    }
+    ThrowOnError(result, "Failed to set data for", value.name);
+  }
+
   void DeleteValue(std::u16string_view name) override {
     const LONG result = key_.DeleteValue(ToWide(name));
     if (result == ERROR_FILE_NOT_FOUND) return;

@@ -74,6 +74,7 @@ void TOptions::Load() {
   isMaximized = ReadBool(kSettings, u"isMaximized", false);
   showInformation = ReadBool(kSettings, u"showInformation", true);
   showReadonly = ReadBool(kSettings, u"showReadOnly", true);
+  keepHistory = ReadBool(kSettings, u"keepHistory", true);
   skin = ReadText(kSettings, u"skin", u"Default");
   fLanguage = ReadText(kSettings, u"language", u"English");
   LoadExclusions();
@@ -124,6 +125,7 @@ void TOptions::SaveSettings() {
   store.WriteInteger(kSettings, u"isAnimation", isAnimation ? 1 : 0);
   store.WriteInteger(kSettings, u"showInformation", showInformation ? 1 : 0);
   store.WriteInteger(kSettings, u"showReadOnly", showReadonly ? 1 : 0);
+  store.WriteInteger(kSettings, u"keepHistory", keepHistory ? 1 : 0);
   store.WriteText(kSettings, u"skin", skin);
   store.WriteInteger(kSettings, u"isMaximized", isMaximized ? 1 : 0);
   store.WriteInteger(kSettings, u"left", left);

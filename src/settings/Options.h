@@ -70,6 +70,8 @@ class TOptions {
   bool checkForUpdates = true;
   bool showInformation = true;
   bool showReadonly = true;
+  // Each save first keeps what it overwrites in the history folder.
+  bool keepHistory = true;
   std::u16string skin = u"Default";
   // The restored rectangle of the main window; -1: none stored.
   std::int32_t left = -1;

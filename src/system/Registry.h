@@ -87,6 +87,8 @@ class IRegistryKey {
   // Writes `text` with its terminating NUL; `type` is String or ExpandString.
   virtual void WriteText(std::u16string_view name, std::u16string_view text, std::uint32_t type) = 0;
   virtual void WriteDword(std::u16string_view name, std::uint32_t value) = 0;
+  // Writes the value's type and data exactly as given.
+  virtual void WriteValue(const RegValue& value) = 0;
   // A value that is already missing counts as deleted.
   virtual void DeleteValue(std::u16string_view name) = 0;
 };

@@ -62,6 +62,7 @@ const std::array<CommandInfo, kCommandCount> kCommands{{
     {CommandId::EditFindNext, "actEditFindNext", u"Edit", u"Find Next", u"", Plain(Key::F3), kNone, -1, false},
     {CommandId::FileRestartAsAdmin, "actFileRestartAsAdmin", u"File", u"Restart as administrator", u"", kNone, kNone,
      19, false},
+    {CommandId::FileRestore, "actFileRestore", u"File", u"Restore...", u"", kNone, kNone, -1, false},
 }};
 
 std::u16string KeyName(std::uint16_t key) {

@@ -45,8 +45,9 @@ enum class CommandId : std::uint8_t {
   EditFind,
   EditFindNext,
   FileRestartAsAdmin,
+  FileRestore,
 };
-constexpr std::size_t kCommandCount = 34;
+constexpr std::size_t kCommandCount = 35;
 
 // Virtual-key codes as the system numbers them.
 namespace Key {

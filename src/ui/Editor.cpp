@@ -1,5 +1,8 @@
 #include "ui/Editor.h"
 
+#include <algorithm>
+#include <tuple>
+
 #include "dialogs/Prompts.h"
 #include "model/PathRules.h"
 #include "model/TextServices.h"
@@ -62,8 +65,10 @@ void TEditor::EnterTree(TETree& tree) {
 }
 
 void TEditor::Push() {
-  // Recording cuts every redo entry: a saved position among them is lost.
+  // Recording cuts every redo entry: a saved position among them is lost,
+  // and so is an undone restore.
   if (baseState_ > undoStack_.GetPos()) baseState_ = kUnreachable;
+  if (pendingPos_ > undoStack_.GetPos()) pending_.clear();
   undoStack_.Push(sysTree_, userTree_);
 }
 
@@ -110,12 +115,24 @@ TEditor::SaveOutcome TEditor::Save() {
       clearStatus();
       return SaveOutcome::Cancelled;
     }
+    if (pendingPos_ > undoStack_.GetPos()) pending_.clear();
+    const bool changes = !pending_.empty() || std::any_of(saves.begin(), saves.end(), [](const auto& save) {
+                           return save.HasChanges();
+                         });
+    if (changes && system_.recordHistory) {
+      std::vector<const TETree*> trees;
+      for (const TETree* tree : {&sysTree_, &userTree_}) {
+        if (CanSave(*tree)) trees.push_back(tree);
+      }
+      system_.recordHistory(trees);
+    }
     bool outside = false;
     for (TETree::PreparedSave& save : saves) {
       if (!save.Commit(*overwrite)) outcome = SaveOutcome::KeptTheirs;
       outside = outside || save.OutsideChanges();
     }
     outsideChanges_ = outside || outcome == SaveOutcome::KeptTheirs;
+    WritePendingValues();
   } catch (...) {
     clearStatus();
     throw;
@@ -124,6 +141,61 @@ TEditor::SaveOutcome TEditor::Save() {
   if (system_.broadcastChange) system_.broadcastChange();
   clearStatus();
   return outcome;
+}
+
+void TEditor::WritePendingValues() {
+  std::vector<PendingValue> pending = std::move(pending_);
+  pending_.clear();
+  std::u16string skipped;
+  for (const PendingValue& entry : pending) {
+    if (!CanSave(*entry.tree) || entry.tree->WriteValueIfAbsent(entry.value)) continue;
+    if (!skipped.empty()) skipped += u", ";
+    skipped += entry.value.name;
+  }
+  if (!skipped.empty()) {
+    services_.prompts.ShowMessage(
+        FormatText(_(u"These values were not restored, because the registry has a value of that name now: %s"),
+                   skipped),
+        MessageKind::Warning);
+  }
+}
+
+bool RestorePreview::ChangesAnything() const {
+  return system.ChangesTree() || user.ChangesTree() || !system.otherValues.empty() || !user.otherValues.empty();
+}
+
+RestorePreview TEditor::PreviewRestore(const RestoreSource& source) const {
+  RestorePreview preview;
+  preview.ignored = source.ignored;
+  if (source.system.present && !CanSave(sysTree_)) {
+    preview.ignored.push_back(_(u"The system variables can not be saved here and are not restored"));
+  } else {
+    preview.system = PlanRestore(sysTree_, source.system);
+  }
+  if (source.user.present && !CanSave(userTree_)) {
+    preview.ignored.push_back(_(u"The user variables can not be saved here and are not restored"));
+  } else {
+    preview.user = PlanRestore(userTree_, source.user);
+  }
+  return preview;
+}
+
+void TEditor::Restore(const RestoreSource& source) {
+  if (activeTree_ != nullptr) activeTree_->FinishEditing();
+  const RestorePreview preview = PreviewRestore(source);
+  if (!preview.ChangesAnything()) return;
+  Push();
+  std::vector<PendingValue> pending;
+  for (auto [tree, scope, plan] : {std::tuple{&sysTree_, &source.system, &preview.system},
+                                   std::tuple{&userTree_, &source.user, &preview.user}}) {
+    if (plan->ChangesTree()) {
+      ApplyRestore(*tree, *scope);
+      tree->ShowReadOnly(showReadOnly_);
+    }
+    for (const RegValue& value : plan->otherValues) pending.push_back({tree, value});
+  }
+  pending_ = std::move(pending);
+  pendingPos_ = undoStack_.GetPos();
 }
 
 void TEditor::Refresh() {
@@ -182,6 +254,7 @@ bool TEditor::ReloadTreesFor(const std::optional<UserInfo>& user, bool loggedIn)
   undoStack_.Clear();
   baseState_ = 0;
   outsideChanges_ = false;
+  pending_.clear();
   return true;
 }
 

@@ -15,6 +15,7 @@
 
 #include "model/ETree.h"
 #include "model/ProbeCache.h"
+#include "model/Restore.h"
 #include "model/UndoStack.h"
 #include "settings/Exclusions.h"
 #include "system/Hives.h"
@@ -36,6 +37,20 @@ struct EditorSystem {
   bool hasWriteAccess = true;
   // Loads other users' hives; without it only the logged-in user is shown.
   IHiveLoader* hives = nullptr;
+  // Keeps what the keys of `trees` hold in the registry now, before a save
+  // writes them; a throw stops the save before anything is written. Unset:
+  // no history is kept.
+  std::function<void(const std::vector<const TETree*>& trees)> recordHistory;
+};
+
+// What restoring a script would do to each scope.
+struct RestorePreview {
+  ScopeRestore system;
+  ScopeRestore user;
+  // Keys outside the two, lines left out, scopes that cannot be saved here.
+  std::vector<std::u16string> ignored;
+
+  bool ChangesAnything() const;
 };
 
 class TEditor final : public IPushInterface {
@@ -115,6 +130,13 @@ class TEditor final : public IPushInterface {
   // save errors pass through (the program stays).
   bool ReadyToRestart();
 
+  // Restoring a script: the trees take its variables as one undoable step
+  // (scopes that cannot be saved are left out); its values of other types
+  // are written by the next save while that step is not undone, each only
+  // where the key has no value of that name then.
+  RestorePreview PreviewRestore(const RestoreSource& source) const;
+  void Restore(const RestoreSource& source);
+
   // Deletes the focused node of the active tree, asking first when
   // `confirm` is set. Precondition: the Delete command is enabled.
   void DeleteFocused(bool confirm);
@@ -130,6 +152,7 @@ class TEditor final : public IPushInterface {
   bool OfferToSave(std::u16string_view question);
   void AddReadOnlyVariables(TETree& tree, std::initializer_list<std::u16string_view> names);
   bool ReloadTreesFor(const std::optional<UserInfo>& user, bool loggedIn);
+  void WritePendingValues();
 
   TreeServices services_;
   EditorSystem system_;
@@ -151,6 +174,14 @@ class TEditor final : public IPushInterface {
   // unloaded when the user tree moves on and when the editor goes.
   std::unique_ptr<ILoadedHive> loadedHive_;
   std::u16string loadedHiveName_;
+  // Values of other types a restore left for the next save, and the undo
+  // position the restore reached: below it the restore is undone.
+  struct PendingValue {
+    TETree* tree;
+    RegValue value;
+  };
+  std::vector<PendingValue> pending_;
+  std::int32_t pendingPos_ = 0;
 };
 
 }  // namespace zelkora

@@ -20,11 +20,13 @@
 #include "dialogs/FormAbout.h"
 #include "dialogs/FormAddVar.h"
 #include "dialogs/FormOptions.h"
+#include "dialogs/FormRestore.h"
 #include "platform/Clipboard.h"
 #include "platform/SingleInstance.h"
 #include "platform/AnsiText.h"
 #include "platform/Elevation.h"
 #include "platform/FileReplace.h"
+#include "platform/HistoryFolderWin.h"
 #include "platform/Version.h"
 #include "platform/WideText.h"
 #include "settings/OptionsWin.h"
@@ -35,6 +37,7 @@
 #include "ui/Hints.h"
 #include "ui/OpenFolder.h"
 #include "ui/PanelLayout.h"
+#include "ui/SaveHistoryWriter.h"
 #include "ui/Translate.h"
 #include "ui/UnexpectedError.h"
 #include "ui/WindowText.h"
@@ -407,6 +410,7 @@ void TfrmMain::OnCreate() {
   system.broadcastChange = services_.broadcastChange;
   system.hasWriteAccess = services_.hasWriteAccess;
   system.hives = services_.hives;
+  system.recordHistory = [this](const std::vector<const TETree*>& trees) { RecordSaveHistory(trees); };
   system.showSaveStatus = [this](int image, std::u16string_view text) {
     statusBar_.SetField(kModifiedField, image, platform::ToWide(text));
     UpdateWindow(statusBar_.hwnd());
@@ -653,6 +657,10 @@ void TfrmMain::Execute(CommandId id) {
     case CommandId::FileBackup:
       ExecuteBackup();
       break;
+    case CommandId::FileRestore:
+      if (ActiveView() != nullptr) editor_->ActiveTree()->FinishEditing();
+      TfrmRestore::createAndShowModal(hwnd(), *editor_, HistoryFolder(), services_.chooseRestoreFile);
+      break;
     case CommandId::EditRefresh:
       editor_->Refresh();
       ApplyScopeAccess();
@@ -861,6 +869,19 @@ void TfrmMain::ExecuteBackup() {
   keys.front().path = editor_->UserTree().GetKey();
   const auto sections = ReadBackupSections(services_.registry, keys);
   platform::WriteWholeFile(*file, WriteRegScript(sections, platform::ToAnsiExactly));
+}
+
+std::optional<std::u16string> TfrmMain::HistoryFolder() const {
+  if (!services_.historyFolder.empty()) return services_.historyFolder;
+  return platform::HistoryFolderPath(options_->mode());
+}
+
+void TfrmMain::RecordSaveHistory(const std::vector<const TETree*>& trees) {
+  if (!options_->keepHistory) return;
+  const std::optional<std::u16string> folder = HistoryFolder();
+  if (!folder) return;
+  const std::optional<UserInfo>& shown = editor_->ShownUser();
+  WriteSaveHistory(services_.registry, *folder, shown ? shown->Name : CurrentUserName(), trees);
 }
 
 std::optional<std::u16string> TfrmMain::AskBackupFile(std::u16string_view name) {

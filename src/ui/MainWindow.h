@@ -59,6 +59,12 @@ struct MainWindowServices {
   // Where updates come from; unset: no check at start-up, and a check on
   // demand cannot retrieve anything.
   std::optional<UpdateServer> updateServer{};
+  // The folder of the history of saves; empty: the one the options' mode
+  // gives (none on read-only media).
+  std::u16string historyFolder{};
+  // Asks for a registry script to restore from; nullopt when the user
+  // cancels. Unset: the system's open dialog.
+  std::function<std::optional<std::u16string>()> chooseRestoreFile{};
 };
 
 class TfrmMain : public Window {
@@ -124,6 +130,8 @@ class TfrmMain : public Window {
   void BringToFront();
   void ExecuteBackup();
   std::optional<std::u16string> AskBackupFile(std::u16string_view name);
+  std::optional<std::u16string> HistoryFolder() const;
+  void RecordSaveHistory(const std::vector<const TETree*>& trees);
   void ApplyScopeAccess();
   void ExecuteOptions();
   void RestorePlacement();

@@ -80,8 +80,8 @@ UniqueMenu BuildMainMenu() {
   UniqueMenu bar(CreateMenu());
   if (!bar) return bar;
   AppendPopup(bar.get(), u"&File",
-              Popup({{C::FileSave}, {C::FileBackup}, {C::FileOptions}, kSeparator, {C::FileRestartAsAdmin},
-                     kSeparator, {C::FileExit, u"E&xit"}}));
+              Popup({{C::FileSave}, {C::FileBackup}, {C::FileRestore}, {C::FileOptions}, kSeparator,
+                     {C::FileRestartAsAdmin}, kSeparator, {C::FileExit, u"E&xit"}}));
   AppendPopup(bar.get(), u"&Edit",
               Popup({{C::EditUndo}, {C::EditRedo}, kSeparator, {C::EditCopy}, {C::EditPaste}, {C::EditDelete},
                      kSeparator, {C::EditFind}, {C::EditFindNext}, kSeparator, {C::EditAddVariable},

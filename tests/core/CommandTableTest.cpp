@@ -21,7 +21,7 @@ const std::set<CommandId> kAlways{C::FileExit,          C::FileBackup,      C::F
                                   C::ViewShowInformation, C::ViewShowReadOnly, C::ViewShowMain,
                                   C::ViewShowInterface, C::ViewShowUser,      C::EditRefresh,
                                   C::HelpAbout,         C::HelpCheckUpdates, C::HelpDonate,
-                                  C::EditFind};
+                                  C::EditFind,          C::FileRestore};
 
 std::set<CommandId> With(std::set<CommandId> extra) {
   extra.insert(kAlways.begin(), kAlways.end());

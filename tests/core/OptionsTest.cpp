@@ -64,6 +64,7 @@ TEST(Options, FirstRunHasDefaultsAndTheFirstSaveStoresThemAll) {
   EXPECT_TRUE(options->isAnimation);
   EXPECT_TRUE(options->showInformation);
   EXPECT_TRUE(options->showReadonly);
+  EXPECT_TRUE(options->keepHistory);
   EXPECT_FALSE(options->isMaximized);
   EXPECT_EQ(options->left, -1);
   EXPECT_EQ(options->height, -1);
@@ -76,8 +77,8 @@ TEST(Options, FirstRunHasDefaultsAndTheFirstSaveStoresThemAll) {
   options->Save();
   EXPECT_EQ(registry.GetValueNames(RegRoot::CurrentUser, kKey),
             (std::vector<std::u16string>{u"onExitConfirmation", u"onDeleteConfirmation", u"checkForUpdates",
-                                         u"isAnimation", u"showInformation", u"showReadOnly", u"skin", u"isMaximized",
-                                         u"left", u"top", u"width", u"height", u"language", u"id"}));
+                                         u"isAnimation", u"showInformation", u"showReadOnly", u"keepHistory", u"skin",
+                                         u"isMaximized", u"left", u"top", u"width", u"height", u"language", u"id"}));
   EXPECT_EQ(registry.GetType(RegRoot::CurrentUser, kKey, u"skin"), RegType::String);
   EXPECT_EQ(registry.GetDword(RegRoot::CurrentUser, kKey, u"left"), 0xFFFFFFFFu);
   EXPECT_EQ(registry.GetDword(RegRoot::CurrentUser, kKey, u"checkForUpdates"), 1u);
@@ -105,6 +106,7 @@ TEST(Options, EveryFieldSurvivesASaveInBothStores) {
     options->isAnimation = false;
     options->showInformation = false;
     options->showReadonly = false;
+    options->keepHistory = false;
     options->skin = u"Office";
     options->setLanguage(u"Deutsch");
     options->left = -20;
@@ -131,6 +133,7 @@ TEST(Options, EveryFieldSurvivesASaveInBothStores) {
     EXPECT_FALSE(options->isAnimation);
     EXPECT_FALSE(options->showInformation);
     EXPECT_FALSE(options->showReadonly);
+    EXPECT_FALSE(options->keepHistory);
     EXPECT_EQ(options->skin, u"Office");
     EXPECT_EQ(options->language(), u"Deutsch");
     EXPECT_EQ(options->left, -20);

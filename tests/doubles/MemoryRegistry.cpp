@@ -119,6 +119,10 @@ class MemoryRegistryKey final : public IRegistryKey {
                  static_cast<std::uint8_t>(value >> 16), static_cast<std::uint8_t>(value >> 24)}});
   }
 
+  void WriteValue(const RegValue& value) override {
+    StoreValue(WritableKey(value.name), value.name, {value.type, value.bytes});
+  }
+
   void DeleteValue(std::u16string_view name) override {
     MemoryRegistry::Key& key = WritableKey(name);
     std::erase_if(key.values, [name](const MemoryRegistry::Value& v) { return SameName(v.name, name); });

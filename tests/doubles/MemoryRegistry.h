@@ -6,7 +6,7 @@
 // key opened read-only refuses writes, and a deleted key's open handles fail.
 //
 // Test hooks set and inspect raw values, refuse chosen opens, and make the
-// k-th write fail, where WriteText, WriteDword and DeleteValue calls all
+// k-th write fail, where WriteText, WriteDword, WriteValue and DeleteValue calls all
 // count as writes, numbered from 1 across every key of the registry.
 #include <cstddef>
 #include <cstdint>

@@ -35,13 +35,13 @@ start_program "$exe"
 window=$(wait_for_window '^Zelkora')
 xdotool windowfocus --sync "$window"
 
-# File > Options...: Save, Backup..., Options...
+# File > Options...: Save, Backup..., Restore..., Options...
 xdotool key alt+f
 sleep 0.5
-xdotool key --delay 200 Down Down Return
+xdotool key --delay 200 Down Down Down Return
 wait_for_window '^Options$' >/dev/null
-# From "On delete" past the three other switches and the grid to "Add...".
-xdotool key --delay 200 Tab Tab Tab Tab Tab space
+# From "On delete" past the four other switches and the grid to "Add...".
+xdotool key --delay 200 Tab Tab Tab Tab Tab Tab space
 wait_for_window '^Variable$' >/dev/null
 # Both boxes come ticked for a new entry: keep "Do not split" only.
 xdotool type --delay 60 PATH

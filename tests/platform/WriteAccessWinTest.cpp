@@ -34,6 +34,7 @@ class StubbornKey final : public IRegistryKey {
     key_->WriteText(name, text, type);
   }
   void WriteDword(std::u16string_view name, std::uint32_t value) override { key_->WriteDword(name, value); }
+  void WriteValue(const RegValue& value) override { key_->WriteValue(value); }
   void DeleteValue(std::u16string_view name) override {
     if (refused_-- > 0) throw RegistryError("delete refused", ERROR_ACCESS_DENIED);
     key_->DeleteValue(name);

@@ -439,7 +439,7 @@ TEST_F(MainWindowTest, StartsFromTheStoredOptionsAndStoresThemAtClose) {
   HWND closed = window->hwnd();
   SendMessageW(closed, WM_CLOSE, 0, 0);
   EXPECT_FALSE(IsWindow(closed));
-  EXPECT_EQ(registry.GetValueNames(RegRoot::CurrentUser, kOptionsKey).size(), 14u);
+  EXPECT_EQ(registry.GetValueNames(RegRoot::CurrentUser, kOptionsKey).size(), 15u);
   EXPECT_EQ(registry.GetDword(RegRoot::CurrentUser, kOptionsKey, u"left"), 60u);
   EXPECT_EQ(registry.GetDword(RegRoot::CurrentUser, kOptionsKey, u"height"), 520u);
   EXPECT_EQ(registry.GetDword(RegRoot::CurrentUser, kOptionsKey, u"showInformation"), 1u);
@@ -509,7 +509,7 @@ TEST_F(MainWindowTest, AnIniFileBesideTheProgramTakesTheOptions) {
     ASSERT_TRUE(GetFileAttributesExW(file.c_str(), GetFileExInfoStandard, &data));
     EXPECT_EQ(data.nFileSizeLow > 0, c.written) << c.status;
     const platform::WinIniFile written(iniPath);
-    EXPECT_EQ(written.ReadSection(u"Zelkora").size(), c.written ? 14u : 0u) << c.status;
+    EXPECT_EQ(written.ReadSection(u"Zelkora").size(), c.written ? 15u : 0u) << c.status;
     EXPECT_EQ(written.ReadString(u"Toolbars_tbMain", u"Visible"),
               c.written ? std::optional<std::u16string>(u"1") : std::nullopt)
         << c.status;

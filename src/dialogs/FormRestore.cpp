@@ -1,0 +1,197 @@
+#include "dialogs/FormRestore.h"
+
+#include <commdlg.h>
+
+#include <exception>
+#include <stdexcept>
+#include <vector>
+
+#include "dialogs/ModalDialog.h"
+#include "dialogs/RestoreSummary.h"
+#include "model/Restore.h"
+#include "platform/AnsiText.h"
+#include "platform/FileRead.h"
+#include "platform/HistoryFolderWin.h"
+#include "platform/WideText.h"
+#include "system/RegScriptReader.h"
+#include "system/SaveHistory.h"
+#include "ui/Editor.h"
+#include "ui/Translate.h"
+#include "ui/WindowText.h"
+
+namespace zelkora::ui {
+namespace {
+
+enum ControlId : int { kListLabel = 100, kList, kSummaryLabel, kSummary, kOpen, kRestore };
+
+// One entry of the list: a file of the history or one the user opened.
+struct ScriptItem {
+  std::wstring label;
+  std::u16string path;
+};
+
+std::wstring TwoDigits(int number) { return {static_cast<wchar_t>(L'0' + number / 10 % 10), static_cast<wchar_t>(L'0' + number % 10)}; }
+
+// The entry's time in the user's time zone, and its scopes.
+std::wstring HistoryLabel(const HistoryEntry& entry) {
+  SYSTEMTIME utc{};
+  utc.wYear = static_cast<WORD>(entry.time.year);
+  utc.wMonth = static_cast<WORD>(entry.time.month);
+  utc.wDay = static_cast<WORD>(entry.time.day);
+  utc.wHour = static_cast<WORD>(entry.time.hour);
+  utc.wMinute = static_cast<WORD>(entry.time.minute);
+  utc.wSecond = static_cast<WORD>(entry.time.second);
+  SYSTEMTIME local{};
+  if (!SystemTimeToTzSpecificLocalTime(nullptr, &utc, &local)) local = utc;
+  std::wstring label = std::to_wstring(local.wYear) + L'-' + TwoDigits(local.wMonth) + L'-' + TwoDigits(local.wDay) +
+                       L' ' + TwoDigits(local.wHour) + L':' + TwoDigits(local.wMinute) + L':' +
+                       TwoDigits(local.wSecond) + L"   ";
+  if (entry.system && entry.user) return label + Text(u"system and user variables");
+  return label + (entry.system ? Text(u"system variables") : Text(u"user variables"));
+}
+
+std::u16string ErrorText(const std::exception& error) {
+  const std::string what = error.what();
+  const int length = static_cast<int>(what.size());
+  std::wstring wide(static_cast<std::size_t>(MultiByteToWideChar(CP_UTF8, 0, what.data(), length, nullptr, 0)), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, what.data(), length, wide.data(), static_cast<int>(wide.size()));
+  return platform::ToUtf16(wide);
+}
+
+class RestoreForm final : public ModalDialog {
+ public:
+  RestoreForm(TEditor& editor, const std::optional<std::u16string>& historyFolder,
+              const std::function<std::optional<std::u16string>()>& chooseScript)
+      : ModalDialog(Text(u"Restore"), 640, 372), editor_(editor), chooseScript_(chooseScript) {
+    if (!historyFolder) return;
+    platform::HistoryFolderWin folder(*historyFolder);
+    try {
+      for (const HistoryEntry& entry : ListHistory(folder)) {
+        items_.push_back({HistoryLabel(entry), *historyFolder + u"\\" + entry.fileName});
+      }
+    } catch (const std::exception& error) {
+      listError_ = ErrorText(error);
+    }
+  }
+
+ private:
+  HWND OnInit() override {
+    AddControl(L"STATIC", Text(u"&Saved states, newest first:"), SS_LEFT, 8, 8, 330, 17, kListLabel);
+    list_ = AddControl(L"LISTBOX", L"", WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT, 8, 27, 330, 298,
+                       kList, WS_EX_CLIENTEDGE);
+    AddControl(L"STATIC", Text(u"What restoring it changes:"), SS_LEFT, 346, 8, 286, 17, kSummaryLabel);
+    summary_ = AddControl(L"EDIT", L"", WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL, 346,
+                          27, 286, 298, kSummary, WS_EX_CLIENTEDGE);
+    AddControl(L"BUTTON", Text(u"&Open..."), BS_PUSHBUTTON | WS_TABSTOP, 8, 339, 90, 25, kOpen);
+    restore_ = AddControl(L"BUTTON", Text(u"&Restore"), BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 476, 339, 75, 25,
+                          kRestore);
+    AddControl(L"BUTTON", Text(u"Cancel"), BS_PUSHBUTTON | WS_TABSTOP, 557, 339, 75, 25, IDCANCEL);
+    for (const ScriptItem& item : items_) SendMessageW(list_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.label.c_str()));
+    Select(items_.empty() ? -1 : 0);
+    return list_;
+  }
+
+  bool OnCommand(int id, int notification, HWND) override {
+    if (id == kList && notification == LBN_SELCHANGE) {
+      Select(static_cast<int>(SendMessageW(list_, LB_GETCURSEL, 0, 0)));
+      return true;
+    }
+    if (notification != BN_CLICKED) return false;
+    switch (id) {
+      case kOpen:
+        OnOpen();
+        return true;
+      case IDOK:  // Enter
+      case kRestore:
+        // Enter reaches here even while Restore is disabled.
+        if (source_ && IsWindowEnabled(restore_)) {
+          editor_.Restore(*source_);
+          EndModal(IDOK);
+        }
+        return true;
+      case IDCANCEL:
+        EndModal(IDCANCEL);
+        return true;
+      default:
+        return false;
+    }
+  }
+
+  void OnOpen() {
+    const std::optional<std::u16string> path = chooseScript_ ? chooseScript_() : AskScriptFile();
+    if (!path) return;
+    const std::size_t slash = path->find_last_of(u"\\/");
+    const std::u16string name = slash == std::u16string::npos ? *path : path->substr(slash + 1);
+    items_.insert(items_.begin(), ScriptItem{platform::ToWide(name), *path});
+    SendMessageW(list_, LB_INSERTSTRING, 0, reinterpret_cast<LPARAM>(items_.front().label.c_str()));
+    Select(0);
+    SetFocus(list_);
+  }
+
+  std::optional<std::u16string> AskScriptFile() {
+    std::vector<wchar_t> path(32768, L'\0');
+    // Each filter part ends with a NUL, the list with another.
+    const std::wstring filter = Text(u"Registry Files (*.reg)") + L'\0' + L"*.reg" + L'\0';
+    OPENFILENAMEW open{};
+    open.lStructSize = sizeof(open);
+    open.hwndOwner = hwnd();
+    open.lpstrFilter = filter.c_str();
+    open.lpstrFile = path.data();
+    open.nMaxFile = static_cast<DWORD>(path.size());
+    open.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST;
+    if (!GetOpenFileNameW(&open)) {
+      if (const DWORD error = CommDlgExtendedError(); error != 0) {
+        ShowSummary(FormatText(_(u"The open dialog failed: error %s"), platform::ToUtf16(std::to_wstring(error))));
+      }
+      return std::nullopt;
+    }
+    return platform::ToUtf16(path.data());
+  }
+
+  void Select(int index) {
+    source_.reset();
+    EnableWindow(restore_, FALSE);
+    if (index < 0 || static_cast<std::size_t>(index) >= items_.size()) {
+      ShowSummary(!listError_.empty() ? listError_
+                                      : _(u"No save has been kept yet. Open... restores from a registry script."));
+      return;
+    }
+    SendMessageW(list_, LB_SETCURSEL, static_cast<WPARAM>(index), 0);
+    try {
+      const RegScriptContent content =
+          ReadRegScript(platform::ReadWholeFile(items_[static_cast<std::size_t>(index)].path), platform::FromAnsi);
+      if (!content.recognised) {
+        ShowSummary(_(u"This file is not a registry script."));
+        return;
+      }
+      source_ = EnvironmentOfScript(content);
+      const RestorePreview preview = editor_.PreviewRestore(*source_);
+      ShowSummary(RestoreSummary(preview));
+      EnableWindow(restore_, preview.ChangesAnything() ? TRUE : FALSE);
+    } catch (const std::exception& error) {
+      source_.reset();
+      ShowSummary(ErrorText(error));
+    }
+  }
+
+  void ShowSummary(const std::u16string& text) { SetWindowTextW(summary_, platform::ToWide(text).c_str()); }
+
+  TEditor& editor_;
+  const std::function<std::optional<std::u16string>()>& chooseScript_;
+  std::vector<ScriptItem> items_;
+  std::u16string listError_;
+  std::optional<RestoreSource> source_;
+  HWND list_ = nullptr;
+  HWND summary_ = nullptr;
+  HWND restore_ = nullptr;
+};
+
+}  // namespace
+
+bool TfrmRestore::createAndShowModal(HWND owner, TEditor& editor, const std::optional<std::u16string>& historyFolder,
+                                     const std::function<std::optional<std::u16string>()>& chooseScript) {
+  RestoreForm form(editor, historyFolder, chooseScript);
+  return form.ShowModal(owner) == IDOK;
+}
+
+}  // namespace zelkora::ui

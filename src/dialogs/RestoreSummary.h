@@ -1,0 +1,12 @@
+#pragma once
+// The text the "Restore" dialog shows for a script: what restoring it would
+// change in each scope, and what it leaves out.
+#include <string>
+
+#include "ui/Editor.h"
+
+namespace zelkora {
+
+std::u16string RestoreSummary(const RestorePreview& preview);
+
+}  // namespace zelkora

@@ -1,0 +1,61 @@
+#pragma once
+// Putting a registry script's variables back into a tree: what the script
+// holds for the two environment keys, what restoring it would change in a
+// tree, and the change itself (without undo: the editor records the step).
+//
+// A scope the script has a key for becomes exactly its string values: a
+// variable it lacks goes, one it has is added or takes its value, type and
+// spelling. Read-only variables stay as they are. Values of other types
+// cannot live in a tree: they are carried to the next save, which writes
+// each only where the key has no value of that name.
+#include <string>
+#include <vector>
+
+#include "system/RegScriptReader.h"
+#include "system/Registry.h"
+
+namespace zelkora {
+
+class TETree;
+
+// The script keys of the two scopes.
+constexpr std::u16string_view kUserScriptKey = u"HKEY_CURRENT_USER\\Environment";
+constexpr std::u16string_view kSystemScriptKey =
+    u"HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Control\\Session Manager\\Environment";
+
+struct ScopeValues {
+  bool present = false;  // the script has the key
+  // By name (the registry's rule), the last line of a name wins, as in an
+  // import; in the order the names first appear.
+  std::vector<RegValue> values;
+};
+
+struct RestoreSource {
+  ScopeValues system;
+  ScopeValues user;
+  // Keys of the script outside the two, and the lines the reader left out.
+  std::vector<std::u16string> ignored;
+};
+
+RestoreSource EnvironmentOfScript(const RegScriptContent& content);
+
+// What restoring one scope would change, by variable name.
+struct ScopeRestore {
+  std::vector<std::u16string> added;
+  std::vector<std::u16string> removed;
+  std::vector<std::u16string> changed;
+  // Values of other types to write at the next save.
+  std::vector<RegValue> otherValues;
+  // Names left out: a read-only variable, or a value of another type, has
+  // the name.
+  std::vector<std::u16string> skipped;
+
+  bool ChangesTree() const { return !added.empty() || !removed.empty() || !changed.empty(); }
+};
+
+ScopeRestore PlanRestore(const TETree& tree, const ScopeValues& scope);
+// Makes the tree's writable variables those of `scope` (see PlanRestore),
+// keeping the expanded state of the variables that stay.
+void ApplyRestore(TETree& tree, const ScopeValues& scope);
+
+}  // namespace zelkora

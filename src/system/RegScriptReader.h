@@ -1,0 +1,33 @@
+#pragma once
+// Reading a registry script (.reg): the files the backup and the history
+// write, and the system's registry editor's exports, in either form (the old
+// "REGEDIT4" one in the system's ANSI code page, or the Unicode one).
+//
+// The reader never throws on the content: a line it cannot take is left
+// out and named in `problems`, and the rest is read. Only a file without
+// either header is refused as a whole (`recognised` false).
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "system/RegScript.h"
+
+namespace zelkora {
+
+// Bytes in the system's ANSI code page as UTF-16, NULs included.
+using AnsiDecoder = std::function<std::u16string(std::string_view bytes)>;
+
+struct RegScriptContent {
+  bool recognised = false;
+  // In the order of the file; a key named twice gives two sections.
+  std::vector<RegScriptSection> sections;
+  // One entry per line left out: its line number and a short reason.
+  std::vector<std::u16string> problems;
+};
+
+RegScriptContent ReadRegScript(std::span<const std::uint8_t> bytes, const AnsiDecoder& fromAnsi);
+
+}  // namespace zelkora

@@ -1,0 +1,165 @@
+#include "system/RegScriptReader.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "system/RegScript.h"
+
+namespace zelkora {
+namespace {
+
+// Latin-1 stands in for the ANSI code page, both ways.
+std::optional<std::string> ToLatin1(std::u16string_view text) {
+  std::string bytes;
+  for (const char16_t unit : text) {
+    if (unit > 0xFF) return std::nullopt;
+    bytes += static_cast<char>(unit);
+  }
+  return bytes;
+}
+
+std::u16string FromLatin1(std::string_view bytes) {
+  std::u16string text;
+  for (const char byte : bytes) text += static_cast<char16_t>(static_cast<unsigned char>(byte));
+  return text;
+}
+
+std::vector<std::uint8_t> Utf16Bytes(std::u16string_view text) {
+  std::vector<std::uint8_t> bytes;
+  for (const char16_t unit : text) {
+    bytes.push_back(static_cast<std::uint8_t>(unit & 0xFF));
+    bytes.push_back(static_cast<std::uint8_t>(unit >> 8));
+  }
+  return bytes;
+}
+
+RegScriptContent ReadAnsi(std::string_view text) {
+  return ReadRegScript({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()}, FromLatin1);
+}
+
+// Values that the old form holds exactly.
+std::vector<RegValue> AnsiValues() {
+  return {
+      {u"", RegType::String, EncodeRegText(u"default")},
+      {u"Plain", RegType::String, EncodeRegText(u"C:\\Tools;\"C:\\Program Files\\x\"\\")},
+      {u"Quote\"And\\Slash", RegType::String, EncodeRegText(u"\\\\server\\share\"")},
+      {u"Empty", RegType::String, EncodeRegText(u"")},
+      {u"Long", RegType::String, EncodeRegText(std::u16string(30000, u'x'))},
+      {u"TEMP", RegType::ExpandString, EncodeRegText(u"%USERPROFILE%\\Temp\u00e9")},
+      {u"LongExpand", RegType::ExpandString, EncodeRegText(std::u16string(30000, u'%'))},
+      {u"EmptyExpand", RegType::ExpandString, EncodeRegText(u"")},
+      {u"Multi", RegType::MultiString, Utf16Bytes(std::u16string(u"one\0two\0\0", 9))},
+      {u"Dword", RegType::Dword, {0x78, 0x56, 0x34, 0x12}},
+      {u"Qword", RegType::Qword, {1, 2, 3, 4, 5, 6, 7, 8}},
+      {u"Binary", RegType::Binary, std::vector<std::uint8_t>(100, 0x5A)},
+      {u"EmptyBinary", RegType::Binary, {}},
+      {u"None", RegType::None, {9, 8}},
+      {u"OtherType", 0x100, {1}},
+  };
+}
+
+// Values only the Unicode form holds.
+std::vector<RegValue> UnicodeValues() {
+  std::vector<RegValue> values = AnsiValues();
+  values.push_back({u"\u4e2d\u6587", RegType::String, EncodeRegText(u"\u0141\u00f3d\u017a \U0001F600")});
+  values.push_back({u"Wide\U00010400", RegType::ExpandString, EncodeRegText(u"%A%\\\u0100\U0001F600")});
+  values.push_back({u"WideLong", RegType::String, EncodeRegText(std::u16string(30000, u'\u4e2d'))});
+  values.push_back({u"WideMulti", RegType::MultiString, Utf16Bytes(std::u16string(u"\u4e2d\0x\0\0", 5))});
+  values.push_back({u"EmbeddedNul", RegType::String, Utf16Bytes(std::u16string(u"a\0b\0", 4))});
+  values.push_back({u"LineBreak", RegType::String, EncodeRegText(u"a\r\nb")});
+  values.push_back({u"OddLength", RegType::ExpandString, {0x41, 0x00, 0x42}});
+  return values;
+}
+
+TEST(RegScriptReaderTest, WhatTheWriterWritesReadsBackEqual) {
+  for (const bool unicode : {false, true}) {
+    const std::vector<RegScriptSection> sections{
+        {u"User: Ann", u"HKEY_CURRENT_USER\\Environment", unicode ? UnicodeValues() : AnsiValues()},
+        {u"System variables", u"HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Control\\Session Manager\\Environment",
+         {{u"Path", RegType::ExpandString, EncodeRegText(u"%SystemRoot%\\system32;C:\\bin")}}},
+        {u"", u"HKEY_CURRENT_USER\\Empty", {}},
+    };
+    const std::vector<std::uint8_t> bytes = WriteRegScript(sections, ToLatin1);
+    ASSERT_EQ(bytes[0] == 0xFF, unicode);
+    const RegScriptContent content = ReadRegScript(bytes, FromLatin1);
+    EXPECT_TRUE(content.recognised);
+    EXPECT_TRUE(content.problems.empty()) << (content.problems.empty() ? "" : std::string(content.problems[0].begin(), content.problems[0].end()));
+    ASSERT_EQ(content.sections.size(), sections.size()) << unicode;
+    for (std::size_t s = 0; s < sections.size(); ++s) {
+      EXPECT_EQ(content.sections[s].key, sections[s].key);
+      EXPECT_EQ(content.sections[s].comment, sections[s].comment);
+      ASSERT_EQ(content.sections[s].values.size(), sections[s].values.size());
+      for (std::size_t v = 0; v < sections[s].values.size(); ++v) {
+        EXPECT_TRUE(content.sections[s].values[v] == sections[s].values[v])
+            << "unicode " << unicode << ", value " << v << " of section " << s;
+      }
+    }
+  }
+}
+
+TEST(RegScriptReaderTest, ReadsTheRegistryEditorsOwnNotation) {
+  // Lower-case hex, blanks around items, folded lists, an unterminated last
+  // line, and the escapes the registry editor of Wine writes.
+  const RegScriptContent content = ReadAnsi(
+      "\r\nREGEDIT4  \r\n\r\n"
+      "[HKEY_CURRENT_USER\\Environment]\r\n"
+      "\"Folded\"=hex(2):41,\\\r\n"
+      "  42,\\\n"
+      "  00\r\n"
+      "\"Spaced\" = hex(7): 61 , 00 ,00\r\n"
+      "@=dword:0000ff\r\n"
+      "\"Escapes\"=\"a\\nb\\rc\\0d\\\\\\\"\"\n"
+      "\"Last\"=hex:de,AD,");
+  ASSERT_TRUE(content.recognised);
+  EXPECT_TRUE(content.problems.empty());
+  ASSERT_EQ(content.sections.size(), 1u);
+  const std::vector<RegValue> expected{
+      {u"Folded", RegType::ExpandString, Utf16Bytes(std::u16string(u"AB\0", 3))},
+      {u"Spaced", RegType::MultiString, Utf16Bytes(std::u16string(u"a\0\0", 3))},
+      {u"", RegType::Dword, {0xFF, 0, 0, 0}},
+      {u"Escapes", RegType::String, EncodeRegText(std::u16string(u"a\nb\rc\0d\\\"", 9))},
+      {u"Last", RegType::Binary, {0xDE, 0xAD}},
+  };
+  EXPECT_EQ(content.sections[0].values, expected);
+}
+
+TEST(RegScriptReaderTest, LinesItCannotTakeAreNamedAndTheRestIsRead) {
+  const RegScriptContent content = ReadAnsi(
+      "Windows Registry Editor Version 5.00\r\n"
+      "\"Orphan\"=\"before any key\"\r\n"   // 2
+      "[-HKEY_CURRENT_USER\\Gone]\r\n"       // 3
+      "[HKEY_CURRENT_USER\\Environment\r\n"  // 4
+      "\"AfterBroken\"=\"x\"\r\n"          // 5
+      "[HKEY_CURRENT_USER\\Environment]\r\n"
+      "\"Deleted\"=-\r\n"                    // 7
+      "\"Open=\"x\"\r\n"                     // 8
+      "\"Bad\"=\"x\\q\"\r\n"                 // 9
+      "\"Word\"=dword:123456789\r\n"         // 10
+      "\"Hex\"=hex:1g\r\n"                   // 11
+      "\"Type\"=hex(zz):00\r\n"              // 12
+      "\"Kind\"=str:x\r\n"                   // 13
+      "garbage\r\n"                          // 14
+      "\"Good\"=\"kept\"\r\n");
+  ASSERT_TRUE(content.recognised);
+  ASSERT_EQ(content.sections.size(), 1u);
+  EXPECT_EQ(content.sections[0].values, (std::vector<RegValue>{{u"Good", RegType::String, EncodeRegText(u"kept")}}));
+  std::vector<std::u16string> lines;
+  for (const std::u16string& problem : content.problems) lines.push_back(problem.substr(0, problem.find(u':')));
+  EXPECT_EQ(lines, (std::vector<std::u16string>{u"Line 2",  u"Line 3",  u"Line 4",  u"Line 5",  u"Line 7",
+                                                u"Line 8",  u"Line 9",  u"Line 10", u"Line 11", u"Line 12",
+                                                u"Line 13", u"Line 14"}));
+}
+
+TEST(RegScriptReaderTest, AFileWithoutEitherHeaderIsNotTaken) {
+  for (const std::string_view text : {"", "\r\n\r\n", "REGEDIT5\r\n[HKEY_CURRENT_USER\\Environment]\r\n",
+                                      "[HKEY_CURRENT_USER\\Environment]\r\n\"a\"=\"b\"\r\n"}) {
+    const RegScriptContent content = ReadAnsi(text);
+    EXPECT_FALSE(content.recognised) << text;
+    EXPECT_TRUE(content.sections.empty());
+  }
+}
+
+}  // namespace
+}  // namespace zelkora

@@ -1,0 +1,253 @@
+// Restoring a registry script into the editor's trees, and the history each
+// save keeps first.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "dialogs/RestoreSummary.h"
+#include "doubles/FakeFileSystem.h"
+#include "doubles/MemoryRegistry.h"
+#include "doubles/ScriptedPrompts.h"
+#include "model/Restore.h"
+#include "system/Backup.h"
+#include "system/RegScriptReader.h"
+#include "ui/Editor.h"
+
+namespace zelkora {
+namespace {
+
+std::optional<std::string> ToLatin1(std::u16string_view text) {
+  std::string bytes;
+  for (const char16_t unit : text) {
+    if (unit > 0xFF) return std::nullopt;
+    bytes += static_cast<char>(unit);
+  }
+  return bytes;
+}
+
+std::u16string FromLatin1(std::string_view bytes) {
+  std::u16string text;
+  for (const char byte : bytes) text += static_cast<char16_t>(static_cast<unsigned char>(byte));
+  return text;
+}
+
+RegValue Text(std::u16string name, std::u16string_view text, std::uint32_t type = RegType::String) {
+  return {std::move(name), type, EncodeRegText(text)};
+}
+
+RestoreSource Source(std::vector<RegValue> system, std::vector<RegValue> user) {
+  const std::vector<RegScriptSection> sections{{u"", std::u16string(kUserScriptKey), std::move(user)},
+                                               {u"", std::u16string(kSystemScriptKey), std::move(system)}};
+  return EnvironmentOfScript(ReadRegScript(WriteRegScript(sections, ToLatin1), FromLatin1));
+}
+
+struct Fixture {
+  Fixture() {
+    registry.SetText(RegRoot::LocalMachine, TEditor::kSystemKey, u"OS", u"Windows_NT");
+    registry.SetText(RegRoot::LocalMachine, TEditor::kSystemKey, u"Path", u"C:\\a;C:\\b", RegType::ExpandString);
+    registry.SetDword(RegRoot::LocalMachine, TEditor::kSystemKey, u"Number", 7);
+    registry.SetText(RegRoot::CurrentUser, TEditor::kUserKey, u"TEMP", u"C:\\t");
+  }
+
+  std::unique_ptr<TEditor> Start(EditorSystem system = {}) {
+    system.readProcessVariable = [](std::u16string_view name) {
+      return name == u"USERNAME" ? std::u16string(u"ann") : std::u16string();
+    };
+    auto editor = std::make_unique<TEditor>(TreeServices{registry, fileSystem, prompts}, std::move(system), exclusions);
+    editor->Start(true);
+    return editor;
+  }
+
+  // Every value of both keys, raw, in the registry's order.
+  std::vector<std::u16string> Stored() const {
+    std::vector<std::u16string> lines;
+    for (const auto& [root, key] : {std::pair{RegRoot::LocalMachine, TEditor::kSystemKey},
+                                    std::pair{RegRoot::CurrentUser, TEditor::kUserKey}}) {
+      for (const std::u16string& name : registry.GetValueNames(root, key)) {
+        const RawRegValue raw = *registry.GetRaw(root, key, name);
+        std::u16string line = name + u"=" + static_cast<char16_t>(u'0' + raw.type) + u":";
+        for (const std::uint8_t byte : raw.bytes) line += static_cast<char16_t>(byte);
+        lines.push_back(line);
+      }
+    }
+    std::sort(lines.begin(), lines.end());
+    return lines;
+  }
+
+  MemoryRegistry registry;
+  testing::FakeFileSystem fileSystem;
+  testing::ScriptedPrompts prompts;
+  TExclusions exclusions;
+};
+
+std::u16string Value(TETree& tree, std::u16string_view name) {
+  const TNode* variable = tree.FindVariable(name);
+  return variable == nullptr ? u"<none>" : tree.GetVariableValue(*variable);
+}
+
+TEST(Restore, APreviewNamesEachChangeAndTheRestoreIsOneUndoableStep) {
+  Fixture fixture;
+  fixture.registry.SetText(RegRoot::CurrentUser, TEditor::kUserKey, u"Gone", u"x");
+  auto editor = fixture.Start();
+  const RestoreSource source = Source({Text(u"OS", u"Windows_NT"), Text(u"path", u"C:\\a", RegType::ExpandString),
+                                       Text(u"NEW", u"1"), {u"Number", RegType::Dword, {7, 0, 0, 0}}},
+                                      {Text(u"TEMP", u"C:\\t", RegType::ExpandString), Text(u"USERNAME", u"bob")});
+
+  const RestorePreview preview = editor->PreviewRestore(source);
+  EXPECT_EQ(preview.system.added, std::vector<std::u16string>{u"NEW"});
+  EXPECT_EQ(preview.system.changed, std::vector<std::u16string>{u"path"});
+  EXPECT_TRUE(preview.system.removed.empty());
+  // The DWORD is stored as it is in the script: nothing to do, nothing said.
+  EXPECT_TRUE(preview.system.otherValues.empty());
+  EXPECT_TRUE(preview.system.skipped.empty());
+  EXPECT_EQ(preview.user.changed, std::vector<std::u16string>{u"TEMP"});
+  EXPECT_EQ(preview.user.removed, std::vector<std::u16string>{u"Gone"});
+  EXPECT_EQ(preview.user.skipped, std::vector<std::u16string>{u"USERNAME"});
+  const std::u16string summary = RestoreSummary(preview);
+  for (const std::u16string_view part : {u"Added: NEW", u"Changed: path", u"Removed: Gone", u"Changed: TEMP"}) {
+    EXPECT_NE(summary.find(part), std::u16string::npos) << std::string(part.begin(), part.end());
+  }
+
+  const auto editedSystem = editor->SystemTree().WriteSnapshot();
+  const auto editedUser = editor->UserTree().WriteSnapshot();
+  editor->Restore(source);
+  EXPECT_TRUE(editor->IsModified());
+  TETree& sys = editor->SystemTree();
+  TETree& user = editor->UserTree();
+  EXPECT_EQ(Value(sys, u"Path"), u"C:\\a");
+  EXPECT_EQ(sys.GetVariableName(*sys.FindVariable(u"Path")), u"path");
+  EXPECT_EQ(Value(sys, u"NEW"), u"1");
+  EXPECT_EQ(Value(user, u"Gone"), u"<none>");
+  EXPECT_EQ(user.GetVariableType(*user.FindVariable(u"TEMP")), TRegDataType::rdExpandString);
+  EXPECT_EQ(Value(user, u"USERNAME"), u"ann");
+  EXPECT_TRUE(user.GetVariableReadOnly(*user.FindVariable(u"USERNAME")));
+
+  editor->Undo();
+  EXPECT_FALSE(editor->IsModified());
+  EXPECT_EQ(editor->SystemTree().WriteSnapshot(), editedSystem);
+  EXPECT_EQ(editor->UserTree().WriteSnapshot(), editedUser);
+}
+
+TEST(Restore, ValuesOfOtherTypesAreWrittenOnSaveOnlyWhereNoneHasTheirName) {
+  Fixture fixture;
+  auto editor = fixture.Start();
+  const RegValue binary{u"Blob", RegType::Binary, {1, 2, 3}};
+  const RegValue taken{u"Taken", RegType::Qword, {1, 0, 0, 0, 0, 0, 0, 0}};
+  const RegValue changedNumber{u"Number", RegType::Dword, {8, 0, 0, 0}};
+  const RestoreSource source = Source({Text(u"OS", u"Windows_NT"), Text(u"Path", u"C:\\a;C:\\b", RegType::ExpandString),
+                                       binary, taken, changedNumber},
+                                      {Text(u"TEMP", u"C:\\t")});
+  const RestorePreview preview = editor->PreviewRestore(source);
+  EXPECT_EQ(preview.system.otherValues, (std::vector<RegValue>{binary, taken}));
+  EXPECT_EQ(preview.system.skipped, std::vector<std::u16string>{u"Number"});
+  EXPECT_FALSE(preview.system.ChangesTree());
+  EXPECT_TRUE(preview.ChangesAnything());
+
+  editor->Restore(source);
+  EXPECT_TRUE(editor->IsModified());
+  // Another program takes one of the names before the save.
+  fixture.registry.SetText(RegRoot::LocalMachine, TEditor::kSystemKey, u"TAKEN", u"theirs");
+  EXPECT_EQ(editor->Save(), TEditor::SaveOutcome::Saved);
+  const auto blob = fixture.registry.GetRaw(RegRoot::LocalMachine, TEditor::kSystemKey, u"Blob");
+  ASSERT_TRUE(blob);
+  EXPECT_EQ(blob->type, RegType::Binary);
+  EXPECT_EQ(blob->bytes, binary.bytes);
+  EXPECT_EQ(fixture.registry.GetText(RegRoot::LocalMachine, TEditor::kSystemKey, u"Taken"), u"theirs");
+  EXPECT_EQ(fixture.registry.GetDword(RegRoot::LocalMachine, TEditor::kSystemKey, u"Number"), 7u);
+  ASSERT_FALSE(fixture.prompts.shown.empty());
+  EXPECT_NE(fixture.prompts.shown.back().find(u"Taken"), std::u16string::npos);
+}
+
+TEST(Restore, AnUndoneRestoreWritesNoValuesOfOtherTypes) {
+  for (const bool editAfterUndo : {false, true}) {
+    Fixture fixture;
+    auto editor = fixture.Start();
+    editor->Restore(Source({Text(u"OS", u"Windows_NT"), Text(u"Path", u"C:\\a;C:\\b", RegType::ExpandString),
+                            {u"Blob", RegType::Binary, {1}}},
+                           {Text(u"TEMP", u"C:\\t")}));
+    editor->Undo();
+    if (editAfterUndo) editor->UserTree().UndoableAddVariable(u"X", u"1", TRegDataType::rdString, false);
+    editor->Save();
+    EXPECT_FALSE(fixture.registry.GetRaw(RegRoot::LocalMachine, TEditor::kSystemKey, u"Blob")) << editAfterUndo;
+  }
+}
+
+TEST(Restore, KeysOutsideTheEnvironmentAndBrokenLinesAreReported) {
+  const std::string script =
+      "Windows Registry Editor Version 5.00\r\n\r\n"
+      "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Other]\r\n\"A\"=\"1\"\r\n"
+      "[hkey_current_user\\environment]\r\n\"B\"=\"2\"\r\n\"C\"=\r\n";
+  const RestoreSource source =
+      EnvironmentOfScript(ReadRegScript({reinterpret_cast<const std::uint8_t*>(script.data()), script.size()}, FromLatin1));
+  EXPECT_FALSE(source.system.present);
+  ASSERT_TRUE(source.user.present);
+  EXPECT_EQ(source.user.values, std::vector<RegValue>{Text(u"B", u"2")});
+  ASSERT_EQ(source.ignored.size(), 2u);
+  EXPECT_EQ(source.ignored[0], u"HKEY_LOCAL_MACHINE\\SOFTWARE\\Other");
+  EXPECT_EQ(source.ignored[1].substr(0, 7), u"Line 7:");
+}
+
+TEST(SaveHistory, AFailedHistoryWriteStopsTheSaveBeforeAnyWrite) {
+  Fixture fixture;
+  EditorSystem system;
+  int calls = 0;
+  system.recordHistory = [&calls](const std::vector<const TETree*>&) {
+    ++calls;
+    throw std::runtime_error("disk full");
+  };
+  auto editor = fixture.Start(std::move(system));
+  const auto before = fixture.Stored();
+  editor->Save();
+  EXPECT_EQ(calls, 0) << "a save with nothing to write keeps no history";
+  editor->UserTree().UndoableAddVariable(u"X", u"1", TRegDataType::rdString, false);
+  EXPECT_THROW(editor->Save(), std::runtime_error);
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(fixture.Stored(), before);
+  EXPECT_TRUE(editor->IsModified());
+}
+
+// Three saves, each kept in the history first; restoring the first entry
+// and saving gives the registry as it was before the first save, and Undo
+// before that save gives the edited trees back.
+TEST(SaveHistory, RestoringTheFirstEntryAndSavingGivesTheFirstStateBack) {
+  Fixture fixture;
+  fixture.registry.SetRaw(RegRoot::CurrentUser, TEditor::kUserKey, u"Odd", RegType::Binary, {0xFF});
+  std::vector<std::vector<std::uint8_t>> history;
+  EditorSystem system;
+  system.recordHistory = [&](const std::vector<const TETree*>& trees) {
+    EXPECT_EQ(trees.size(), 2u);
+    history.push_back(WriteRegScript(ReadBackupSections(fixture.registry, EnvironmentBackupKeys(u"ann")), ToLatin1));
+  };
+  auto editor = fixture.Start(std::move(system));
+  const auto initial = fixture.Stored();
+
+  TETree& sys = editor->SystemTree();
+  TETree& user = editor->UserTree();
+  user.UndoableAddVariable(u"Added", u"C:\\x;\u4e2d", TRegDataType::rdExpandString, false);
+  ASSERT_EQ(editor->Save(), TEditor::SaveOutcome::Saved);
+  sys.ActivateNode(sys.FindVariable(u"OS"));
+  sys.DeleteSelectedNodes();
+  ASSERT_EQ(editor->Save(), TEditor::SaveOutcome::Saved);
+  user.UndoableReplaceVariable(u"TEMP", u"D:\\other");
+  fixture.registry.SetRaw(RegRoot::CurrentUser, TEditor::kUserKey, u"Odd", RegType::Binary, {0xEE});
+  ASSERT_EQ(editor->Save(), TEditor::SaveOutcome::Saved);
+  ASSERT_EQ(history.size(), 3u);
+  const auto edited = std::pair{sys.WriteSnapshot(), user.WriteSnapshot()};
+
+  editor->Restore(EnvironmentOfScript(ReadRegScript(history.front(), FromLatin1)));
+  editor->Undo();
+  EXPECT_EQ(std::pair(sys.WriteSnapshot(), user.WriteSnapshot()), edited);
+  editor->Redo();
+  ASSERT_EQ(editor->Save(), TEditor::SaveOutcome::Saved);
+  // The binary value another program changed meanwhile stays theirs.
+  EXPECT_EQ(fixture.registry.GetRaw(RegRoot::CurrentUser, TEditor::kUserKey, u"Odd")->bytes,
+            std::vector<std::uint8_t>{0xEE});
+  fixture.registry.SetRaw(RegRoot::CurrentUser, TEditor::kUserKey, u"Odd", RegType::Binary, {0xFF});
+  EXPECT_EQ(fixture.Stored(), initial);
+}
+
+}  // namespace
+}  // namespace zelkora

@@ -2,9 +2,9 @@
 
 #include <optional>
 
+#include "i18n/Translate.h"
 #include "platform/WideText.h"
 #include "ui/Menus.h"
-#include "ui/Translate.h"
 
 namespace zelkora::ui {
 namespace {

@@ -19,6 +19,7 @@
 #include "aids/ContentAssist.h"
 #include "dialogs/FormAddVar.h"
 #include "dialogs/FormOptions.h"
+#include "i18n/Translate.h"
 #include "platform/SingleInstance.h"
 #include "platform/AnsiText.h"
 #include "platform/FileReplace.h"
@@ -30,7 +31,6 @@
 #include "ui/Hints.h"
 #include "ui/OpenFolder.h"
 #include "ui/PanelLayout.h"
-#include "ui/Translate.h"
 #include "ui/UnexpectedError.h"
 #include "ui/WindowText.h"
 
@@ -348,7 +348,9 @@ void TfrmMain::OnCreate() {
   // Until other languages and skins can be chosen, each list shows what is
   // in force. The users come once the trees are loaded.
   toolbar_.Create(hwnd(), kRebarId, toolbarImages_.get(),
+                  // TRANSLATORS: window: main
                   {{kLanguageListId, Text(u" &Language: "), 120, {L"English"}, 0, true},
+                   // TRANSLATORS: window: main
                    {kSkinListId, Text(u" &Skin: "), 100, {L"Default"}, 0, true}},
                   {{kUserListId, L"", 170, {}, -1, false}});
   for (const ToolbarBand& band : kToolbarBands) {
@@ -381,7 +383,9 @@ void TfrmMain::OnCreate() {
   if (informationTabs_ != nullptr) {
     SendMessageW(informationTabs_, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
     SendMessageW(informationTabs_, TCM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(tabImages_.get()));
+    // TRANSLATORS: window: main
     std::wstring inspector = Text(u"&Inspector");
+    // TRANSLATORS: window: main
     std::wstring legend = Text(u"Legen&d");
     TCITEMW tab{};
     tab.mask = TCIF_TEXT | TCIF_IMAGE;

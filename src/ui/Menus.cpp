@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "i18n/Translate.h"
 #include "platform/WideText.h"
-#include "ui/Translate.h"
 
 namespace zelkora::ui {
 namespace {
@@ -79,20 +79,25 @@ std::optional<CommandId> CommandOfMenuId(int menuId) {
 UniqueMenu BuildMainMenu() {
   UniqueMenu bar(CreateMenu());
   if (!bar) return bar;
-  AppendPopup(bar.get(), u"&File",
+  // TRANSLATORS: window: main
+  AppendPopup(bar.get(), N_(u"&File"),
               Popup({{C::FileSave}, {C::FileBackup}, {C::FileOptions}, kSeparator, {C::FileRestartAsAdmin},
-                     kSeparator, {C::FileExit, u"E&xit"}}));
-  AppendPopup(bar.get(), u"&Edit",
+                     // TRANSLATORS: menu: File
+                     kSeparator, {C::FileExit, N_(u"E&xit")}}));
+  // TRANSLATORS: window: main
+  AppendPopup(bar.get(), N_(u"&Edit"),
               Popup({{C::EditUndo}, {C::EditRedo}, kSeparator, {C::EditCopy}, {C::EditPaste}, {C::EditDelete},
                      kSeparator, {C::EditFind}, {C::EditFindNext}, kSeparator, {C::EditAddVariable},
                      {C::EditAddValue}, {C::EditEditAsText}, {C::EditEditAsPath}, {C::EditEditAsFile},
                      {C::EditChangeType}, {C::EditCleanup}, {C::EditMoveUp}, {C::EditMoveDown}, kSeparator,
                      {C::EditOpenFolder}, kSeparator, {C::EditLong2Short}, {C::EditShort2Long}, {C::EditInline},
                      kSeparator, {C::EditRefresh}}));
-  HMENU view = Popup({{C::ViewShowInformation, u"Information"}, {C::ViewShowReadOnly, u"Read-only variables"}});
-  if (view != nullptr) AppendPopup(view, u"Toolbars", ToolbarsPopup());
-  AppendPopup(bar.get(), u"&View", view);
-  AppendPopup(bar.get(), u"&Help", Popup({{C::HelpAbout}, {C::HelpCheckUpdates}, {C::HelpDonate}}));
+  HMENU view = Popup({{C::ViewShowInformation, N_(u"Information")}, {C::ViewShowReadOnly, N_(u"Read-only variables")}});
+  if (view != nullptr) AppendPopup(view, N_(u"Toolbars"), ToolbarsPopup());
+  // TRANSLATORS: window: main
+  AppendPopup(bar.get(), N_(u"&View"), view);
+  // TRANSLATORS: window: main
+  AppendPopup(bar.get(), N_(u"&Help"), Popup({{C::HelpAbout}, {C::HelpCheckUpdates}, {C::HelpDonate}}));
   return bar;
 }
 

@@ -4,7 +4,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "i18n/Languages.h"
+#include "i18n/LanguageSelection.h"
 #include "ui/Dpi.h"
+#include "ui/SkinColours.h"
 
 namespace zelkora::ui {
 namespace {
@@ -17,6 +20,8 @@ std::vector<std::uint16_t> EmptyTemplate(const std::wstring& title, bool framed)
   std::vector<std::uint16_t> words(sizeof(DLGTEMPLATE) / sizeof(std::uint16_t), 0);
   auto* header = reinterpret_cast<DLGTEMPLATE*>(words.data());
   header->style = framed ? WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME : WS_POPUP | WS_CLIPCHILDREN;
+  // A right-to-left language mirrors the dialog; its controls follow.
+  if (IsRightToLeftLanguage(SelectedLanguageCode())) header->dwExtendedStyle = WS_EX_LAYOUTRTL;
   words.push_back(0);  // no menu
   words.push_back(0);  // default dialog class
   for (wchar_t c : title) words.push_back(static_cast<std::uint16_t>(c));
@@ -152,8 +157,8 @@ INT_PTR ModalDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       if (errorLine_ != nullptr && reinterpret_cast<HWND>(lParam) == errorLine_) {
         const auto dc = reinterpret_cast<HDC>(wParam);
         SetTextColor(dc, RGB(255, 0, 0));
-        SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
-        return reinterpret_cast<INT_PTR>(GetSysColorBrush(COLOR_BTNFACE));
+        SetBkColor(dc, SkinColour(SkinPart::Window));
+        return reinterpret_cast<INT_PTR>(SkinBrush(SkinPart::Window));
       }
       [[fallthrough]];
     default: {
@@ -166,6 +171,12 @@ INT_PTR ModalDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         if (answersDirectly) return result;
         SetWindowLongPtrW(hwnd_, DWLP_MSGRESULT, result);
         return TRUE;
+      }
+      // The dialog and its labels, boxes and buttons take the skin's background.
+      if (message == WM_CTLCOLORDLG || message == WM_CTLCOLORSTATIC || message == WM_CTLCOLORBTN) {
+        SetBkColor(reinterpret_cast<HDC>(wParam), SkinColour(SkinPart::Window));
+        SetTextColor(reinterpret_cast<HDC>(wParam), SkinColour(SkinPart::WindowText));
+        return reinterpret_cast<INT_PTR>(SkinBrush(SkinPart::Window));
       }
       return FALSE;
     }

@@ -13,6 +13,7 @@
 #include <type_traits>
 
 #include "dialogs/Prompts.h"
+#include "i18n/LanguageSelection.h"
 #include "model/FileSystem.h"
 #include "settings/Options.h"
 #include "system/Hives.h"
@@ -53,6 +54,8 @@ struct MainWindowServices {
   // Asks where a backup goes, proposing `name`; nullopt when the user
   // cancels. Unset: the system's save dialog.
   std::function<std::optional<std::u16string>(std::u16string_view name)> chooseBackupFile{};
+  // The translation catalogues; unset: those embedded in the program.
+  const CatalogueSource* catalogues = nullptr;
 };
 
 class TfrmMain : public Window {
@@ -125,6 +128,15 @@ class TfrmMain : public Window {
   EditorState CurrentState();
   void RebuildAccelerators();
   bool TranslateShortcut(MSG& message) const;
+  // Languages and skins.
+  void SelectStoredLanguage();
+  std::vector<ToolRow::List> InterfaceLists() const;
+  void OnLanguageSelected();
+  void OnSkinSelected();
+  void RetranslateWindow();
+  void ApplySkin();
+  void ApplyLayoutDirection();
+  std::u16string InterfaceListText(int id) const;
 
   struct AcceleratorDeleter {
     void operator()(HACCEL table) const { DestroyAcceleratorTable(table); }
@@ -162,6 +174,7 @@ class TfrmMain : public Window {
   // The selector's entries, and the one whose variables the user tree shows.
   UserSelectorEntries users_;
   int currentUser_ = 0;
+  std::unique_ptr<CatalogueSource> embeddedCatalogues_;
 };
 
 }  // namespace zelkora::ui

@@ -12,8 +12,9 @@ foreach(source ${zelkora_catalogue_sources})
   set(compiled ${ZELKORA_LOCALE_DIR}/${code}/LC_MESSAGES/default.mo)
   add_custom_command(OUTPUT ${compiled}
                      COMMAND ${CMAKE_COMMAND} -E make_directory ${ZELKORA_LOCALE_DIR}/${code}/LC_MESSAGES
-                     COMMAND ${ZELKORA_MSGFMT} --check-format --check-header -o ${compiled} ${source}
-                     DEPENDS ${source}
+                     COMMAND ${CMAKE_COMMAND} -DMSGFMT=${ZELKORA_MSGFMT} -DSOURCE=${source} -DOUTPUT=${compiled}
+                             -P ${CMAKE_SOURCE_DIR}/cmake/CompileCatalogue.cmake
+                     DEPENDS ${source} ${CMAKE_SOURCE_DIR}/cmake/CompileCatalogue.cmake
                      VERBATIM)
   list(APPEND zelkora_catalogues ${compiled})
   # The statement between entries keeps the resource compiler from joining

@@ -468,6 +468,8 @@ void TfrmMain::OnCreate() {
 }
 
 HWND TfrmMain::userSelector() const { return toolbar_.UserList(kUserListId); }
+HWND TfrmMain::languageList() const { return toolbar_.InterfaceList(kLanguageListId); }
+HWND TfrmMain::skinList() const { return toolbar_.InterfaceList(kSkinListId); }
 
 void TfrmMain::FillUserSelector() {
   std::optional<UserInfo> loggedIn;

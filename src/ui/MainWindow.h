@@ -86,6 +86,8 @@ class TfrmMain : public Window {
   const StatusBar& statusBar() const { return statusBar_; }
   const Panel& systemPanel() const { return systemPanel_; }
   HWND userSelector() const;
+  HWND languageList() const;
+  HWND skinList() const;
   // Rebuilds the user selector and selects the logged-in user.
   void FillUserSelector();
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "i18n/Languages.h"
@@ -113,7 +114,37 @@ void ModalDialog::InitWindow() {
   neededClientWidth_ = Scale(designClientWidth_);
 }
 
+// A frame (group box) is widened to hold the controls that start inside it,
+// which may have grown for their texts.
+void ModalDialog::WidenFramesToTheirControls() {
+  std::vector<std::pair<HWND, RECT>> children;
+  for (HWND child = GetWindow(hwnd_, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+    RECT box{};
+    if (!GetWindowRect(child, &box)) continue;
+    MapWindowPoints(HWND_DESKTOP, hwnd_, reinterpret_cast<POINT*>(&box), 2);
+    if (box.left > box.right) std::swap(box.left, box.right);
+    children.emplace_back(child, box);
+  }
+  for (const auto& [frame, outer] : children) {
+    wchar_t className[16] = {};
+    GetClassNameW(frame, className, 16);
+    const LONG_PTR style = GetWindowLongPtrW(frame, GWL_STYLE);
+    if (lstrcmpiW(className, L"BUTTON") != 0 || (style & 0x1F) != BS_GROUPBOX) continue;
+    LONG right = outer.right;
+    for (const auto& [child, inner] : children) {
+      const bool inside = child != frame && inner.left >= outer.left && inner.left < outer.right &&
+                          inner.top >= outer.top && inner.top < outer.bottom;
+      if (inside) right = std::max(right, static_cast<LONG>(inner.right + Scale(kDesignMargin)));
+    }
+    if (right == outer.right) continue;
+    SetWindowPos(frame, nullptr, 0, 0, right - outer.left, outer.bottom - outer.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    neededClientWidth_ = std::max(neededClientWidth_, static_cast<int>(right) + Scale(kDesignMargin));
+  }
+}
+
 void ModalDialog::GrowToFitControls() {
+  WidenFramesToTheirControls();
   RECT client{};
   if (!GetClientRect(hwnd_, &client) || neededClientWidth_ <= client.right) return;
   // Wider by what the texts need, still centred where it was.

@@ -287,11 +287,15 @@ LRESULT TfrmMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     case WM_COMMAND:
-      if (HIWORD(wParam) == CBN_SELCHANGE) {
-        if (LOWORD(wParam) == kUserListId) OnUserSelected();
-        if (LOWORD(wParam) == kLanguageListId) OnLanguageSelected();
-        if (LOWORD(wParam) == kSkinListId) OnSkinSelected();
-        return 0;
+      // An accelerator's command carries 1 in the high word too, the value
+      // of CBN_SELCHANGE: only a list's own notification is a selection.
+      if (lParam != 0 && HIWORD(wParam) == CBN_SELCHANGE) {
+        switch (LOWORD(wParam)) {
+          case kUserListId: OnUserSelected(); return 0;
+          case kLanguageListId: OnLanguageSelected(); return 0;
+          case kSkinListId: OnSkinSelected(); return 0;
+          default: break;
+        }
       }
       OnCommand(LOWORD(wParam));
       return 0;

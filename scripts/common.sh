@@ -7,7 +7,7 @@ ZELKORA_PACKAGES=(
   cmake ninja-build g++ clang libclang-rt-14-dev
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
   wine wine64 fonts-wine xvfb xdotool x11-utils imagemagick
-  gettext icoutils famfamfam-silk
+  gettext icoutils famfamfam-silk fonts-wqy-microhei
   googletest libbenchmark-dev
 )
 
@@ -38,6 +38,10 @@ setup_wine_env() {
     wineboot -i >/dev/null 2>&1 || true
     # Without a window manager Wine draws the title bars itself, as Windows would.
     wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 || true
+    # Windows links its interface font to a CJK font; here a Debian font
+    # stands in for it.
+    wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' /v Tahoma \
+      /t REG_MULTI_SZ /d 'wqy-microhei.ttc,WenQuanYi Micro Hei' /f >/dev/null 2>&1 || true
     wineserver -w
   fi
 }

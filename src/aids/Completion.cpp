@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "aids/VariablesGetter.h"
+#include "i18n/Translate.h"
 #include "model/FileSystem.h"
 #include "model/TextServices.h"
-#include "ui/Translate.h"
 
 namespace zelkora {
 

@@ -4,7 +4,7 @@
 
 #include "platform/WideText.h"
 #include "ui/Dpi.h"
-#include "ui/Translate.h"
+#include "i18n/Translate.h"
 
 namespace zelkora::ui {
 namespace {

@@ -3,7 +3,7 @@
 #include "model/ETree.h"
 #include "model/FileSystem.h"
 #include "model/PathRules.h"
-#include "ui/Translate.h"
+#include "i18n/Translate.h"
 
 namespace zelkora {
 

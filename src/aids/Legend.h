@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "aids/Inspector.h"
+#include "i18n/Translate.h"
 
 namespace zelkora {
 
@@ -17,8 +18,10 @@ struct InformationTabInfo {
 };
 
 inline constexpr std::array<InformationTabInfo, 2> kInformationTabs{{
-    {InformationTab::Inspector, u"&Inspector", 0},
-    {InformationTab::Legend, u"Legen&d", 1},
+    // TRANSLATORS: window: main
+    {InformationTab::Inspector, N_(u"&Inspector"), 0},
+    // TRANSLATORS: window: main
+    {InformationTab::Legend, N_(u"Legen&d"), 1},
 }};
 
 struct LegendRow {
@@ -27,14 +30,14 @@ struct LegendRow {
 };
 
 inline constexpr std::array<LegendRow, 5> kLegendRows{{
-    {u"A text string", InformationImage::String},
-    {u"An expandable string is a string that contains unexpanded references to environment variables "
-     u"(for example, '%PATH%')",
+    {N_(u"A text string"), InformationImage::String},
+    {N_(u"An expandable string is a string that contains unexpanded references to environment variables "
+        u"(for example, '%PATH%')"),
      InformationImage::ExpandString},
-    {u"Special read-only variable", InformationImage::ReadOnly},
-    {u"Variable contains errors (invalid path or you have no access to it, value exceeds length limit, etc)",
+    {N_(u"Special read-only variable"), InformationImage::ReadOnly},
+    {N_(u"Variable contains errors (invalid path or you have no access to it, value exceeds length limit, etc)"),
      InformationImage::Error},
-    {u"Variable is in the exclude list", InformationImage::Warning},
+    {N_(u"Variable is in the exclude list"), InformationImage::Warning},
 }};
 
 }  // namespace zelkora

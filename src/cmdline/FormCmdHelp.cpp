@@ -8,11 +8,11 @@
 #include <optional>
 #include <string_view>
 
+#include "i18n/Translate.h"
 #include "platform/WideText.h"
 #include "ui/Dpi.h"
 #include "ui/PatternBackground.h"
 #include "ui/ProductLogo.h"
-#include "ui/Translate.h"
 
 namespace zelkora::ui {
 
@@ -38,31 +38,32 @@ struct Label {
 };
 
 constexpr std::array<Label, 25> kLabels{{
-    {104, 14, 215, 19, LabelKind::Header, u"Command line parameters"},
+    {104, 14, 215, 19, LabelKind::Header, N_(u"Command line parameters")},
     {104, 36, 248, 13, LabelKind::Link, kCommandLineUrl},
-    {104, 64, 105, 13, LabelKind::Heading, u"Set variable value:"},
+    {104, 64, 105, 13, LabelKind::Heading, N_(u"Set variable value:")},
     {112, 80, 97, 13, LabelKind::Text, u"-S [-C] [-E] [-U | -M]"},
-    {216, 80, 67, 13, LabelKind::Argument, u"variable value"},
+    // TRANSLATORS: "variable" and "variable value" stand for the arguments a user types.
+    {216, 80, 67, 13, LabelKind::Argument, N_(u"variable value")},
     {112, 104, 11, 13, LabelKind::Text, u"-C"},
-    {160, 104, 270, 13, LabelKind::Text, u"Clean up paths (remove duplicates and empty elements)"},
+    {160, 104, 270, 13, LabelKind::Text, N_(u"Clean up paths (remove duplicates and empty elements)")},
     {112, 120, 10, 13, LabelKind::Text, u"-E"},
-    {160, 120, 254, 13, LabelKind::Text, u"If variable doesn't exist then create it as expandable"},
+    {160, 120, 254, 13, LabelKind::Text, N_(u"If variable doesn't exist then create it as expandable")},
     {112, 136, 11, 13, LabelKind::Text, u"-U"},
-    {160, 136, 185, 13, LabelKind::Text, u"Process user variables (default option)"},
+    {160, 136, 185, 13, LabelKind::Text, N_(u"Process user variables (default option)")},
     {112, 152, 12, 13, LabelKind::Text, u"-M"},
-    {160, 152, 170, 13, LabelKind::Text, u"Process system (machine) variables"},
-    {104, 176, 72, 13, LabelKind::Heading, u"Insert value:"},
+    {160, 152, 170, 13, LabelKind::Text, N_(u"Process system (machine) variables")},
+    {104, 176, 72, 13, LabelKind::Heading, N_(u"Insert value:")},
     {112, 192, 95, 13, LabelKind::Text, u"-I [-C] [-E] [-U | -M]"},
-    {214, 192, 67, 13, LabelKind::Argument, u"variable value"},
-    {104, 216, 80, 13, LabelKind::Heading, u"Append value:"},
+    {214, 192, 67, 13, LabelKind::Argument, N_(u"variable value")},
+    {104, 216, 80, 13, LabelKind::Heading, N_(u"Append value:")},
     {112, 232, 98, 13, LabelKind::Text, u"-A [-C] [-E] [-U | -M]"},
-    {217, 232, 67, 13, LabelKind::Argument, u"variable value"},
-    {104, 256, 84, 13, LabelKind::Heading, u"Remove value:"},
+    {217, 232, 67, 13, LabelKind::Argument, N_(u"variable value")},
+    {104, 256, 84, 13, LabelKind::Heading, N_(u"Remove value:")},
     {112, 272, 77, 13, LabelKind::Text, u"-R [-C] [-U | -M]"},
-    {196, 272, 67, 13, LabelKind::Argument, u"variable value"},
-    {104, 296, 89, 13, LabelKind::Heading, u"Delete variable:"},
+    {196, 272, 67, 13, LabelKind::Argument, N_(u"variable value")},
+    {104, 296, 89, 13, LabelKind::Heading, N_(u"Delete variable:")},
     {112, 312, 55, 13, LabelKind::Text, u"-D [-U | -M]"},
-    {174, 312, 38, 13, LabelKind::Argument, u"variable"},
+    {174, 312, 38, 13, LabelKind::Argument, N_(u"variable")},
 }};
 constexpr std::size_t kLinkIndex = 1;
 // Between a syntax line and its argument, and before the explanations.

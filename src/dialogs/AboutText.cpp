@@ -1,7 +1,7 @@
 #include "dialogs/AboutText.h"
 
 #include "resources/Credits.h"
-#include "ui/Translate.h"
+#include "i18n/Translate.h"
 
 namespace zelkora {
 namespace {

@@ -1,8 +1,8 @@
 #include "dialogs/ExclusionEntryRules.h"
 
+#include "i18n/Translate.h"
 #include "model/TextServices.h"
 #include "settings/Exclusions.h"
-#include "ui/Translate.h"
 
 namespace zelkora {
 

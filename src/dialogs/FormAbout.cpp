@@ -12,7 +12,7 @@
 #include "platform/WideText.h"
 #include "ui/PatternBackground.h"
 #include "ui/ProductLogo.h"
-#include "ui/Translate.h"
+#include "i18n/Translate.h"
 #include "update/UpdateSettings.h"
 
 namespace zelkora::ui {

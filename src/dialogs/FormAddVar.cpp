@@ -5,9 +5,9 @@
 #include "dialogs/ModalDialog.h"
 #include "dialogs/NewVariableRules.h"
 #include "dialogs/TypedName.h"
+#include "i18n/Translate.h"
 #include "platform/WideText.h"
 #include "ui/Hints.h"
-#include "ui/Translate.h"
 #include "ui/WindowText.h"
 
 namespace zelkora::ui {
@@ -25,13 +25,16 @@ class AddVarForm final : public ModalDialog {
 
  private:
   HWND OnInit() override {
+    // TRANSLATORS: dialog: New variable
     AddControl(L"STATIC", Text(u"&Variable name:"), SS_LEFT, 8, 8, 77, 19, kLabel);
     HWND edit = AddControl(L"EDIT", platform::ToWide(name_), WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, 8, 27, 297, 21,
                            kName, WS_EX_CLIENTEDGE);
     error_ = AddErrorLine(18, 48, 287, 13, kError);
     AddControl(L"BUTTON", Text(u" Variable type: "), BS_GROUPBOX, 8, 64, 297, 71, kGroup);
+    // TRANSLATORS: dialog: New variable
     HWND plain = AddControl(L"BUTTON", Text(u"&String"), BS_AUTORADIOBUTTON | WS_TABSTOP | WS_GROUP, 18, 84, 273, 21,
                             kString);
+    // TRANSLATORS: dialog: New variable
     HWND expandable = AddControl(L"BUTTON", Text(u"&Expandable string"), BS_AUTORADIOBUTTON, 18, 103, 273, 21,
                                  kExpandString);
     SendMessageW(type_ == TRegDataType::rdExpandString ? expandable : plain, BM_SETCHECK, BST_CHECKED, 0);

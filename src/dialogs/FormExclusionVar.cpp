@@ -4,12 +4,12 @@
 
 #include "dialogs/ExclusionEntryRules.h"
 #include "dialogs/ModalDialog.h"
+#include "i18n/Translate.h"
 #include "platform/WideText.h"
 #include "settings/Exclusions.h"
 #include "ui/Dpi.h"
 #include "ui/GdiObjects.h"
 #include "ui/ImageLists.h"
-#include "ui/Translate.h"
 #include "ui/WindowText.h"
 
 namespace zelkora::ui {
@@ -24,6 +24,7 @@ class ExclusionVarForm final : public ModalDialog {
 
  private:
   HWND OnInit() override {
+    // TRANSLATORS: dialog: Variable
     AddControl(L"STATIC", Text(u"&Variable name:"), SS_LEFT, 8, 8, 77, 19, kLabel);
     HWND edit = AddControl(L"EDIT", platform::ToWide(initialName_), WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, 8, 27,
                            297, 21, kName, WS_EX_CLIENTEDGE);

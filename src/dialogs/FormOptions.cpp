@@ -6,11 +6,11 @@
 
 #include "dialogs/FormExclusionVar.h"
 #include "dialogs/ModalDialog.h"
+#include "i18n/Translate.h"
 #include "platform/WideText.h"
 #include "settings/Options.h"
 #include "ui/Dpi.h"
 #include "ui/ImageLists.h"
-#include "ui/Translate.h"
 #include "ui/WindowText.h"
 
 namespace zelkora::ui {
@@ -59,9 +59,12 @@ class OptionsForm final : public ModalDialog {
  private:
   HWND OnInit() override {
     AddControl(L"BUTTON", Text(u" Confirmations "), BS_GROUPBOX, 8, 8, 266, 92, kConfirmations);
+    // TRANSLATORS: dialog: Options
     HWND first = AddCheckBox(Text(u"On &delete"), 24, 28, kOnDelete, options_.onDeleteConfirmation);
+    // TRANSLATORS: dialog: Options
     AddCheckBox(Text(u"On &exit"), 24, 47, kOnExit, options_.onExitConfirmation);
     AddControl(L"BUTTON", Text(u" Misc "), BS_GROUPBOX, 280, 8, 266, 92, kMisc);
+    // TRANSLATORS: dialog: Options
     AddCheckBox(Text(u"&Automatically check for new version"), 296, 28, kCheckForUpdates, options_.checkForUpdates);
     AddCheckBox(Text(u"Expand/collapse animation"), 296, 47, kAnimation, options_.isAnimation);
     AddCheckBox(Text(u"Keep a &history of every save"), 296, 66, kKeepHistory, options_.keepHistory);
@@ -94,9 +97,9 @@ class OptionsForm final : public ModalDialog {
       int width;
       int format;
     };
-    const Column columns[] = {{u"Variable name", 181, LVCFMT_LEFT},
-                              {u"Do not split", 100, LVCFMT_CENTER},
-                              {u"Do not validate", 100, LVCFMT_CENTER}};
+    const Column columns[] = {{N_(u"Variable name"), 181, LVCFMT_LEFT},
+                              {N_(u"Do not split"), 100, LVCFMT_CENTER},
+                              {N_(u"Do not validate"), 100, LVCFMT_CENTER}};
     int index = 0;
     for (const Column& column : columns) {
       std::wstring header = Text(column.header);

@@ -16,7 +16,7 @@
 #include "system/RegScriptReader.h"
 #include "system/SaveHistory.h"
 #include "ui/Editor.h"
-#include "ui/Translate.h"
+#include "i18n/Translate.h"
 #include "ui/WindowText.h"
 
 namespace zelkora::ui {

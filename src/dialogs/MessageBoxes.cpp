@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "dialogs/ModalDialog.h"
+#include "i18n/Translate.h"
 #include "platform/WideText.h"
-#include "ui/Translate.h"
 
 namespace zelkora::ui {
 namespace {
@@ -23,6 +23,12 @@ struct BoxSpec {
   int defaultResult;  // 0: no default button
   int focusResult;
 };
+
+// TRANSLATORS: dialog: message box
+constexpr const char16_t* kYesCaption = N_(u"&Yes");
+// TRANSLATORS: dialog: message box
+constexpr const char16_t* kNoCaption = N_(u"&No");
+constexpr const char16_t* kCancelCaption = N_(u"Cancel");
 
 constexpr int kFrameId = 99;
 constexpr int kIconId = 100;
@@ -102,21 +108,28 @@ int TfrmOK::createAndShowModal(HWND owner, std::u16string_view text, MessageKind
     const wchar_t* icon;
     const char16_t* title;
   };
-  static const KindLook kLooks[] = {
-      {IDI_WARNING, u"Warning"}, {IDI_ERROR, u"Error"}, {IDI_INFORMATION, u"Information"}, {IDI_QUESTION, u"Confirm"}};
+  static const KindLook kLooks[] = {{IDI_WARNING, N_(u"Warning")},
+                                    {IDI_ERROR, N_(u"Error")},
+                                    {IDI_INFORMATION, N_(u"Information")},
+                                    {IDI_QUESTION, N_(u"Confirm")}};
   const auto index = static_cast<std::size_t>(dlgType);
   const KindLook& look = index < std::size(kLooks) ? kLooks[index] : kLooks[1];
-  return Show(owner, {look.title, look.icon, {{u"OK", kOk, 257}}, kOk, kOk, kOk}, text);
+  return Show(owner, {look.title, look.icon, {{N_(u"OK"), kOk, 257}}, kOk, kOk, kOk}, text);
 }
 
 int TfrmYesNo::createAndShowModal(HWND owner, std::u16string_view text) {
-  return Show(owner, {u"Confirm", IDI_QUESTION, {{u"&Yes", kYes, 176}, {u"&No", kNo, 257}}, kNo, 0, kYes}, text);
+  return Show(owner, {N_(u"Confirm"), IDI_QUESTION, {{kYesCaption, kYes, 176}, {kNoCaption, kNo, 257}}, kNo, 0, kYes},
+              text);
 }
 
 int TfrmYesNoCancel::createAndShowModal(HWND owner, std::u16string_view text) {
   return Show(owner,
-              {u"Warning", IDI_WARNING, {{u"&Yes", kYes, 96}, {u"&No", kNo, 177}, {u"Cancel", kCancel, 258}}, kCancel,
-               0, kYes},
+              {N_(u"Warning"),
+               IDI_WARNING,
+               {{kYesCaption, kYes, 96}, {kNoCaption, kNo, 177}, {kCancelCaption, kCancel, 258}},
+               kCancel,
+               0,
+               kYes},
               text);
 }
 

@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
+#include "i18n/Languages.h"
+#include "i18n/LanguageSelection.h"
 #include "ui/Dpi.h"
+#include "ui/SkinColours.h"
 
 namespace zelkora::ui {
 namespace {
@@ -17,6 +21,8 @@ std::vector<std::uint16_t> EmptyTemplate(const std::wstring& title, bool framed)
   std::vector<std::uint16_t> words(sizeof(DLGTEMPLATE) / sizeof(std::uint16_t), 0);
   auto* header = reinterpret_cast<DLGTEMPLATE*>(words.data());
   header->style = framed ? WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME : WS_POPUP | WS_CLIPCHILDREN;
+  // A right-to-left language mirrors the dialog; its controls follow.
+  if (IsRightToLeftLanguage(SelectedLanguageCode())) header->dwExtendedStyle = WS_EX_LAYOUTRTL;
   words.push_back(0);  // no menu
   words.push_back(0);  // default dialog class
   for (wchar_t c : title) words.push_back(static_cast<std::uint16_t>(c));
@@ -108,7 +114,37 @@ void ModalDialog::InitWindow() {
   neededClientWidth_ = Scale(designClientWidth_);
 }
 
+// A frame (group box) is widened to hold the controls that start inside it,
+// which may have grown for their texts.
+void ModalDialog::WidenFramesToTheirControls() {
+  std::vector<std::pair<HWND, RECT>> children;
+  for (HWND child = GetWindow(hwnd_, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+    RECT box{};
+    if (!GetWindowRect(child, &box)) continue;
+    MapWindowPoints(HWND_DESKTOP, hwnd_, reinterpret_cast<POINT*>(&box), 2);
+    if (box.left > box.right) std::swap(box.left, box.right);
+    children.emplace_back(child, box);
+  }
+  for (const auto& [frame, outer] : children) {
+    wchar_t className[16] = {};
+    GetClassNameW(frame, className, 16);
+    const LONG_PTR style = GetWindowLongPtrW(frame, GWL_STYLE);
+    if (lstrcmpiW(className, L"BUTTON") != 0 || (style & 0x1F) != BS_GROUPBOX) continue;
+    LONG right = outer.right;
+    for (const auto& [child, inner] : children) {
+      const bool inside = child != frame && inner.left >= outer.left && inner.left < outer.right &&
+                          inner.top >= outer.top && inner.top < outer.bottom;
+      if (inside) right = std::max(right, static_cast<LONG>(inner.right + Scale(kDesignMargin)));
+    }
+    if (right == outer.right) continue;
+    SetWindowPos(frame, nullptr, 0, 0, right - outer.left, outer.bottom - outer.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    neededClientWidth_ = std::max(neededClientWidth_, static_cast<int>(right) + Scale(kDesignMargin));
+  }
+}
+
 void ModalDialog::GrowToFitControls() {
+  WidenFramesToTheirControls();
   RECT client{};
   if (!GetClientRect(hwnd_, &client) || neededClientWidth_ <= client.right) return;
   // Wider by what the texts need, still centred where it was.
@@ -152,8 +188,8 @@ INT_PTR ModalDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       if (errorLine_ != nullptr && reinterpret_cast<HWND>(lParam) == errorLine_) {
         const auto dc = reinterpret_cast<HDC>(wParam);
         SetTextColor(dc, RGB(255, 0, 0));
-        SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
-        return reinterpret_cast<INT_PTR>(GetSysColorBrush(COLOR_BTNFACE));
+        SetBkColor(dc, SkinColour(SkinPart::Window));
+        return reinterpret_cast<INT_PTR>(SkinBrush(SkinPart::Window));
       }
       [[fallthrough]];
     default: {
@@ -166,6 +202,12 @@ INT_PTR ModalDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         if (answersDirectly) return result;
         SetWindowLongPtrW(hwnd_, DWLP_MSGRESULT, result);
         return TRUE;
+      }
+      // The dialog and its labels, boxes and buttons take the skin's background.
+      if (message == WM_CTLCOLORDLG || message == WM_CTLCOLORSTATIC || message == WM_CTLCOLORBTN) {
+        SetBkColor(reinterpret_cast<HDC>(wParam), SkinColour(SkinPart::Window));
+        SetTextColor(reinterpret_cast<HDC>(wParam), SkinColour(SkinPart::WindowText));
+        return reinterpret_cast<INT_PTR>(SkinBrush(SkinPart::Window));
       }
       return FALSE;
     }

@@ -56,6 +56,7 @@ class ModalDialog {
   // The room a label, check box, radio button or frame needs for its text;
   // zero for other controls.
   SIZE NeededSize(const wchar_t* className, const std::wstring& text, DWORD style) const;
+  void WidenFramesToTheirControls();
   void GrowToFitControls();
 
   std::wstring title_;

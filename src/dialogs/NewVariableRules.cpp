@@ -1,8 +1,8 @@
 #include "dialogs/NewVariableRules.h"
 
 #include "dialogs/TypedName.h"
+#include "i18n/Translate.h"
 #include "model/ETree.h"
-#include "ui/Translate.h"
 
 namespace zelkora {
 

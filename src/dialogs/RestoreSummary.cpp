@@ -1,6 +1,6 @@
 #include "dialogs/RestoreSummary.h"
 
-#include "ui/Translate.h"
+#include "i18n/Translate.h"
 
 namespace zelkora {
 namespace {

@@ -1,7 +1,7 @@
 // TETree: how each node is drawn and what its hint says.
+#include "i18n/Translate.h"
 #include "model/ETree.h"
 #include "settings/Exclusions.h"
-#include "ui/Translate.h"
 
 namespace zelkora {
 
@@ -27,6 +27,7 @@ std::u16string TETree::GetHint(const TNode& node) const {
   std::u16string hint;
   const std::vector<std::u16string> errors = GetNodeErrors(node);
   if (!errors.empty()) {
+    // TRANSLATORS: heads the list of problems in the hint of a tree row; a colon follows.
     hint += _(u"Error(s)") + u":";
     for (const std::u16string& error : errors) hint += u"\r\n- " + error;
   }

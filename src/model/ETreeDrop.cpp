@@ -2,7 +2,7 @@
 // between and within variables.
 #include "dialogs/Prompts.h"
 #include "model/ETree.h"
-#include "ui/Translate.h"
+#include "i18n/Translate.h"
 
 namespace zelkora {
 

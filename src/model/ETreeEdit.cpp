@@ -1,10 +1,10 @@
 // TETree: the undoable operations and the hooks of the in-place editor.
 #include "dialogs/Prompts.h"
+#include "i18n/Translate.h"
 #include "model/ETree.h"
 #include "model/FileSystem.h"
 #include "model/TextServices.h"
 #include "model/ValueList.h"
-#include "ui/Translate.h"
 
 namespace zelkora {
 

@@ -4,9 +4,9 @@
 #include <utility>
 
 #include "dialogs/Prompts.h"
+#include "i18n/Translate.h"
 #include "model/ETree.h"
 #include "model/TextServices.h"
-#include "ui/Translate.h"
 
 namespace zelkora {
 
@@ -166,6 +166,7 @@ bool TETree::SaveToRegistry() {
 std::optional<bool> TETree::AskAboutConflicts(IPrompts& prompts, const std::vector<std::u16string>& names) {
   if (names.empty()) return true;
   const std::u16string question =
+      // TRANSLATORS: %s lists the names; Yes, No and Cancel are the buttons of the box.
       FormatText(_(u"Another program changed these variables after they were loaded: %s\r\n"
                    u"Yes overwrites them with your changes, No keeps the other program's values, "
                    u"Cancel saves nothing."),

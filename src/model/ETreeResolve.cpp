@@ -9,12 +9,12 @@
 #include <memory>
 #include <utility>
 
+#include "i18n/Translate.h"
 #include "model/ETree.h"
 #include "model/NameHash.h"
 #include "model/PathRules.h"
 #include "model/ProbeCache.h"
 #include "model/ValueList.h"
-#include "ui/Translate.h"
 
 namespace zelkora {
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <memory>
 
+#include "i18n/Translate.h"
 #include "model/FileSystem.h"
 #include "model/TextServices.h"
 #include "system/Registry.h"
-#include "ui/Translate.h"
 
 namespace zelkora {
 namespace {
@@ -58,6 +58,7 @@ bool IsSameAccount(const UserInfo& a, const UserInfo& b) { return a.Name == b.Na
 
 UserSelectorEntries BuildUserSelector(const std::vector<UserInfo>& users, const std::optional<UserInfo>& loggedIn,
                                       bool hasWriteAccess, IFileSystem& fileSystem) {
+  // TRANSLATORS: follows the name of the user who runs the program in the list of users.
   const std::u16string marker = u" " + _(u"[logged in]");
   UserSelectorEntries entries;
   if (!hasWriteAccess) {

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "ui/Translate.h"
+#include "i18n/Translate.h"
 
 namespace zelkora {
 namespace {

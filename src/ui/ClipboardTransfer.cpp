@@ -3,7 +3,7 @@
 #include "dialogs/Prompts.h"
 #include "model/ETree.h"
 #include "ui/ClipboardBlock.h"
-#include "ui/Translate.h"
+#include "i18n/Translate.h"
 
 namespace zelkora {
 

@@ -4,9 +4,9 @@
 #include <tuple>
 
 #include "dialogs/Prompts.h"
+#include "i18n/Translate.h"
 #include "model/PathRules.h"
 #include "model/TextServices.h"
-#include "ui/Translate.h"
 
 namespace zelkora {
 namespace {
@@ -307,6 +307,7 @@ void TEditor::DeleteFocused(bool confirm) {
     const std::u16string question =
         focused->IsVariable()
             ? FormatText(_(u"Are you sure you want to delete variable '%s'?"), {name})
+            // TRANSLATORS: the value first, then the variable: the %s are filled in this order.
             : FormatText(_(u"Are you sure you want to delete value '%s' from the variable '%s'?"),
                          {tree->GetElement(*focused), name});
     if (services_.prompts.AskYesNo(question) != ModalResult::Yes) return;

@@ -2,7 +2,7 @@
 
 #include "dialogs/ModalDialog.h"
 #include "platform/WideText.h"
-#include "ui/Translate.h"
+#include "i18n/Translate.h"
 #include "ui/WindowText.h"
 
 namespace zelkora::ui {

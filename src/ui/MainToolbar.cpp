@@ -2,9 +2,10 @@
 
 #include <optional>
 
+#include "i18n/Translate.h"
 #include "platform/WideText.h"
 #include "ui/Menus.h"
-#include "ui/Translate.h"
+#include "ui/SkinColours.h"
 
 namespace zelkora::ui {
 namespace {
@@ -101,6 +102,40 @@ void MainToolbar::Create(HWND parent, int rebarId, HIMAGELIST images, std::vecto
     SendMessageW(rebar_, RB_INSERTBANDW, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&rowBand));
     firstOfRow = false;
   }
+}
+
+void MainToolbar::Retranslate(const std::vector<std::wstring>& interfaceLabels) {
+  if (toolbar_ == nullptr) return;
+  for (const auto& command : kButtons) {
+    if (!command) continue;
+    std::wstring tip = TipOf(*command);
+    TBBUTTONINFOW info{};
+    info.cbSize = sizeof(info);
+    info.dwMask = TBIF_TEXT;
+    info.pszText = tip.data();
+    SendMessageW(toolbar_, TB_SETBUTTONINFOW, MenuIdOf(*command), reinterpret_cast<LPARAM>(&info));
+  }
+  interfaceRow_.SetLabels(interfaceLabels);
+  FitBand(Band::Interface, interfaceRow_);
+}
+
+void MainToolbar::FitBand(Band band, const ToolRow& row) {
+  const SIZE ideal = row.IdealSize();
+  REBARBANDINFOW info{};
+  info.cbSize = sizeof(info);
+  info.fMask = RBBIM_CHILDSIZE | RBBIM_SIZE | RBBIM_IDEALSIZE;
+  info.cxMinChild = ideal.cx;
+  info.cyMinChild = ideal.cy;
+  info.cx = ideal.cx;
+  info.cxIdeal = ideal.cx;
+  SendMessageW(rebar_, RB_SETBANDINFOW, static_cast<WPARAM>(band), reinterpret_cast<LPARAM>(&info));
+}
+
+void MainToolbar::ApplySkin() {
+  if (rebar_ == nullptr) return;
+  const COLORREF colour = ActiveSkin().colours ? SkinColour(SkinPart::ToolbarBack) : CLR_DEFAULT;
+  SendMessageW(rebar_, RB_SETBKCOLOR, 0, static_cast<LPARAM>(colour));
+  RedrawWindow(rebar_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 int MainToolbar::Height() const {

@@ -24,6 +24,11 @@ class MainToolbar {
   HWND rebar() const { return rebar_; }
   HWND toolbar() const { return toolbar_; }
   HWND UserList(int id) const { return userRow_.ListWindow(id); }
+  HWND InterfaceList(int id) const { return interfaceRow_.ListWindow(id); }
+  // The tooltips and the interface labels again, in the language now in force.
+  void Retranslate(const std::vector<std::wstring>& interfaceLabels);
+  // The rebar's background from the skin in force.
+  void ApplySkin();
   int Height() const;
 
   void UpdateCommand(CommandId id, bool enabled, bool checked);
@@ -31,6 +36,8 @@ class MainToolbar {
   bool IsBandVisible(Band band) const;
 
  private:
+  void FitBand(Band band, const ToolRow& row);
+
   HWND rebar_ = nullptr;
   HWND toolbar_ = nullptr;
   std::vector<std::wstring> tips_;

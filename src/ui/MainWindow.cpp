@@ -21,12 +21,15 @@
 #include "dialogs/FormAddVar.h"
 #include "dialogs/FormOptions.h"
 #include "dialogs/FormRestore.h"
-#include "platform/Clipboard.h"
-#include "platform/SingleInstance.h"
+#include "i18n/Languages.h"
+#include "i18n/Translate.h"
 #include "platform/AnsiText.h"
+#include "platform/Clipboard.h"
 #include "platform/Elevation.h"
 #include "platform/FileReplace.h"
 #include "platform/HistoryFolderWin.h"
+#include "platform/ResourceCatalogues.h"
+#include "platform/SingleInstance.h"
 #include "platform/Version.h"
 #include "platform/WideText.h"
 #include "settings/OptionsWin.h"
@@ -38,7 +41,7 @@
 #include "ui/OpenFolder.h"
 #include "ui/PanelLayout.h"
 #include "ui/SaveHistoryWriter.h"
-#include "ui/Translate.h"
+#include "ui/SkinColours.h"
 #include "ui/UnexpectedError.h"
 #include "ui/WindowText.h"
 #include "update/UpdateCheckRules.h"
@@ -102,6 +105,21 @@ constexpr UINT kUpdateCheckDone = WM_APP + 40;
 // answered already.
 constexpr UINT kEndForUpdate = WM_APP + 41;
 constexpr int kShieldImage = 4;  // in the header list
+
+std::wstring SystemPanelCaption(bool writable) {
+  return writable ? Text(u"System Variables") : Text(u"System variables (read-only)");
+}
+
+std::vector<std::wstring> InterfaceLabels() {
+  // TRANSLATORS: window: main
+  std::wstring language = Text(u" &Language: ");
+  // TRANSLATORS: window: main
+  std::wstring skin = Text(u" &Skin: ");
+  return {std::move(language), std::move(skin)};
+}
+
+std::wstring CollapseAllHint() { return Text(u"Collapse All (Ctrl+Shift+-)"); }
+std::wstring ExpandAllHint() { return Text(u"Expand All (Ctrl+Shift++)"); }
 
 // Status bar fields and images.
 constexpr int kModifiedField = 0;
@@ -212,6 +230,8 @@ void TfrmMain::StoreWindowState() {
     options_->height = normal.bottom - normal.top;
   }
   options_->isMaximized = IsZoomed(hwnd()) != FALSE;
+  options_->skin = InterfaceListText(kSkinListId);
+  options_->setLanguage(InterfaceListText(kLanguageListId));
   for (const ToolbarBand& band : kToolbarBands) {
     if (ToolbarRecord* record = options_->FindToolbar(band.name)) record->visible = toolbar_.IsBandVisible(band.band);
   }
@@ -274,9 +294,15 @@ LRESULT TfrmMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     case WM_COMMAND:
-      if (LOWORD(wParam) == kUserListId && HIWORD(wParam) == CBN_SELCHANGE) {
-        OnUserSelected();
-        return 0;
+      // An accelerator's command carries 1 in the high word too, the value
+      // of CBN_SELCHANGE: only a list's own notification is a selection.
+      if (lParam != 0 && HIWORD(wParam) == CBN_SELCHANGE) {
+        switch (LOWORD(wParam)) {
+          case kUserListId: OnUserSelected(); return 0;
+          case kLanguageListId: OnLanguageSelected(); return 0;
+          case kSkinListId: OnSkinSelected(); return 0;
+          default: break;
+        }
       }
       OnCommand(LOWORD(wParam));
       return 0;
@@ -365,28 +391,25 @@ void TfrmMain::OnCreate() {
   }
   options_ = platform::CreateOptions(services_.iniPath, services_.registry, std::move(toolbars));
   options_->Load();
+  SelectStoredLanguage();
 
   mainMenu_ = BuildMainMenu();
   SetMenu(hwnd(), mainMenu_.get());
   treeMenu_ = BuildTreeContextMenu();
   toolbarMenu_ = BuildToolbarMenu();
-  // Until other languages and skins can be chosen, each list shows what is
-  // in force. The users come once the trees are loaded.
-  toolbar_.Create(hwnd(), kRebarId, toolbarImages_.get(),
-                  {{kLanguageListId, Text(u" &Language: "), 120, {L"English"}, 0, true},
-                   {kSkinListId, Text(u" &Skin: "), 100, {L"Default"}, 0, true}},
-                  {{kUserListId, L"", 170, {}, -1, false}});
+  // The users come once the trees are loaded.
+  toolbar_.Create(hwnd(), kRebarId, toolbarImages_.get(), InterfaceLists(), {{kUserListId, L"", 170, {}, -1, false}});
   for (const ToolbarBand& band : kToolbarBands) {
     if (const ToolbarRecord* record = options_->FindToolbar(band.name)) toolbar_.SetBandVisible(band.band, record->visible);
   }
 
-  const std::wstring collapseHint = Text(u"Collapse All (Ctrl+Shift+-)");
-  const std::wstring expandHint = Text(u"Expand All (Ctrl+Shift++)");
+  const std::wstring collapseHint = CollapseAllHint();
+  const std::wstring expandHint = ExpandAllHint();
   const bool writable = services_.hasWriteAccess;
   // The shield button runs the command itself, so it follows the command's rule.
   const int restartButton = MenuIdOf(CommandId::FileRestartAsAdmin);
   systemPanel_.Create(hwnd(), kSystemPanelId, headerImages_.get(), 2,
-                      writable ? Text(u"System Variables") : Text(u"System variables (read-only)"),
+                      SystemPanelCaption(writable),
                       {{kSystemCollapseAll, 0, collapseHint},
                        {kSystemExpandAll, 1, expandHint},
                        {restartButton, kShieldImage, Text(u"Restart as administrator")}},
@@ -440,6 +463,8 @@ void TfrmMain::OnCreate() {
   GetClientRect(hwnd(), &client);
   const int splitterWidth = Scale(kSplitterWidth, dpi_);
   proportion_ = ProportionOf((client.right - splitterWidth) / 2, client.right, splitterWidth);
+  ApplySkin();
+  ApplyLayoutDirection();
   OnSize();
   UpdateStatusBar();
   // Every control with hints exists by now.
@@ -476,6 +501,8 @@ void TfrmMain::ShowDonationPage() {
 }
 
 HWND TfrmMain::userSelector() const { return toolbar_.UserList(kUserListId); }
+HWND TfrmMain::languageList() const { return toolbar_.InterfaceList(kLanguageListId); }
+HWND TfrmMain::skinList() const { return toolbar_.InterfaceList(kSkinListId); }
 
 void TfrmMain::FillUserSelector() {
   std::optional<UserInfo> loggedIn;
@@ -502,6 +529,111 @@ void TfrmMain::FillUserSelector() {
   SendMessageW(list, CB_SETCURSEL, static_cast<WPARAM>(currentUser_), 0);
   SendMessageW(list, WM_SETREDRAW, TRUE, 0);
   EnableWindow(list, users_.enabled);
+}
+
+// The catalogue of the stored language is in force before any text is made.
+// A name that matches no row exactly leaves the interface English.
+void TfrmMain::SelectStoredLanguage() {
+  if (services_.catalogues == nullptr) {
+    embeddedCatalogues_ = std::make_unique<platform::ResourceCatalogues>();
+    services_.catalogues = embeddedCatalogues_.get();
+  }
+  SelectLanguage(u"en_US", *services_.catalogues);
+  if (const auto row = FindLanguageRow(options_->language())) {
+    SelectLanguage(Languages()[*row].code, *services_.catalogues);
+  }
+  // The stored skin is switched to at once; an unknown name keeps "Default".
+  SwitchSkin(options_->skin);
+}
+
+std::vector<ToolRow::List> TfrmMain::InterfaceLists() const {
+  const std::vector<std::wstring> labels = InterfaceLabels();
+  ToolRow::List languages{kLanguageListId, labels[0], 120, {}, -1, true};
+  for (const Language& language : Languages()) languages.entries.push_back(platform::ToWide(language.name));
+  if (const auto row = FindLanguageRow(options_->language())) languages.selected = static_cast<int>(*row);
+
+  ToolRow::List skins{kSkinListId, labels[1], 100, {}, 0, true};
+  const std::vector<std::u16string> names = SkinListNames();
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    skins.entries.push_back(platform::ToWide(names[i]));
+    if (FindSkin(names[i]) == FindSkin(options_->skin)) skins.selected = static_cast<int>(i);
+  }
+  return {std::move(languages), std::move(skins)};
+}
+
+std::u16string TfrmMain::InterfaceListText(int id) const {
+  const HWND list = toolbar_.InterfaceList(id);
+  const LRESULT row = SendMessageW(list, CB_GETCURSEL, 0, 0);
+  if (row < 0) return {};
+  std::wstring text(static_cast<std::size_t>(std::max<LRESULT>(0, SendMessageW(list, CB_GETLBTEXTLEN, row, 0))), L'\0');
+  const LRESULT length = SendMessageW(list, CB_GETLBTEXT, row, reinterpret_cast<LPARAM>(text.data()));
+  text.resize(static_cast<std::size_t>(std::max<LRESULT>(0, length)));
+  return platform::ToUtf16(text);
+}
+
+void TfrmMain::OnLanguageSelected() {
+  const LRESULT row = SendMessageW(toolbar_.InterfaceList(kLanguageListId), CB_GETCURSEL, 0, 0);
+  if (row < 0 || static_cast<std::size_t>(row) >= Languages().size()) return;
+  SelectLanguage(Languages()[static_cast<std::size_t>(row)].code, *services_.catalogues);
+  RetranslateWindow();
+}
+
+void TfrmMain::OnSkinSelected() {
+  SwitchSkin(InterfaceListText(kSkinListId));
+  ApplySkin();
+}
+
+// Every text the window made at creation, again in the language in force.
+void TfrmMain::RetranslateWindow() {
+  mainMenu_ = BuildMainMenu();
+  SetMenu(hwnd(), mainMenu_.get());
+  DrawMenuBar(hwnd());
+  treeMenu_ = BuildTreeContextMenu();
+  toolbarMenu_ = BuildToolbarMenu();
+  commandsKnown_ = false;
+  toolbar_.Retranslate(InterfaceLabels());
+  systemPanel_.SetCaption(SystemPanelCaption(services_.hasWriteAccess));
+  userPanel_.SetCaption(Text(u"User Variables"));
+  informationPanel_.SetCaption(Text(u"Information"));
+  for (Panel* panel : {&systemPanel_, &userPanel_}) {
+    const bool system = panel == &systemPanel_;
+    panel->SetButtonHint(system ? kSystemCollapseAll : kUserCollapseAll, CollapseAllHint());
+    panel->SetButtonHint(system ? kSystemExpandAll : kUserExpandAll, ExpandAllHint());
+  }
+  systemPanel_.SetButtonHint(MenuIdOf(CommandId::FileRestartAsAdmin), Text(u"Restart as administrator"));
+  information_.Retranslate();
+  FillUserSelector();
+  ApplyLayoutDirection();
+  OnSize();
+  UpdateStatusBar();
+  OnIdle();
+  RedrawWindow(hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
+void TfrmMain::ApplySkin() {
+  toolbar_.ApplySkin();
+  const COLORREF status = ActiveSkin().colours ? SkinColour(SkinPart::StatusBack) : CLR_DEFAULT;
+  SendMessageW(statusBar_.hwnd(), SB_SETBKCOLOR, 0, static_cast<LPARAM>(status));
+  for (TETreeView* view : {systemView_.get(), userView_.get()}) {
+    if (view == nullptr) continue;
+    const bool readOnly = !editor_->CanSave(view->tree());
+    view->SetBackground(readOnly ? kReadOnlyBackground : SkinColour(SkinPart::TreeBack));
+    SendMessageW(view->hwnd(), TVM_SETTEXTCOLOR, 0, static_cast<LPARAM>(SkinColour(SkinPart::TreeText)));
+  }
+  RedrawWindow(hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
+// A right-to-left language mirrors the window and every control in it.
+void TfrmMain::ApplyLayoutDirection() {
+  const bool rightToLeft = IsRightToLeftLanguage(SelectedLanguageCode());
+  const auto mirror = [](HWND window, LPARAM rightToLeft) -> BOOL {
+    const LONG_PTR style = GetWindowLongPtrW(window, GWL_EXSTYLE);
+    const LONG_PTR wanted = rightToLeft != 0 ? (style | WS_EX_LAYOUTRTL) : (style & ~LONG_PTR{WS_EX_LAYOUTRTL});
+    if (wanted != style) SetWindowLongPtrW(window, GWL_EXSTYLE, wanted);
+    return TRUE;
+  };
+  mirror(hwnd(), rightToLeft);
+  EnumChildWindows(hwnd(), mirror, rightToLeft);
 }
 
 void TfrmMain::OnUserSelected() {

@@ -14,6 +14,7 @@
 
 #include "aids/InformationPanel.h"
 #include "dialogs/Prompts.h"
+#include "i18n/LanguageSelection.h"
 #include "model/FileSystem.h"
 #include "settings/Options.h"
 #include "system/Hives.h"
@@ -65,6 +66,8 @@ struct MainWindowServices {
   // Asks for a registry script to restore from; nullopt when the user
   // cancels. Unset: the system's open dialog.
   std::function<std::optional<std::u16string>()> chooseRestoreFile{};
+  // The translation catalogues; unset: those embedded in the program.
+  const CatalogueSource* catalogues = nullptr;
 };
 
 class TfrmMain : public Window {
@@ -97,6 +100,8 @@ class TfrmMain : public Window {
   InformationPanel& information() { return information_; }
   const std::u16string& searchString() const { return searchString_; }
   HWND userSelector() const;
+  HWND languageList() const;
+  HWND skinList() const;
   // Rebuilds the user selector and selects the logged-in user.
   void FillUserSelector();
 
@@ -151,6 +156,15 @@ class TfrmMain : public Window {
   EditorState CurrentState();
   void RebuildAccelerators();
   bool TranslateShortcut(MSG& message) const;
+  // Languages and skins.
+  void SelectStoredLanguage();
+  std::vector<ToolRow::List> InterfaceLists() const;
+  void OnLanguageSelected();
+  void OnSkinSelected();
+  void RetranslateWindow();
+  void ApplySkin();
+  void ApplyLayoutDirection();
+  std::u16string InterfaceListText(int id) const;
 
   struct AcceleratorDeleter {
     void operator()(HACCEL table) const { DestroyAcceleratorTable(table); }
@@ -194,6 +208,7 @@ class TfrmMain : public Window {
   std::unique_ptr<TUpdateCheck> updateCheck_;
   int updateImage_ = -1;
   std::u16string updateStatus_;
+  std::unique_ptr<CatalogueSource> embeddedCatalogues_;
 };
 
 }  // namespace zelkora::ui

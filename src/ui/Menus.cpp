@@ -1,34 +1,25 @@
 #include "ui/Menus.h"
 
-#include <initializer_list>
 #include <string>
 #include <string_view>
 
+#include "i18n/Translate.h"
 #include "platform/WideText.h"
-#include "ui/Translate.h"
+#include "ui/MenuLayout.h"
 
 namespace zelkora::ui {
 namespace {
-
-using C = CommandId;
-
-// A menu line: a command, a separator (nullopt), or a command shown under a
-// caption of its own.
-struct Item {
-  std::optional<CommandId> command;
-  const char16_t* caption = nullptr;
-};
-const Item kSeparator{std::nullopt, nullptr};
 
 // Some menu layouts start the shortcut column right where the longest
 // caption ends, so a shortcut of that caption would read as part of it; a
 // few blanks after the tab keep the column apart in every menu.
 constexpr std::u16string_view kShortcutColumn = u"\t   ";
 
-std::wstring ItemText(CommandId id, const char16_t* captionOverride) {
-  const CommandInfo& info = CommandOf(id);
-  std::u16string text = _(captionOverride != nullptr ? captionOverride : info.caption);
-  if (id == C::FileExit) {
+std::wstring ItemText(const MenuLine& line) {
+  std::u16string text = _(MenuLineCaption(line));
+  if (line.kind != MenuLine::Kind::Command) return platform::ToWide(text);
+  const CommandInfo& info = CommandOf(line.command);
+  if (line.command == CommandId::FileExit) {
     text += kShortcutColumn;
     text += u"Ctrl+Q";
   } else if (info.shortcut) {
@@ -38,34 +29,27 @@ std::wstring ItemText(CommandId id, const char16_t* captionOverride) {
   return platform::ToWide(text);
 }
 
-void Append(HMENU menu, std::initializer_list<Item> items) {
-  for (const Item& item : items) {
-    if (!item.command) {
-      AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-      continue;
+// A popup, or the bar itself, filled from its layout; nullptr when the
+// system has no menu to give.
+HMENU Build(MenuId id) {
+  HMENU menu = id == MenuId::Bar ? CreateMenu() : CreatePopupMenu();
+  if (menu == nullptr) return nullptr;
+  for (const MenuLine& line : MenuLines(id)) {
+    switch (line.kind) {
+      case MenuLine::Kind::Separator:
+        AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+        break;
+      case MenuLine::Kind::Command:
+        AppendMenuW(menu, MF_STRING, static_cast<UINT_PTR>(MenuIdOf(line.command)), ItemText(line).c_str());
+        break;
+      case MenuLine::Kind::Submenu:
+        if (HMENU popup = Build(line.submenu)) {
+          if (!AppendMenuW(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(popup), ItemText(line).c_str())) DestroyMenu(popup);
+        }
+        break;
     }
-    AppendMenuW(menu, MF_STRING, static_cast<UINT_PTR>(MenuIdOf(*item.command)),
-                ItemText(*item.command, item.caption).c_str());
   }
-}
-
-HMENU Popup(std::initializer_list<Item> items) {
-  HMENU menu = CreatePopupMenu();
-  if (menu != nullptr) Append(menu, items);
   return menu;
-}
-
-void AppendPopup(HMENU bar, const char16_t* caption, HMENU popup) {
-  if (popup != nullptr) AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(popup), platform::ToWide(_(caption)).c_str());
-}
-
-HMENU ToolbarsPopup() { return Popup({{C::ViewShowMain}, {C::ViewShowInterface}, {C::ViewShowUser}}); }
-
-HMENU TreeItems() {
-  return Popup({{C::EditCopy}, {C::EditPaste}, {C::EditDelete}, kSeparator, {C::EditAddVariable}, {C::EditAddValue},
-                {C::EditEditAsText}, {C::EditEditAsPath}, {C::EditEditAsFile}, {C::EditChangeType}, {C::EditCleanup},
-                {C::EditMoveUp}, {C::EditMoveDown}, kSeparator, {C::EditOpenFolder}, kSeparator, {C::EditLong2Short},
-                {C::EditShort2Long}, {C::EditInline}, kSeparator, {C::EditRefresh}});
 }
 
 }  // namespace
@@ -76,29 +60,11 @@ std::optional<CommandId> CommandOfMenuId(int menuId) {
   return static_cast<CommandId>(index);
 }
 
-UniqueMenu BuildMainMenu() {
-  UniqueMenu bar(CreateMenu());
-  if (!bar) return bar;
-  AppendPopup(bar.get(), u"&File",
-              Popup({{C::FileSave}, {C::FileBackup}, {C::FileRestore}, {C::FileOptions}, kSeparator,
-                     {C::FileRestartAsAdmin}, kSeparator, {C::FileExit, u"E&xit"}}));
-  AppendPopup(bar.get(), u"&Edit",
-              Popup({{C::EditUndo}, {C::EditRedo}, kSeparator, {C::EditCopy}, {C::EditPaste}, {C::EditDelete},
-                     kSeparator, {C::EditFind}, {C::EditFindNext}, kSeparator, {C::EditAddVariable},
-                     {C::EditAddValue}, {C::EditEditAsText}, {C::EditEditAsPath}, {C::EditEditAsFile},
-                     {C::EditChangeType}, {C::EditCleanup}, {C::EditMoveUp}, {C::EditMoveDown}, kSeparator,
-                     {C::EditOpenFolder}, kSeparator, {C::EditLong2Short}, {C::EditShort2Long}, {C::EditInline},
-                     kSeparator, {C::EditRefresh}}));
-  HMENU view = Popup({{C::ViewShowInformation, u"Information"}, {C::ViewShowReadOnly, u"Read-only variables"}});
-  if (view != nullptr) AppendPopup(view, u"Toolbars", ToolbarsPopup());
-  AppendPopup(bar.get(), u"&View", view);
-  AppendPopup(bar.get(), u"&Help", Popup({{C::HelpAbout}, {C::HelpCheckUpdates}, {C::HelpDonate}}));
-  return bar;
-}
+UniqueMenu BuildMainMenu() { return UniqueMenu(Build(MenuId::Bar)); }
 
-UniqueMenu BuildTreeContextMenu() { return UniqueMenu(TreeItems()); }
+UniqueMenu BuildTreeContextMenu() { return UniqueMenu(Build(MenuId::TreeContext)); }
 
-UniqueMenu BuildToolbarMenu() { return UniqueMenu(ToolbarsPopup()); }
+UniqueMenu BuildToolbarMenu() { return UniqueMenu(Build(MenuId::Toolbars)); }
 
 void UpdateMenuCommand(HMENU menu, CommandId id, bool enabled, bool checked) {
   const UINT item = static_cast<UINT>(MenuIdOf(id));

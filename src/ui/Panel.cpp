@@ -6,6 +6,7 @@
 
 #include "ui/Dpi.h"
 #include "ui/ImageLists.h"
+#include "ui/SkinColours.h"
 
 namespace zelkora::ui {
 namespace {
@@ -72,6 +73,12 @@ int Panel::AppendCloseGlyph(HIMAGELIST images) {
 void Panel::SetCaption(std::wstring caption) {
   caption_ = std::move(caption);
   InvalidateRect(hwnd(), nullptr, TRUE);
+}
+
+void Panel::SetButtonHint(int id, std::wstring hint) {
+  for (TitleButton& button : buttons_) {
+    if (button.id == id) button.hint = std::move(hint);
+  }
 }
 
 void Panel::SetContent(HWND content) {
@@ -166,7 +173,7 @@ void Panel::OnPaint() {
   GetClientRect(hwnd(), &client);
   const int title = TitleHeight();
   RECT titleBar{0, 0, client.right, title};
-  FillRect(dc, &titleBar, GetSysColorBrush(COLOR_BTNFACE));
+  FillRect(dc, &titleBar, SkinBrush(SkinPart::CaptionBack));
   RECT line{0, title - 1, client.right, title};
   FillRect(dc, &line, GetSysColorBrush(COLOR_BTNSHADOW));
   int x = Scale(4, dpi_);
@@ -179,7 +186,7 @@ void Panel::OnPaint() {
   }
   HGDIOBJ oldFont = SelectObject(dc, captionFont_.get());
   SetBkMode(dc, TRANSPARENT);
-  SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
+  SetTextColor(dc, SkinColour(SkinPart::CaptionText));
   RECT text{x, 0, client.right, title};
   DrawTextW(dc, caption_.c_str(), static_cast<int>(caption_.size()), &text,
             DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);

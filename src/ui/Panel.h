@@ -31,6 +31,7 @@ class Panel final : public Window {
               std::vector<TitleButton> buttons, int closeCommandId, int closeImage = -1);
 
   void SetCaption(std::wstring caption);
+  void SetButtonHint(int id, std::wstring hint);
   void SetContent(HWND content);
   void ShowButton(int id, bool visible);
   // Greys or enables the title-bar button `id`; other ids change nothing.

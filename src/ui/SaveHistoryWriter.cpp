@@ -10,7 +10,7 @@
 #include "platform/WideText.h"
 #include "system/Backup.h"
 #include "system/SaveHistory.h"
-#include "ui/Translate.h"
+#include "i18n/Translate.h"
 
 namespace zelkora::ui {
 namespace {

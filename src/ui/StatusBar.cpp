@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "ui/Dpi.h"
+#include "ui/SkinColours.h"
 
 namespace zelkora::ui {
 namespace {
@@ -132,7 +133,7 @@ void StatusBar::Draw(const DRAWITEMSTRUCT& item) const {
   RECT text = TextRect(field, item.rcItem);
   const SelectScope font(item.hDC, FontOf(hwnd_));
   SetBkMode(item.hDC, TRANSPARENT);
-  SetTextColor(item.hDC, GetSysColor(COLOR_BTNTEXT));
+  SetTextColor(item.hDC, SkinColour(SkinPart::StatusText));
   DrawTextW(item.hDC, state.text.c_str(), static_cast<int>(state.text.size()), &text,
             DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
   RestoreDC(item.hDC, saved);

@@ -23,6 +23,8 @@ class ToolRow final : public Window {
   };
 
   void Create(HWND parent, HWND owner, std::vector<List> lists);
+  // New label texts, in the order of the lists; the lists move to follow.
+  void SetLabels(const std::vector<std::wstring>& labels);
   SIZE IdealSize() const { return ideal_; }
   HWND ListWindow(int id) const { return GetDlgItem(hwnd(), id); }
 
@@ -30,7 +32,16 @@ class ToolRow final : public Window {
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
+  struct Placed {
+    HWND label;
+    HWND combo;
+    int designWidth;
+    std::wstring text;
+  };
+  void LayOut();
+
   HWND owner_ = nullptr;
+  std::vector<Placed> placed_;
   UniqueFont font_;
   SIZE ideal_{0, 0};
 };

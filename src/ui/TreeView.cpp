@@ -7,6 +7,7 @@
 
 #include "platform/WideText.h"
 #include "ui/ImageLists.h"
+#include "ui/SkinColours.h"
 #include "ui/UnexpectedError.h"
 
 namespace zelkora::ui {
@@ -366,6 +367,11 @@ LRESULT TETreeView::OnCustomDraw(NMTVCUSTOMDRAW& draw) {
       if (display.bold && boldFont_) {
         SelectObject(draw.nmcd.hdc, boldFont_.get());
         result |= CDRF_NEWFONT;
+      }
+      // A skin of its own colours the rows; "Default" leaves them to the system.
+      if (ActiveSkin().colours) {
+        draw.clrText = SkinColour(selected ? SkinPart::SelectionText : SkinPart::TreeText);
+        if (selected) draw.clrTextBk = SkinColour(SkinPart::SelectionBack);
       }
       if (!selected && display.colour == TextColour::Red) draw.clrText = RGB(255, 0, 0);
       if (!selected && display.colour == TextColour::Grey) draw.clrText = RGB(128, 128, 128);

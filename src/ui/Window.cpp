@@ -3,6 +3,7 @@
 #include <system_error>
 #include <utility>
 
+#include "ui/SkinColours.h"
 #include "ui/UnexpectedError.h"
 
 namespace zelkora::ui {
@@ -65,6 +66,12 @@ void Window::CreateChild(const wchar_t* className, HWND parent, int id, DWORD st
 }
 
 LRESULT Window::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_ERASEBKGND) {
+    RECT client{};
+    GetClientRect(hwnd_, &client);
+    FillRect(reinterpret_cast<HDC>(wParam), &client, SkinBrush(SkinPart::Window));
+    return TRUE;
+  }
   return DefWindowProcW(hwnd_, message, wParam, lParam);
 }
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
+#include "i18n/Translate.h"
 #include "platform/WideText.h"
-#include "ui/Translate.h"
 
 namespace zelkora::ui {
 

@@ -14,7 +14,7 @@
 #include "platform/UniqueHandle.h"
 #include "platform/WideText.h"
 #include "ui/Hints.h"
-#include "ui/Translate.h"
+#include "i18n/Translate.h"
 #include "update/UpdateAddress.h"
 #include "update/UpdateCheckRules.h"
 

@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "platform/Internet.h"
-#include "ui/Translate.h"
+#include "i18n/Translate.h"
 #include "update/UpdateAddress.h"
 #include "update/UpdateCheckRules.h"
 

@@ -8,7 +8,7 @@
 #include "doubles/FakeFileSystem.h"
 #include "doubles/MemoryRegistry.h"
 #include "doubles/ScriptedPrompts.h"
-#include "ui/Translate.h"
+#include "i18n/Translate.h"
 
 namespace zelkora {
 namespace {

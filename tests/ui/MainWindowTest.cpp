@@ -23,9 +23,13 @@
 #include "doubles/FakeFileSystem.h"
 #include "doubles/MemoryRegistry.h"
 #include "doubles/ScriptedPrompts.h"
+#include "i18n/LanguageSelection.h"
+#include "i18n/Translate.h"
+#include "platform/ResourceCatalogues.h"
 #include "platform/SingleInstance.h"
 #include "platform/WideText.h"
 #include "settings/IniFileWin.h"
+#include "ui/Skins.h"
 
 namespace zelkora::ui {
 namespace {
@@ -445,6 +449,89 @@ TEST_F(MainWindowTest, StartsFromTheStoredOptionsAndStoresThemAtClose) {
   EXPECT_EQ(registry.GetDword(RegRoot::CurrentUser, kOptionsKey, u"showInformation"), 1u);
   EXPECT_EQ(registry.GetDword(RegRoot::CurrentUser, kOptionsKey, u"showReadOnly"), 0u);
   EXPECT_EQ(registry.GetDword(RegRoot::CurrentUser, u"Software\\Zelkora\\tbMain", u"Visible"), 0u);
+}
+
+// The menu bar's first title, as the window shows it now.
+std::wstring FirstMenuTitle(HWND window) {
+  wchar_t title[64] = {};
+  GetMenuStringW(GetMenu(window), 0, title, 64, MF_BYPOSITION);
+  return title;
+}
+
+// Picks a row of one of the interface lists as the user does.
+void PickRow(HWND owner, HWND list, int row) {
+  SendMessageW(list, CB_SETCURSEL, static_cast<WPARAM>(row), 0);
+  SendMessageW(owner, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(list), CBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+}
+
+int RowOf(HWND list, const wchar_t* text) {
+  return static_cast<int>(SendMessageW(list, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text)));
+}
+
+class LanguageTest : public MainWindowTest {
+ protected:
+  // The language is the process's: the next test starts in English again.
+  void TearDown() override {
+    MainWindowTest::TearDown();
+    SelectLanguage(u"en", platform::ResourceCatalogues{});
+    SwitchSkin(u"Default");
+  }
+};
+
+TEST_F(LanguageTest, TheStoredNameMustMatchARowExactly) {
+  struct Case {
+    std::optional<std::u16string> stored;
+    const wchar_t* firstMenu;
+    int row;
+  };
+  const Case cases[] = {{std::nullopt, L"&File", 0}, {u"German", L"&Datei", 11}, {u"german", L"&File", -1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.firstMenu);
+    if (c.stored) registry.SetText(RegRoot::CurrentUser, kOptionsKey, u"language", *c.stored);
+    Open();
+    EXPECT_EQ(FirstMenuTitle(window->hwnd()), c.firstMenu);
+    EXPECT_EQ(SendMessageW(window->languageList(), CB_GETCURSEL, 0, 0), c.row);
+    window.reset();
+    SelectLanguage(u"en", platform::ResourceCatalogues{});
+  }
+}
+
+TEST_F(LanguageTest, AChosenLanguageAndSkinTakeEffectAtOnceAndSurviveARestart) {
+  registry.SetText(RegRoot::CurrentUser, kOptionsKey, u"skin", u"no such skin");
+  Open();
+  EXPECT_EQ(SendMessageW(window->skinList(), CB_GETCURSEL, 0, 0), 0) << "an unknown skin shows Default";
+  PickRow(window->hwnd(), window->languageList(), RowOf(window->languageList(), L"Russian"));
+  const std::wstring russianFile = FirstMenuTitle(window->hwnd());
+  EXPECT_NE(russianFile, L"&File");
+  EXPECT_EQ(russianFile, platform::ToWide(_(u"&File")));
+  PickRow(window->hwnd(), window->skinList(), RowOf(window->skinList(), L"Eos"));
+  EXPECT_EQ(ActiveSkin().name, u"Eos");
+  SendMessageW(window->hwnd(), WM_CLOSE, 0, 0);
+  EXPECT_EQ(registry.GetText(RegRoot::CurrentUser, kOptionsKey, u"language"), u"Russian");
+  EXPECT_EQ(registry.GetText(RegRoot::CurrentUser, kOptionsKey, u"skin"), u"Eos");
+
+  window.reset();
+  SelectLanguage(u"en", platform::ResourceCatalogues{});
+  SwitchSkin(u"Default");
+  Open();
+  EXPECT_EQ(FirstMenuTitle(window->hwnd()), russianFile);
+  EXPECT_EQ(SendMessageW(window->languageList(), CB_GETCURSEL, 0, 0), RowOf(window->languageList(), L"Russian"));
+  EXPECT_EQ(SendMessageW(window->skinList(), CB_GETCURSEL, 0, 0), RowOf(window->skinList(), L"Eos"));
+  EXPECT_EQ(ActiveSkin().name, u"Eos");
+}
+
+TEST_F(LanguageTest, ArabicLaysTheWindowOutRightToLeft) {
+  Open();
+  const auto mirrored = [this] {
+    return (GetWindowLongPtrW(window->hwnd(), GWL_EXSTYLE) & WS_EX_LAYOUTRTL) != 0 &&
+           (GetWindowLongPtrW(window->languageList(), GWL_EXSTYLE) & WS_EX_LAYOUTRTL) != 0;
+  };
+  EXPECT_FALSE(mirrored());
+  PickRow(window->hwnd(), window->languageList(), RowOf(window->languageList(), L"Arabic"));
+  EXPECT_TRUE(mirrored());
+  PickRow(window->hwnd(), window->languageList(), RowOf(window->languageList(), L"English"));
+  EXPECT_FALSE(mirrored());
+  EXPECT_EQ(FirstMenuTitle(window->hwnd()), L"&File");
 }
 
 TEST_F(MainWindowTest, AFailedSaveOfTheOptionsIsReportedAndTheWindowCloses) {

@@ -1,4 +1,4 @@
-#include "ui/Translate.h"
+#include "i18n/Translate.h"
 
 #include <utility>
 

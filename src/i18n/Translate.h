@@ -12,6 +12,8 @@ namespace zelkora {
 using Translator = std::function<std::u16string(std::u16string_view english)>;
 
 std::u16string _(std::u16string_view english);
+// Marks a text of a table for extraction; it is translated where it is shown.
+constexpr const char16_t* N_(const char16_t* english) { return english; }
 // Replaces the active catalogue; an empty translator restores English.
 void SetTranslator(Translator translator);
 // Fills the first "%s" of a translated template.

@@ -1,0 +1,23 @@
+#pragma once
+// The interface languages, in the order of the language list. Names are
+// English and untranslated; the name is what the options store.
+#include <array>
+#include <optional>
+#include <string_view>
+
+namespace zelkora {
+
+struct Language {
+  std::u16string_view code;
+  std::u16string_view name;
+};
+
+const std::array<Language, 28>& Languages();
+
+// The row whose name is exactly `name` (same letters, same case).
+std::optional<std::size_t> FindLanguageRow(std::u16string_view name);
+
+// Arabic is written right to left; the windows are laid out that way.
+bool IsRightToLeftLanguage(std::u16string_view code);
+
+}  // namespace zelkora

@@ -1,0 +1,128 @@
+#include "i18n/MoCatalogue.h"
+
+#include <cstdint>
+
+namespace zelkora {
+namespace {
+
+constexpr std::uint32_t kMagic = 0x950412DEu;
+constexpr std::size_t kHeaderSize = 28;
+
+class Reader {
+ public:
+  explicit Reader(std::string_view bytes, bool bigEndian) : bytes_(bytes), bigEndian_(bigEndian) {}
+
+  // nullopt when the four bytes at `offset` lie outside the file.
+  std::optional<std::uint32_t> Word(std::uint64_t offset) const {
+    if (offset > bytes_.size() || bytes_.size() - offset < 4) return std::nullopt;
+    std::uint32_t value = 0;
+    for (int i = 0; i < 4; ++i) {
+      const auto byte = static_cast<std::uint8_t>(bytes_[static_cast<std::size_t>(offset) + (bigEndian_ ? i : 3 - i)]);
+      value = (value << 8) | byte;
+    }
+    return value;
+  }
+
+  // The string described by the (length, offset) pair at `descriptor`.
+  std::optional<std::string_view> Text(std::uint64_t descriptor) const {
+    const auto length = Word(descriptor);
+    const auto offset = Word(descriptor + 4);
+    if (!length || !offset) return std::nullopt;
+    if (*offset > bytes_.size() || bytes_.size() - *offset < *length) return std::nullopt;
+    return bytes_.substr(*offset, *length);
+  }
+
+ private:
+  std::string_view bytes_;
+  bool bigEndian_;
+};
+
+std::optional<bool> ByteOrder(std::string_view bytes) {
+  if (bytes.size() < kHeaderSize) return std::nullopt;
+  for (const bool bigEndian : {false, true}) {
+    if (Reader(bytes, bigEndian).Word(0) == kMagic) return bigEndian;
+  }
+  return std::nullopt;
+}
+
+// A plural entry holds its forms one after another, separated by NUL.
+std::string_view FirstForm(std::string_view text) { return text.substr(0, text.find('\0')); }
+
+}  // namespace
+
+std::optional<std::u16string> DecodeUtf8(std::string_view text) {
+  std::u16string result;
+  result.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<std::uint8_t>(text[i]);
+    std::size_t extra = 0;
+    std::uint32_t point = 0;
+    std::uint32_t minimum = 0;
+    if (lead < 0x80) {
+      point = lead;
+    } else if ((lead & 0xE0) == 0xC0) {
+      extra = 1, point = lead & 0x1Fu, minimum = 0x80;
+    } else if ((lead & 0xF0) == 0xE0) {
+      extra = 2, point = lead & 0x0Fu, minimum = 0x800;
+    } else if ((lead & 0xF8) == 0xF0) {
+      extra = 3, point = lead & 0x07u, minimum = 0x10000;
+    } else {
+      return std::nullopt;
+    }
+    if (text.size() - i - 1 < extra) return std::nullopt;
+    for (std::size_t k = 1; k <= extra; ++k) {
+      const auto next = static_cast<std::uint8_t>(text[i + k]);
+      if ((next & 0xC0) != 0x80) return std::nullopt;
+      point = (point << 6) | (next & 0x3Fu);
+    }
+    if (point < minimum || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF)) return std::nullopt;
+    if (point >= 0x10000) {
+      point -= 0x10000;
+      result.push_back(static_cast<char16_t>(0xD800 + (point >> 10)));
+      result.push_back(static_cast<char16_t>(0xDC00 + (point & 0x3FF)));
+    } else {
+      result.push_back(static_cast<char16_t>(point));
+    }
+    i += extra + 1;
+  }
+  return result;
+}
+
+std::optional<MoCatalogue> MoCatalogue::Parse(std::string_view bytes) {
+  const std::optional<bool> bigEndian = ByteOrder(bytes);
+  if (!bigEndian) return std::nullopt;
+  const Reader reader(bytes, *bigEndian);
+  const auto revision = reader.Word(4);
+  const auto count = reader.Word(8);
+  const auto originals = reader.Word(12);
+  const auto translations = reader.Word(16);
+  // Major revisions 0 and 1 share the tables read here.
+  if (!revision || (*revision >> 16) > 1 || !count || !originals || !translations) return std::nullopt;
+  // Both tables must lie inside the file before anything is allocated.
+  const std::uint64_t tableBytes = std::uint64_t{*count} * 8;
+  if (*originals > bytes.size() || bytes.size() - *originals < tableBytes) return std::nullopt;
+  if (*translations > bytes.size() || bytes.size() - *translations < tableBytes) return std::nullopt;
+
+  MoCatalogue catalogue;
+  for (std::uint64_t i = 0; i < *count; ++i) {
+    const auto english = reader.Text(*originals + i * 8);
+    const auto translated = reader.Text(*translations + i * 8);
+    if (!english || !translated) return std::nullopt;
+    const std::string_view key = FirstForm(*english);
+    const std::string_view value = FirstForm(*translated);
+    if (key.empty() || value.empty()) continue;
+    auto key16 = DecodeUtf8(key);
+    auto value16 = DecodeUtf8(value);
+    if (!key16 || !value16) continue;
+    catalogue.translations_.insert_or_assign(std::move(*key16), std::move(*value16));
+  }
+  return catalogue;
+}
+
+std::optional<std::u16string_view> MoCatalogue::Find(std::u16string_view english) const {
+  const auto found = translations_.find(std::u16string(english));
+  if (found == translations_.end()) return std::nullopt;
+  return found->second;
+}
+
+}  // namespace zelkora

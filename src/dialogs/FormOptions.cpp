@@ -67,6 +67,7 @@ class OptionsForm final : public ModalDialog {
     // TRANSLATORS: dialog: Options
     AddCheckBox(Text(u"&Automatically check for new version"), 296, 28, kCheckForUpdates, options_.checkForUpdates);
     AddCheckBox(Text(u"Expand/collapse animation"), 296, 47, kAnimation, options_.isAnimation);
+    // TRANSLATORS: dialog: Options
     AddCheckBox(Text(u"Keep a &history of every save"), 296, 66, kKeepHistory, options_.keepHistory);
     AddControl(L"BUTTON", Text(u" Variables exclude list "), BS_GROUPBOX, 8, 106, 538, 194, kExcludeList);
     grid_ = AddControl(WC_LISTVIEWW, L"",

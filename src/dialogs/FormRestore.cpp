@@ -76,13 +76,16 @@ class RestoreForm final : public ModalDialog {
 
  private:
   HWND OnInit() override {
+    // TRANSLATORS: dialog: Restore
     AddControl(L"STATIC", Text(u"&Saved states, newest first:"), SS_LEFT, 8, 8, 330, 17, kListLabel);
     list_ = AddControl(L"LISTBOX", L"", WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT, 8, 27, 330, 298,
                        kList, WS_EX_CLIENTEDGE);
     AddControl(L"STATIC", Text(u"What restoring it changes:"), SS_LEFT, 346, 8, 286, 17, kSummaryLabel);
     summary_ = AddControl(L"EDIT", L"", WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL, 346,
                           27, 286, 298, kSummary, WS_EX_CLIENTEDGE);
+    // TRANSLATORS: dialog: Restore
     AddControl(L"BUTTON", Text(u"&Open..."), BS_PUSHBUTTON | WS_TABSTOP, 8, 339, 90, 25, kOpen);
+    // TRANSLATORS: dialog: Restore
     restore_ = AddControl(L"BUTTON", Text(u"&Restore"), BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 476, 339, 75, 25,
                           kRestore);
     AddControl(L"BUTTON", Text(u"Cancel"), BS_PUSHBUTTON | WS_TABSTOP, 557, 339, 75, 25, IDCANCEL);

@@ -18,6 +18,7 @@ class FindForm final : public ModalDialog {
 
  private:
   HWND OnInit() override {
+    // TRANSLATORS: dialog: Find
     AddControl(L"STATIC", Text(u"&Find text:"), SS_LEFT, 8, 11, 294, 16, kLabel);
     HWND edit = AddControl(L"EDIT", L"", WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, 8, 27, 294, 21, kText,
                            WS_EX_CLIENTEDGE);

@@ -9,12 +9,13 @@
 #include <utility>
 #include <vector>
 
+#include "i18n/Translate.h"
 #include "platform/FileDownload.h"
 #include "platform/Signature.h"
 #include "platform/UniqueHandle.h"
 #include "platform/WideText.h"
 #include "ui/Hints.h"
-#include "i18n/Translate.h"
+#include "ui/WindowText.h"
 #include "update/UpdateAddress.h"
 #include "update/UpdateCheckRules.h"
 
@@ -115,10 +116,9 @@ void TfrmCheckForUpdate::StopTransfer() {
 HWND TfrmCheckForUpdate::OnInit() {
   linkFont_ = Variant(font(), true);
   boldFont_ = Variant(font(), false);
-  const auto text = [](const char16_t* english) { return platform::ToWide(_(english)); };
   AddControl(L"BUTTON", L"", BS_GROUPBOX, 8, 8, 432, 209, -1);
-  AddControl(L"STATIC", text(u"Current version:"), SS_LEFT | SS_NOPREFIX, 16, 16, 95, 13, -1);
-  AddControl(L"STATIC", text(u"Latest version:"), SS_LEFT | SS_NOPREFIX, 16, 35, 95, 13, -1);
+  AddControl(L"STATIC", Text(u"Current version:"), SS_LEFT | SS_NOPREFIX, 16, 16, 95, 13, -1);
+  AddControl(L"STATIC", Text(u"Latest version:"), SS_LEFT | SS_NOPREFIX, 16, 35, 95, 13, -1);
   AddControl(L"STATIC", platform::ToWide(current_), SS_LEFT | SS_NOPREFIX, 117, 16, 120, 13, kCurrentId);
   AddControl(L"STATIC", platform::ToWide(latest_), SS_LEFT | SS_NOPREFIX, 117, 35, 296, 13, kLatestId);
   HWND icon = AddControl(L"STATIC", L"", SS_ICON | SS_REALSIZEIMAGE | SS_CENTERIMAGE, 252, 16, 16, 16, -1);
@@ -132,14 +132,14 @@ HWND TfrmCheckForUpdate::OnInit() {
     FitToText(link, linkFont_.get());
   }
   if (HWND hints = CreateControlHints(hwnd()); hints != nullptr && link != nullptr) {
-    AddControlHint(hints, link, text(u"Go to the site"));
+    AddControlHint(hints, link, Text(u"Go to the site"));
   }
   AddControl(L"EDIT", platform::ToWide(history_), ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | WS_VSCROLL, 16, 54,
              397, 107, kHistoryId, WS_EX_CLIENTEDGE);
-  HWND download = AddControl(L"BUTTON", text(u"Download"), WS_TABSTOP | BS_PUSHBUTTON, 16, 167, 95, 25, kDownloadId);
+  HWND download = AddControl(L"BUTTON", Text(u"Download"), WS_TABSTOP | BS_PUSHBUTTON, 16, 167, 95, 25, kDownloadId);
   EnableWindow(download, canDownload_ ? TRUE : FALSE);
   AddControl(L"STATIC", L"0%", SS_OWNERDRAW, 117, 171, 296, 17, kProgressId);
-  HWND close = AddControl(L"BUTTON", text(u"Close"), WS_TABSTOP | BS_PUSHBUTTON, 345, 223, 95, 25, kCloseId);
+  HWND close = AddControl(L"BUTTON", Text(u"Close"), WS_TABSTOP | BS_PUSHBUTTON, 345, 223, 95, 25, kCloseId);
   return canDownload_ ? download : close;
 }
 

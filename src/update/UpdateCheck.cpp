@@ -49,7 +49,7 @@ void TUpdateCheck::Start(bool isAutoUpdate) {
     pending_->window = nullptr;
   }
   pending_.reset();
-  host_.setStatus(kUpdateCheckingImage, u"Checking for updates...");
+  host_.setStatus(kUpdateCheckingImage, N_(u"Checking for updates..."));
   const std::u16string address = JoinAddress(download_.server.base, UpdateRequestPath(host_.build, host_.id));
   if (!IsPermittedUpdateAddress(address, download_.server.loopbackHttp)) {
     Fail();
@@ -94,7 +94,7 @@ void TUpdateCheck::OnDone(WPARAM ticket) {
   const UpdateAnswer answer = JudgeUpdateAnswer(*document, running);
   switch (answer.verdict) {
     case UpdateVerdict::Latest:
-      host_.setStatus(kUpdateLatestImage, u"You have the latest version of Zelkora!");
+      host_.setStatus(kUpdateLatestImage, N_(u"You have the latest version of Zelkora!"));
       if (!isAutoUpdate_) {
         TfrmCheckForUpdate::createAndShowModal(host_.window, download_, running,
                                                _(u"You have the latest version of Zelkora!"));
@@ -112,7 +112,7 @@ void TUpdateCheck::OnDone(WPARAM ticket) {
 }
 
 void TUpdateCheck::Fail() {
-  host_.setStatus(kUpdateFailedImage, u"Can't retrieve version info");
+  host_.setStatus(kUpdateFailedImage, N_(u"Can't retrieve version info"));
   // One check shows its error window once at most.
   if (isAutoUpdate_ || isUpdateErrorShown_) return;
   isUpdateErrorShown_ = true;

@@ -1,10 +1,8 @@
 #include "model/WhichProgram.h"
 
-#include <exception>
 #include <unordered_set>
 
 #include "model/ETree.h"
-#include "model/FileSystem.h"
 #include "model/ProbeCache.h"
 #include "model/TextServices.h"
 #include "model/ValueList.h"
@@ -67,9 +65,8 @@ std::u16string InDirectory(std::u16string_view directory, std::u16string_view na
 
 class Search {
  public:
-  Search(std::u16string_view name, const std::vector<std::u16string>& extensions, TProbeCache& probes,
-         IFileSystem& fileSystem)
-      : probes_(probes), fileSystem_(fileSystem) {
+  Search(std::u16string_view name, const std::vector<std::u16string>& extensions, TProbeCache& probes)
+      : probes_(probes) {
     if (HasExtension(name)) candidates_.emplace_back(name);
     for (const std::u16string& extension : extensions) candidates_.push_back(std::u16string(name) + extension);
     mask_ = std::u16string(name) + u"*";
@@ -103,13 +100,7 @@ class Search {
       Skip(element, WhichKind::MissingDirectory, directory);
       return;
     }
-    std::vector<DirectoryEntry> entries;
-    try {
-      entries = fileSystem_.FindEntries(InDirectory(directory, mask_));
-    } catch (const std::exception&) {
-      // An unreadable directory holds nothing the search could start.
-      return;
-    }
+    const std::vector<DirectoryEntry>& entries = probes_.FindEntries(InDirectory(directory, mask_));
     std::unordered_set<std::u16string> found;
     for (const std::u16string& candidate : candidates_) {
       for (const DirectoryEntry& entry : entries) {
@@ -131,7 +122,6 @@ class Search {
   }
 
   TProbeCache& probes_;
-  IFileSystem& fileSystem_;
   std::vector<std::u16string> candidates_;
   std::u16string mask_;
   std::vector<std::u16string> pieces_;
@@ -179,19 +169,16 @@ std::u16string WhichKindText(WhichKind kind) {
   return {};
 }
 
-std::u16string PathScopeText(PathScope scope) {
-  return scope == PathScope::System ? _(u"System") : _(u"User");
-}
+std::u16string PathScopeText(PathScope scope) { return scope == PathScope::System ? _(u"System") : _(u"User"); }
 
 bool IsProgramName(std::u16string_view name) {
   return !IsBlank(name) && name.find_first_of(u"\\/:\"*?<>|") == std::u16string_view::npos;
 }
 
 std::vector<WhichRow> FindProgram(std::u16string_view name, const std::vector<PathElement>& path,
-                                  const std::vector<std::u16string>& extensions, TProbeCache& probes,
-                                  IFileSystem& fileSystem) {
+                                  const std::vector<std::u16string>& extensions, TProbeCache& probes) {
   if (!IsProgramName(name)) return {};
-  Search search(name, extensions, probes, fileSystem);
+  Search search(name, extensions, probes);
   TProbeCache::ProbeScope scope(probes);
   for (const PathElement& element : path) search.Element(element);
   return search.TakeRows();

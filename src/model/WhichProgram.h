@@ -21,7 +21,6 @@
 
 namespace zelkora {
 
-class IFileSystem;
 class TETree;
 class TProbeCache;
 
@@ -72,11 +71,11 @@ std::u16string PathScopeText(PathScope scope);
 bool IsProgramName(std::u16string_view name);
 
 // The rows in search order: files found and the elements skipped on the
-// way. A name IsProgramName refuses gives none. One directory search per
-// directory; whether a directory exists is asked of `probes`, which
-// validation shares.
+// way. A name IsProgramName refuses gives none. Every probe goes through
+// `probes`, which validation shares: whether a directory exists is mostly
+// known already, and a search again after an edit of the trees probes only
+// the directories it has not met yet.
 std::vector<WhichRow> FindProgram(std::u16string_view name, const std::vector<PathElement>& path,
-                                  const std::vector<std::u16string>& extensions, TProbeCache& probes,
-                                  IFileSystem& fileSystem);
+                                  const std::vector<std::u16string>& extensions, TProbeCache& probes);
 
 }  // namespace zelkora

@@ -75,7 +75,10 @@ enum ChildId : int {
   kLanguageListId,
   kSkinListId,
   kUserListId,
+  kWhichPageId,
 };
+// The information tabs: Inspector, Legend, Which.
+constexpr int kWhichTab = 2;
 enum PanelButton : int {
   kSystemCollapseAll = 200,
   kSystemExpandAll,
@@ -391,6 +394,10 @@ void TfrmMain::OnCreate() {
     tab.pszText = legend.data();
     tab.iImage = 1;
     SendMessageW(informationTabs_, TCM_INSERTITEMW, 1, reinterpret_cast<LPARAM>(&tab));
+    std::wstring which = Text(u"&Which");
+    tab.pszText = which.data();
+    tab.iImage = -1;
+    SendMessageW(informationTabs_, TCM_INSERTITEMW, kWhichTab, reinterpret_cast<LPARAM>(&tab));
     informationPanel_.SetContent(informationTabs_);
   }
   statusBar_.Create(hwnd(), kStatusBarId, statusImages_.get());
@@ -421,6 +428,12 @@ void TfrmMain::OnCreate() {
   };
   systemView_ = makeView(editor_->SystemTree(), systemPanel_, kSystemTreeId);
   userView_ = makeView(editor_->UserTree(), userPanel_, kUserTreeId);
+  which_ = std::make_unique<WhichView>(editor_->SystemTree(), editor_->UserTree(), editor_->ProbeCache(),
+                                       [this](PathScope scope, std::size_t index) { ShowPathElement(scope, index); });
+  if (informationTabs_ != nullptr) {
+    which_->Create(informationTabs_, kWhichPageId);
+    ShowInformationPage();
+  }
   ApplyScopeAccess();
   FillUserSelector();
   SetTimer(hwnd(), kVerifyTimer, kVerifyPeriodMs, nullptr);
@@ -513,6 +526,7 @@ void TfrmMain::OnSize() {
     bottom -= height;
   }
   ShowWindow(informationPanel_.hwnd(), options_->showInformation ? SW_SHOWNA : SW_HIDE);
+  LayoutInformationPages();
   const int height = bottom - top;
   const PanelColumns columns = ArrangePanelColumns(client.right, Scale(kSplitterWidth, dpi_), proportion_);
   systemPanel_.Move(0, top, columns.systemWidth, height);
@@ -534,13 +548,55 @@ void TfrmMain::ToggleInformation() {
   OnSize();
 }
 
+void TfrmMain::LayoutInformationPages() {
+  if (informationTabs_ == nullptr || !which_ || which_->hwnd() == nullptr) return;
+  RECT page{};
+  GetClientRect(informationTabs_, &page);
+  SendMessageW(informationTabs_, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&page));
+  which_->Move(page.left, page.top, page.right - page.left, page.bottom - page.top);
+}
+
+void TfrmMain::ShowInformationPage() {
+  if (informationTabs_ == nullptr || !which_ || which_->hwnd() == nullptr) return;
+  const bool which = SendMessageW(informationTabs_, TCM_GETCURSEL, 0, 0) == kWhichTab;
+  ShowWindow(which_->hwnd(), which ? SW_SHOW : SW_HIDE);
+  if (which) {
+    LayoutInformationPages();
+    which_->Refresh();
+  }
+}
+
+void TfrmMain::SelectInformationTab(int index) {
+  if (informationTabs_ == nullptr) return;
+  SendMessageW(informationTabs_, TCM_SETCURSEL, static_cast<WPARAM>(index), 0);
+  ShowInformationPage();
+}
+
+void TfrmMain::ShowPathElement(PathScope scope, std::size_t index) {
+  TETreeView* view = scope == PathScope::System ? systemView_.get() : userView_.get();
+  if (view == nullptr) return;
+  TETree& tree = view->tree();
+  const TNode* variable = tree.FindVariable(u"PATH");
+  // The trees may have changed since the row was made.
+  if (variable == nullptr || index >= variable->Children().size()) return;
+  SetFocus(view->hwnd());
+  tree.ActivateNode(variable->Children()[index].get());
+}
+
 void TfrmMain::OnTimer() {
-  if (editor_) editor_->Verify();
+  if (!editor_) return;
+  editor_->Verify();
+  // The page follows the trees as they are edited, and the file system.
+  if (which_ && which_->hwnd() != nullptr && IsWindowVisible(which_->hwnd())) which_->Refresh();
 }
 
 LRESULT TfrmMain::OnNotify(NMHDR& header) {
   if (header.hwndFrom == toolbar_.rebar() && header.code == RBN_HEIGHTCHANGE) {
     OnSize();
+    return 0;
+  }
+  if (header.hwndFrom == informationTabs_ && header.code == TCN_SELCHANGE) {
+    ShowInformationPage();
     return 0;
   }
   if (systemView_ && header.hwndFrom == systemView_->hwnd()) return systemView_->OnNotify(header);

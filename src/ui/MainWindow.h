@@ -12,6 +12,7 @@
 #include <string>
 #include <type_traits>
 
+#include "aids/WhichView.h"
 #include "dialogs/Prompts.h"
 #include "model/FileSystem.h"
 #include "settings/Options.h"
@@ -82,6 +83,9 @@ class TfrmMain : public Window {
   TETreeView& userView() { return *userView_; }
   const StatusBar& statusBar() const { return statusBar_; }
   const Panel& systemPanel() const { return systemPanel_; }
+  WhichView& whichView() { return *which_; }
+  // Shows the information tab `index` as a click on it would.
+  void SelectInformationTab(int index);
   HWND userSelector() const;
   // Rebuilds the user selector and selects the logged-in user.
   void FillUserSelector();
@@ -117,6 +121,9 @@ class TfrmMain : public Window {
   void StoreWindowState();
   void OnSplitterMoved(int left);
   void ToggleInformation();
+  void LayoutInformationPages();
+  void ShowInformationPage();
+  void ShowPathElement(PathScope scope, std::size_t index);
   void UpdateStatusBar();
   void ReportError(const std::exception& error);
   void ShowContextMenu(POINT screen);
@@ -153,6 +160,7 @@ class TfrmMain : public Window {
   Splitter splitter_;
   Panel informationPanel_;
   HWND informationTabs_ = nullptr;
+  std::unique_ptr<WhichView> which_;
   StatusBar statusBar_;
   double proportion_ = 0.5;
   std::array<bool, kCommandCount> enabled_{};

@@ -40,14 +40,16 @@ class DuplicatePaths : public TwoTrees {
 TEST_F(DuplicatePaths, SameDirectoryAfterExpansionTrailingBackslashAndCaseFolded) {
   sys.AddVariable(u"SystemRoot", u"C:\\Win", TRegDataType::rdString, false);
   sys.AddVariable(u"PATH", u"C:\\A;%SystemRoot%\\Bin;C:\\B;c:\\b\\;;", TRegDataType::rdExpandString, false);
-  user.AddVariable(u"Path", u"c:\\a\\;C:\\WIN\\bin;C:\\C;%USERDIR%;C:\\c\\;C:\\B\\x", TRegDataType::rdExpandString, false);
+  user.AddVariable(u"Path", u"c:\\a\\;C:\\WIN\\bin;C:\\C;%USERDIR%;C:\\c\\;C:\\B\\x", TRegDataType::rdExpandString,
+                   false);
   user.AddVariable(u"USERDIR", u"C:\\b", TRegDataType::rdString, false);
   Verify();
   EXPECT_EQ(Marks(sys, u"PATH"), (Marks_{u"-", u"-", u"-", u"o3", u"-", u"-"}));  // empty elements are no directory
   EXPECT_EQ(Marks(user, u"Path"), (Marks_{u"s1", u"s2", u"-", u"s3", u"o3", u"-"}));
   EXPECT_EQ(user.GetNodeWarnings(Elem(user, u"Path", 0)),
             std::vector<std::u16string>{u"Also in the system variables, element 1"});
-  EXPECT_EQ(user.GetNodeWarnings(Elem(user, u"Path", 4)), std::vector<std::u16string>{u"Also element 3 of this variable"});
+  EXPECT_EQ(user.GetNodeWarnings(Elem(user, u"Path", 4)),
+            std::vector<std::u16string>{u"Also element 3 of this variable"});
 }
 
 TEST_F(DuplicatePaths, AnySplitVariableButNotThoseLeftWhole) {

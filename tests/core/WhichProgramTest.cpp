@@ -1,12 +1,13 @@
-#include "model/WhichProgram.h"
-
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <string>
 #include <vector>
 
 #include "TreeFixture.h"
 #include "model/ProbeCache.h"
+#include "model/WhichProgram.h"
 
 namespace zelkora::testing {
 namespace {
@@ -34,8 +35,7 @@ class WhichProgramTest : public TwoTrees {
   // "Runs S0 C:\sys\zk.exe": kind, scope and element, then the path.
   std::vector<std::u16string> Rows(std::u16string_view name) {
     TProbeCache probes(fileSystem);
-    const auto rows =
-        FindProgram(name, EffectivePath(sys, user), EffectivePathExtensions(sys, user), probes, fileSystem);
+    const auto rows = FindProgram(name, EffectivePath(sys, user), EffectivePathExtensions(sys, user), probes);
     std::vector<std::u16string> texts;
     for (const WhichRow& row : rows) {
       static constexpr const char16_t* kKinds[] = {u"Runs", u"Shadowed", u"Missing", u"Nothing", u"Broken", u"Again"};
@@ -100,9 +100,15 @@ TEST_F(WhichProgramTest, SearchOrder) {
        u"",
        u"zk.cmd",
        {u"Missing S0 C:\\gone", u"Nothing S1 ", u"Runs S2 C:\\sys\\zk.cmd"}},
-      {"an element holding several directories names each", u"%BOTH%", u"", u"zk.exe",
+      {"an element holding several directories names each",
+       u"%BOTH%",
+       u"",
+       u"zk.exe",
        {u"Runs S0 C:\\user\\zk.exe", u"Shadowed S0 C:\\user\\zk.exe.bat", u"Shadowed S0 C:\\sys\\zk.exe"}},
-      {"an element whose references loop is skipped with a note", u"%LOOP%;C:\\sys", u"", u"zk.cmd",
+      {"an element whose references loop is skipped with a note",
+       u"%LOOP%;C:\\sys",
+       u"",
+       u"zk.cmd",
        {u"Broken S0 %LOOP%", u"Runs S1 C:\\sys\\zk.cmd"}},
   };
   sys.AddVariable(u"NOTHING", u"", TRegDataType::rdString, false);
@@ -111,8 +117,10 @@ TEST_F(WhichProgramTest, SearchOrder) {
   sys.AddVariable(u"PATHEXT", u".COM;.EXE;.BAT;.CMD", TRegDataType::rdString, false);
   for (const SearchCase& c : cases) {
     SCOPED_TRACE(c.what);
-    if (TNode* old = sys.FindVariable(u"Path")) sys.SetVariableValue(*old, c.systemPath);
-    else sys.AddVariable(u"Path", c.systemPath, TRegDataType::rdExpandString, false);
+    if (TNode* old = sys.FindVariable(u"Path"))
+      sys.SetVariableValue(*old, c.systemPath);
+    else
+      sys.AddVariable(u"Path", c.systemPath, TRegDataType::rdExpandString, false);
     user.Clear();
     if (!c.userPath.empty()) user.AddVariable(u"PATH", c.userPath, TRegDataType::rdExpandString, false);
     EXPECT_EQ(Rows(c.name), c.rows);
@@ -142,13 +150,40 @@ TEST_F(WhichProgramTest, FailingProbesFindNothingAndDoNotThrow) {
   EXPECT_EQ(Rows(u"zk"), std::vector<std::u16string>{u"Missing S0 C:\\sys"});
 }
 
+TEST_F(WhichProgramTest, ASearchAfterAnEditProbesOnlyDirectoriesNewToIt) {
+  SetPaths(u"C:\\sys;C:\\gone", u"C:\\user");
+  std::chrono::steady_clock::time_point now{};
+  TProbeCache probes(fileSystem, [&now] { return now; });
+  const auto find = [&] {
+    return FindProgram(u"zk", EffectivePath(sys, user), EffectivePathExtensions(sys, user), probes);
+  };
+  find();
+  fileSystem.ResetCounts();
+  sys.ActivateNode(&Elem(sys, u"Path", 1));
+  sys.UndoableMoveUp();
+  auto rows = find();
+  ASSERT_FALSE(rows.empty());
+  EXPECT_EQ(rows.front().kind, WhichKind::MissingDirectory);
+  EXPECT_EQ(fileSystem.Probes(), 0);
+  user.ActivateNode(&Var(user, u"PATH"));
+  user.UndoableAddElement(u"C:\\empty");
+  find();
+  EXPECT_EQ(fileSystem.Probes(), 2);  // whether it exists, and its search
+  // Answers age out as validation's do: a file added meanwhile is found.
+  fileSystem.AddFile(u"C:\\empty\\zk.bat");
+  now += TProbeCache::kLife;
+  probes.BeginTick();
+  rows = find();
+  EXPECT_TRUE(
+      std::any_of(rows.begin(), rows.end(), [](const WhichRow& row) { return row.path == u"C:\\empty\\zk.bat"; }));
+}
+
 TEST_F(WhichProgramTest, UserElementsExpandInTheUserScope) {
   sys.AddVariable(u"WHERE", u"C:\\sys", TRegDataType::rdString, false);
   user.AddVariable(u"WHERE", u"C:\\user", TRegDataType::rdString, false);
   SetPaths(u"%WHERE%", u"%WHERE%");
-  EXPECT_EQ(Rows(u"zk.exe"),
-            (std::vector<std::u16string>{u"Runs S0 C:\\sys\\zk.exe", u"Shadowed U0 C:\\user\\zk.exe",
-                                         u"Shadowed U0 C:\\user\\zk.exe.bat"}));
+  EXPECT_EQ(Rows(u"zk.exe"), (std::vector<std::u16string>{u"Runs S0 C:\\sys\\zk.exe", u"Shadowed U0 C:\\user\\zk.exe",
+                                                          u"Shadowed U0 C:\\user\\zk.exe.bat"}));
 }
 
 }  // namespace

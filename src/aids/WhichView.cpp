@@ -79,7 +79,7 @@ void WhichView::OnCreate() {
   SendMessageW(edit_, EM_SETCUEBANNER, TRUE, reinterpret_cast<LPARAM>(Text(u"python, git.exe, code.cmd").c_str()));
   SendMessageW(list_, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER);
   const UINT dpi = DpiOf(hwnd());
-  const Column columns[] = {{_(u"Result"), 190}, {_(u"File or directory"), 300},
+  const Column columns[] = {{_(u"Result"), 160}, {_(u"File or directory"), 300},
                             {_(u"Scope"), 70},   {_(u"Variable"), 70},
                             {_(u"Element"), 60}, {_(u"Text of the element"), 260}};
   int index = 0;

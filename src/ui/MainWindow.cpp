@@ -570,6 +570,8 @@ void TfrmMain::SelectInformationTab(int index) {
   if (informationTabs_ == nullptr) return;
   SendMessageW(informationTabs_, TCM_SETCURSEL, static_cast<WPARAM>(index), 0);
   ShowInformationPage();
+  // The tabs never take the focus: the page's edit box does, ready for a name.
+  if (index == kWhichTab && which_ && which_->edit() != nullptr) SetFocus(which_->edit());
 }
 
 void TfrmMain::ShowPathElement(PathScope scope, std::size_t index) {
@@ -596,7 +598,7 @@ LRESULT TfrmMain::OnNotify(NMHDR& header) {
     return 0;
   }
   if (header.hwndFrom == informationTabs_ && header.code == TCN_SELCHANGE) {
-    ShowInformationPage();
+    SelectInformationTab(static_cast<int>(SendMessageW(informationTabs_, TCM_GETCURSEL, 0, 0)));
     return 0;
   }
   if (systemView_ && header.hwndFrom == systemView_->hwnd()) return systemView_->OnNotify(header);

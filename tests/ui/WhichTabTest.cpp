@@ -144,6 +144,7 @@ TEST_F(WhichTabTest, NamesTheWinnerAndFollowsAnUnsavedMove) {
 TEST_F(WhichTabTest, NoNameNoRowsAndTheOtherTabsHideThePage) {
   window->SelectInformationTab(kWhichTab);
   EXPECT_TRUE(IsWindowVisible(window->whichView().hwnd()));
+  EXPECT_EQ(GetFocus(), window->whichView().edit());
   EXPECT_EQ(RowCount(), 0);
   SetWindowTextW(window->whichView().edit(), L"C:\\zk");
   Pump();

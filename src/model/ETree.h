@@ -360,6 +360,28 @@ class TETree {
   // False only while the edit of a node that an add operation created is open.
   bool GetIsOnEdited() const { return isOnEdited_; }
 
+  // ---- Drag and drop -------------------------------------------------------
+  enum class DropKind : std::uint8_t { Refused, Variable, Element };
+  // A drag may start on a node of a writable variable (the view adds that
+  // its tree must be editable).
+  bool CanDrag(const TNode& node) const;
+  // What a drop of `source`'s focused node over `over` (null: no node under
+  // the pointer) would do here. `source` is null for a drag that did not
+  // start in a tree of this process; `editable` is false for a scope shown
+  // read-only. A variable goes to the other scope only; an element goes
+  // over a node of a writable, split variable.
+  DropKind AcceptsDrop(const TETree* source, const TNode* over, bool editable) const;
+  // Moves `source`'s focused variable here with its elements, asking first
+  // when a variable of its name exists; that one is replaced. False, and
+  // nothing changed, for any answer but Yes. One undo step for both trees.
+  // Precondition: AcceptsDrop said Variable.
+  bool DropVariable(TETree& source);
+  // Moves `source`'s focused element next to `target`: over a variable, its
+  // first element (`lower`: the lower part of the row) or its last; over an
+  // element, right after it (`lower`) or right before it. One undo step.
+  // Precondition: AcceptsDrop said Element.
+  void DropElement(TETree& source, TNode& target, bool lower);
+
   // ---- Snapshots -----------------------------------------------------------
   // Every node with its record and its expanded, visible and selected state,
   // as one stream.
@@ -386,6 +408,8 @@ class TETree {
   TNode& InsertElement(TNode& variable, std::size_t index, std::u16string text);
   void FillElements(TNode& variable, std::u16string_view value);
   void DeleteNode(TNode& node);
+  // Takes the node out of the tree, unselected, for a move.
+  std::unique_ptr<TNode> DetachNode(TNode& node);
   void DeleteChildren(TNode& variable);
   std::size_t IndexOf(const TNode& node) const;
   void SortVariables();

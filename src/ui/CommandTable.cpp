@@ -96,10 +96,6 @@ std::u16string ShortcutText(const Shortcut& shortcut) {
 
 bool IsCommandWired(CommandId id) {
   switch (id) {
-    case CommandId::EditCopy:
-    case CommandId::EditPaste:
-    case CommandId::EditFind:
-    case CommandId::EditFindNext:
     case CommandId::HelpAbout:
     case CommandId::HelpCheckUpdates:
     case CommandId::HelpDonate:
@@ -137,6 +133,11 @@ bool IsCommandEnabled(CommandId id, const EditorState& s) {
     case CommandId::EditOpenFolder:
       return s.treeActive && s.hasFocusedNode && s.focusedIsElement && s.focusedValid && s.elementPath;
     case CommandId::EditFindNext: return s.hasSearchString;
+    case CommandId::EditCopy: return s.treeHasFocus && s.hasFocusedNode;
+    // The program's own format goes in whatever is focused; text becomes
+    // an element of the focused variable.
+    case CommandId::EditPaste:
+      return editableTree && (s.clipboardHasBlock || (s.clipboardHasText && writable && s.variableSplit));
     case CommandId::FileRestartAsAdmin: return !s.hasWriteAccess;
     default: return true;
   }

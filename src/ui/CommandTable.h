@@ -83,6 +83,7 @@ std::u16string ShortcutText(const Shortcut& shortcut);
 // What the enable rules look at; the window fills it from its trees.
 struct EditorState {
   bool treeActive = false;         // the active tree has the focus or is editing in place
+  bool treeHasFocus = false;       // the active tree itself has the focus (not its editor)
   bool treeEditable = false;       // false for the system tree without write access
   bool treeEditing = false;        // an in-place edit is open in the active tree
   bool hasFocusedNode = false;
@@ -99,6 +100,8 @@ struct EditorState {
   bool canUndo = false;
   bool canRedo = false;
   bool hasSearchString = false;
+  bool clipboardHasBlock = false;  // the clipboard offers "VariableClipboard"
+  bool clipboardHasText = false;
   bool hasWriteAccess = true;
 };
 

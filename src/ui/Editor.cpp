@@ -252,6 +252,7 @@ EditorState TEditor::CommandState(bool treeHasFocus, bool treeEditing, bool tree
   state.hasWriteAccess = system_.hasWriteAccess;
   if (activeTree_ == nullptr) return state;
   state.treeActive = treeHasFocus || treeEditing;
+  state.treeHasFocus = treeHasFocus;
   state.treeEditing = treeEditing;
   state.treeEditable = treeEditable;
   const TNode* focused = activeTree_->GetFocusedNode();

@@ -19,6 +19,7 @@
 #include "aids/ContentAssist.h"
 #include "dialogs/FormAddVar.h"
 #include "dialogs/FormOptions.h"
+#include "platform/Clipboard.h"
 #include "platform/SingleInstance.h"
 #include "platform/AnsiText.h"
 #include "platform/FileReplace.h"
@@ -26,13 +27,19 @@
 #include "platform/WideText.h"
 #include "settings/OptionsWin.h"
 #include "system/Backup.h"
+#include "ui/ClipboardTransfer.h"
 #include "ui/Dpi.h"
+#include "ui/DuplicateMark.h"
+#include "ui/FormFind.h"
 #include "ui/Hints.h"
 #include "ui/OpenFolder.h"
 #include "ui/PanelLayout.h"
 #include "ui/Translate.h"
 #include "ui/UnexpectedError.h"
 #include "ui/WindowText.h"
+
+// commdlg.h names its find dialog FindText; the tree's search has that name.
+#undef FindText
 
 namespace zelkora::ui {
 namespace {
@@ -68,7 +75,7 @@ enum ChildId : int {
   kUserPanelId,
   kSplitterId,
   kInformationPanelId,
-  kInformationTabsId,
+  kInformationId,
   kStatusBarId,
   kSystemTreeId,
   kUserTreeId,
@@ -77,8 +84,6 @@ enum ChildId : int {
   kUserListId,
   kWhichPageId,
 };
-// The information tabs: Inspector, Legend, Which.
-constexpr int kWhichTab = 2;
 enum PanelButton : int {
   kSystemCollapseAll = 200,
   kSystemExpandAll,
@@ -335,6 +340,10 @@ void TfrmMain::OnCreate() {
   statusImages_ = LoadStatusBarIcons(iconSize);
   tabImages_ = LoadTabIcons(iconSize);
   treeImages_ = LoadTreeIcons(iconSize);
+  // The same five pictures as the trees, without what the trees add.
+  informationImages_ = LoadTreeIcons(iconSize);
+  // The Legend explains the duplicate mark with the trees' own picture.
+  AppendDrawnImage(informationImages_.get(), &DrawDuplicateMark);
 
   // The options come first: the trees take their exclusion list.
   std::vector<ToolbarRecord> toolbars;
@@ -377,29 +386,10 @@ void TfrmMain::OnCreate() {
   const int closeImage = Panel::AppendCloseGlyph(headerImages_.get());
   informationPanel_.Create(hwnd(), kInformationPanelId, headerImages_.get(), -1, Text(u"Information"), {},
                            kCloseInformation, closeImage);
-  informationTabs_ = CreateWindowExW(0, WC_TABCONTROLW, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | TCS_FOCUSNEVER,
-                                     0, 0, 0, 0, informationPanel_.hwnd(),
-                                     reinterpret_cast<HMENU>(static_cast<INT_PTR>(kInformationTabsId)),
-                                     GetModuleHandleW(nullptr), nullptr);
-  if (informationTabs_ != nullptr) {
-    SendMessageW(informationTabs_, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
-    SendMessageW(informationTabs_, TCM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(tabImages_.get()));
-    std::wstring inspector = Text(u"&Inspector");
-    std::wstring legend = Text(u"Legen&d");
-    TCITEMW tab{};
-    tab.mask = TCIF_TEXT | TCIF_IMAGE;
-    tab.pszText = inspector.data();
-    tab.iImage = 0;
-    SendMessageW(informationTabs_, TCM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&tab));
-    tab.pszText = legend.data();
-    tab.iImage = 1;
-    SendMessageW(informationTabs_, TCM_INSERTITEMW, 1, reinterpret_cast<LPARAM>(&tab));
-    std::wstring which = Text(u"&Which");
-    tab.pszText = which.data();
-    tab.iImage = -1;
-    SendMessageW(informationTabs_, TCM_INSERTITEMW, kWhichTab, reinterpret_cast<LPARAM>(&tab));
-    informationPanel_.SetContent(informationTabs_);
-  }
+  information_.Create(informationPanel_.hwnd(), kInformationId, tabImages_.get(), informationImages_.get(),
+                      {[this] { OnInformationTabChanged(); },
+                       [this] { return editor_ && editor_->ActiveTree() && editor_->ActiveTree()->GetFocusedNode(); }});
+  informationPanel_.SetContent(information_.hwnd());
   statusBar_.Create(hwnd(), kStatusBarId, statusImages_.get());
 
   EditorSystem system;
@@ -430,10 +420,8 @@ void TfrmMain::OnCreate() {
   userView_ = makeView(editor_->UserTree(), userPanel_, kUserTreeId);
   which_ = std::make_unique<WhichView>(editor_->SystemTree(), editor_->UserTree(), editor_->ProbeCache(),
                                        [this](PathScope scope, std::size_t index) { ShowPathElement(scope, index); });
-  if (informationTabs_ != nullptr) {
-    which_->Create(informationTabs_, kWhichPageId);
-    ShowInformationPage();
-  }
+  which_->Create(information_.hwnd(), kWhichPageId);
+  information_.SetPage(InformationTab::Which, which_->hwnd());
   ApplyScopeAccess();
   FillUserSelector();
   SetTimer(hwnd(), kVerifyTimer, kVerifyPeriodMs, nullptr);
@@ -526,7 +514,6 @@ void TfrmMain::OnSize() {
     bottom -= height;
   }
   ShowWindow(informationPanel_.hwnd(), options_->showInformation ? SW_SHOWNA : SW_HIDE);
-  LayoutInformationPages();
   const int height = bottom - top;
   const PanelColumns columns = ArrangePanelColumns(client.right, Scale(kSplitterWidth, dpi_), proportion_);
   systemPanel_.Move(0, top, columns.systemWidth, height);
@@ -548,32 +535,6 @@ void TfrmMain::ToggleInformation() {
   OnSize();
 }
 
-void TfrmMain::LayoutInformationPages() {
-  if (informationTabs_ == nullptr || !which_ || which_->hwnd() == nullptr) return;
-  RECT page{};
-  GetClientRect(informationTabs_, &page);
-  SendMessageW(informationTabs_, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&page));
-  which_->Move(page.left, page.top, page.right - page.left, page.bottom - page.top);
-}
-
-void TfrmMain::ShowInformationPage() {
-  if (informationTabs_ == nullptr || !which_ || which_->hwnd() == nullptr) return;
-  const bool which = SendMessageW(informationTabs_, TCM_GETCURSEL, 0, 0) == kWhichTab;
-  ShowWindow(which_->hwnd(), which ? SW_SHOW : SW_HIDE);
-  if (which) {
-    LayoutInformationPages();
-    which_->Refresh();
-  }
-}
-
-void TfrmMain::SelectInformationTab(int index) {
-  if (informationTabs_ == nullptr) return;
-  SendMessageW(informationTabs_, TCM_SETCURSEL, static_cast<WPARAM>(index), 0);
-  ShowInformationPage();
-  // The tabs never take the focus: the page's edit box does, ready for a name.
-  if (index == kWhichTab && which_ && which_->edit() != nullptr) SetFocus(which_->edit());
-}
-
 void TfrmMain::ShowPathElement(PathScope scope, std::size_t index) {
   TETreeView* view = scope == PathScope::System ? systemView_.get() : userView_.get();
   if (view == nullptr) return;
@@ -588,17 +549,26 @@ void TfrmMain::ShowPathElement(PathScope scope, std::size_t index) {
 void TfrmMain::OnTimer() {
   if (!editor_) return;
   editor_->Verify();
+  UpdateInspector(information_.Inspector(), editor_->ActiveTree(),
+                  information_.SelectedTab() == InformationTab::Inspector, services_.fileSystem);
   // The page follows the trees as they are edited, and the file system.
-  if (which_ && which_->hwnd() != nullptr && IsWindowVisible(which_->hwnd())) which_->Refresh();
+  if (which_ && information_.SelectedTab() == InformationTab::Which) which_->Refresh();
+}
+
+void TfrmMain::OnInformationTabChanged() {
+  // The tabs never take the focus: the Which page's name box does, ready
+  // for a name; otherwise the tree keeps it.
+  if (which_ && information_.SelectedTab() == InformationTab::Which) {
+    which_->Refresh();
+    SetFocus(which_->edit());
+    return;
+  }
+  if (TETreeView* view = ActiveView()) SetFocus(view->hwnd());
 }
 
 LRESULT TfrmMain::OnNotify(NMHDR& header) {
   if (header.hwndFrom == toolbar_.rebar() && header.code == RBN_HEIGHTCHANGE) {
     OnSize();
-    return 0;
-  }
-  if (header.hwndFrom == informationTabs_ && header.code == TCN_SELCHANGE) {
-    SelectInformationTab(static_cast<int>(SendMessageW(informationTabs_, TCM_GETCURSEL, 0, 0)));
     return 0;
   }
   if (systemView_ && header.hwndFrom == systemView_->hwnd()) return systemView_->OnNotify(header);
@@ -637,9 +607,10 @@ void TfrmMain::RunCommand(CommandId id) {
   // Disabled commands are greyed and their keys are not taken; a stale
   // click must not run a command whose preconditions no longer hold.
   if (!IsCommandEnabledNow(id)) return;
-  // An open edit is taken first (Delete works on its text): the command
-  // must not pull the edited node away under it.
-  if (TETreeView* view = ActiveView(); view != nullptr && id != CommandId::EditDelete) {
+  // An open edit is taken first (Delete, Copy and Paste work on its text):
+  // the command must not pull the edited node away under it.
+  const bool worksOnEditor = id == CommandId::EditDelete || id == CommandId::EditCopy || id == CommandId::EditPaste;
+  if (TETreeView* view = ActiveView(); view != nullptr && !worksOnEditor) {
     if (view->IsEditing()) view->FinishEdit();
   }
   try {
@@ -728,6 +699,18 @@ void TfrmMain::Execute(CommandId id) {
     case CommandId::ViewShowInformation:
       ToggleInformation();
       break;
+    case CommandId::EditCopy:
+      ExecuteCopy();
+      break;
+    case CommandId::EditPaste:
+      ExecutePaste();
+      break;
+    case CommandId::EditFind:
+      ExecuteFind();
+      break;
+    case CommandId::EditFindNext:
+      FindAndReport(false);
+      break;
     case CommandId::ViewShowReadOnly:
       options_->showReadonly = !options_->showReadonly;
       editor_->ShowReadOnly(options_->showReadonly);
@@ -754,6 +737,72 @@ void TfrmMain::Execute(CommandId id) {
 void TfrmMain::ExecuteSave() {
   // Paint "Saving ..." before the registry is written.
   editor_->Save();
+}
+
+void TfrmMain::ExecuteCopy() {
+  if (TETreeEdit* edit = ActiveView() != nullptr ? ActiveView()->Editor() : nullptr) {
+    SendMessageW(edit->hwnd(), WM_COPY, 0, 0);
+    return;
+  }
+  const TETree& tree = *editor_->ActiveTree();
+  const TNode* node = tree.GetFocusedNode();
+  if (node == nullptr) return;
+  const CopiedNode copied = CopyNode(tree, *node);
+  std::optional<platform::Clipboard> clipboard = platform::OpenClipboardFor(hwnd());
+  if (!clipboard) {
+    services_.prompts.ShowMessage(_(u"The clipboard is in use by another program"), MessageKind::Error);
+    return;
+  }
+  bool copiedAll = clipboard->Empty();
+  if (copiedAll && copied.block) copiedAll = clipboard->PutBytes(platform::VariableClipboardFormat(), *copied.block);
+  if (copiedAll) copiedAll = clipboard->PutText(copied.text);
+  if (!copiedAll) services_.prompts.ShowMessage(_(u"The clipboard did not take the copy"), MessageKind::Error);
+}
+
+void TfrmMain::ExecutePaste() {
+  if (TETreeEdit* edit = ActiveView() != nullptr ? ActiveView()->Editor() : nullptr) {
+    SendMessageW(edit->hwnd(), WM_PASTE, 0, 0);
+    return;
+  }
+  TETree& tree = *editor_->ActiveTree();
+  const UINT format = platform::VariableClipboardFormat();
+  std::optional<std::vector<std::uint8_t>> block;
+  std::optional<std::u16string> text;
+  {
+    // Read and closed again before any question is asked.
+    std::optional<platform::Clipboard> clipboard = platform::OpenClipboardFor(hwnd());
+    if (!clipboard) {
+      services_.prompts.ShowMessage(_(u"The clipboard is in use by another program"), MessageKind::Error);
+      return;
+    }
+    if (platform::ClipboardOffers(format)) {
+      block = clipboard->GetBytes(format);
+      // The program's own format wins: a block that cannot be read is no
+      // reason to paste its text.
+      if (!block) return;
+    } else {
+      text = clipboard->GetText();
+    }
+  }
+  if (block) {
+    PasteVariableBlock(tree, *block, services_.prompts);
+  } else if (text) {
+    tree.UndoableAddElement(*text);
+  }
+}
+
+void TfrmMain::ExecuteFind() {
+  std::u16string text = searchString_;
+  if (!TfrmFind::createAndShowModal(hwnd(), text)) return;
+  searchString_ = text;
+  FindAndReport(true);
+}
+
+void TfrmMain::FindAndReport(bool fromStart) {
+  TETree* tree = editor_->ActiveTree();
+  if (tree == nullptr || tree->FindText(searchString_, fromStart)) return;
+  services_.prompts.ShowMessage(FormatText(_(u"Search string '%s' not found"), searchString_),
+                                MessageKind::Information);
 }
 
 void TfrmMain::ExecuteRestartAsAdmin() {
@@ -893,7 +942,9 @@ EditorState TfrmMain::CurrentState() {
   const bool hasFocus = view != nullptr && view->HasFocus();
   const bool editing = view != nullptr && view->IsEditing();
   const bool editable = view != nullptr && view->IsEditable();
-  EditorState state = editor_->CommandState(hasFocus, editing, editable, false);
+  EditorState state = editor_->CommandState(hasFocus, editing, editable, !searchString_.empty());
+  state.clipboardHasBlock = platform::ClipboardOffers(platform::VariableClipboardFormat());
+  state.clipboardHasText = platform::ClipboardOffers(CF_TEXT) || platform::ClipboardOffers(CF_UNICODETEXT);
   state.editChanged = editing && view->Editor() != nullptr && view->Editor()->TextDiffersFromNode();
   return state;
 }

@@ -13,6 +13,7 @@
 #include <type_traits>
 
 #include "aids/WhichView.h"
+#include "aids/InformationPanel.h"
 #include "dialogs/Prompts.h"
 #include "model/FileSystem.h"
 #include "settings/Options.h"
@@ -83,9 +84,9 @@ class TfrmMain : public Window {
   TETreeView& userView() { return *userView_; }
   const StatusBar& statusBar() const { return statusBar_; }
   const Panel& systemPanel() const { return systemPanel_; }
+  InformationPanel& information() { return information_; }
+  const std::u16string& searchString() const { return searchString_; }
   WhichView& whichView() { return *which_; }
-  // Shows the information tab `index` as a click on it would.
-  void SelectInformationTab(int index);
   HWND userSelector() const;
   // Rebuilds the user selector and selects the logged-in user.
   void FillUserSelector();
@@ -105,6 +106,11 @@ class TfrmMain : public Window {
   void ShowToolbarMenu(POINT screen);
   void OnDestroy();
   void OnTimer();
+  void OnInformationTabChanged();
+  void ExecuteCopy();
+  void ExecutePaste();
+  void ExecuteFind();
+  void FindAndReport(bool fromStart);
   void Execute(CommandId id);
   void ExecuteAddVariable();
   void ExecuteInsertDirectory();
@@ -121,8 +127,6 @@ class TfrmMain : public Window {
   void StoreWindowState();
   void OnSplitterMoved(int left);
   void ToggleInformation();
-  void LayoutInformationPages();
-  void ShowInformationPage();
   void ShowPathElement(PathScope scope, std::size_t index);
   void UpdateStatusBar();
   void ReportError(const std::exception& error);
@@ -159,10 +163,13 @@ class TfrmMain : public Window {
   Panel userPanel_;
   Splitter splitter_;
   Panel informationPanel_;
-  HWND informationTabs_ = nullptr;
+  ImageList informationImages_;
+  InformationPanel information_;
   std::unique_ptr<WhichView> which_;
   StatusBar statusBar_;
   double proportion_ = 0.5;
+  // The text of the last search; kept for the run only.
+  std::u16string searchString_;
   std::array<bool, kCommandCount> enabled_{};
   std::array<bool, kCommandCount> checked_{};
   bool commandsKnown_ = false;

@@ -2,6 +2,7 @@
 
 #include <windowsx.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/WideText.h"
@@ -24,6 +25,14 @@ constexpr std::chrono::milliseconds kRowsFirstBatch{60};
 constexpr std::chrono::milliseconds kRowsLaterBatch{25};
 // How many rows are made between two looks at the clock.
 constexpr std::size_t kRowsPerClockCheck = 128;
+// A collapsed variable under a drag opens after the pointer rests this long.
+constexpr DWORD kDragExpandDelayMs = 700;
+
+// The views of this process, so that a drop can tell where a drag began.
+std::vector<TETreeView*>& LiveViews() {
+  static std::vector<TETreeView*> views;
+  return views;
+}
 
 }  // namespace
 
@@ -33,6 +42,8 @@ TETreeView::TETreeView(TETree& tree, IFileSystem& fileSystem, Callbacks callback
 TETreeView::~TETreeView() {
   tree_.SetObserver(nullptr);
   retired_.clear();
+  std::erase(LiveViews(), this);
+  if (dropRegistered_) RevokeDragDrop(hwnd_);
   if (hwnd_ != nullptr) {
     RemoveWindowSubclass(hwnd_, &TETreeView::SubclassProc, kSubclassId);
     DestroyWindow(hwnd_);
@@ -69,6 +80,15 @@ void TETreeView::Create(HWND parent, int id, HIMAGELIST images) {
     SendMessageW(tips, TTM_SETDELAYTIME, TTDT_AUTOPOP, MAKELPARAM(20000, 0));
   }
   tree_.SetObserver(this);
+  LiveViews().push_back(this);
+  if (ole_.Ok()) {
+    dropTarget_ = std::make_unique<TreeDropTarget>(TreeDropTarget::Handlers{
+        [this](IDataObject& data, POINT screen) { return OnDragOver(data, screen); },
+        [this](IDataObject& data, POINT screen) { return OnDrop(data, screen); },
+        [this] { hoverNode_ = nullptr; }});
+    // Without it the view still works; only drops are not taken.
+    dropRegistered_ = SUCCEEDED(RegisterDragDrop(hwnd_, dropTarget_.get()));
+  }
   Rebuild();
 }
 
@@ -309,6 +329,9 @@ LRESULT TETreeView::OnNotify(NMHDR& header) {
       lstrcpynW(tip.pszText, hintBuffer_.c_str(), tip.cchTextMax);
       return 0;
     }
+    case TVN_BEGINDRAGW:
+      BeginDrag(reinterpret_cast<NMTREEVIEWW&>(header));
+      return 0;
     case NM_DBLCLK:
       OnDoubleClick();
       // The edit, not the expand toggle.
@@ -378,6 +401,112 @@ void TETreeView::DrawMarks(HDC dc, HTREEITEM item, const NodeDisplay& display) {
   const int y = text.top + (text.bottom - text.top - height) / 2;
   if (display.errorMark) ImageList_Draw(images_, kErrorMarkImage, dc, x, y, ILD_TRANSPARENT);
   if (display.exclusionMark) ImageList_Draw(images_, kExclusionMarkImage, dc, x, y, ILD_TRANSPARENT);
+}
+
+std::optional<RECT> TETreeView::RowRect(const TNode& node) {
+  HTREEITEM item = EnsureRow(&node);
+  if (item == nullptr) return std::nullopt;
+  RECT row{};
+  std::memcpy(&row, &item, sizeof(item));
+  if (!SendMessageW(hwnd_, TVM_GETITEMRECT, FALSE, reinterpret_cast<LPARAM>(&row))) return std::nullopt;
+  return row;
+}
+
+std::unique_ptr<TreeDataObject> TETreeView::MakeDragData() const {
+  const TNode* node = tree_.GetFocusedNode();
+  if (node == nullptr || !editable_ || !tree_.CanDrag(*node)) return nullptr;
+  return std::make_unique<TreeDataObject>(DragOrigin{GetCurrentProcessId(), reinterpret_cast<std::uintptr_t>(this)},
+                                          tree_.GetNodeAsText(*node));
+}
+
+void TETreeView::BeginDrag(const NMTREEVIEWW& drag) {
+  TNode* node = NodeOf(drag.itemNew.lParam);
+  if (node == nullptr || IsEditing() || !ole_.Ok()) return;
+  // The dragged node is the focused one.
+  tree_.ActivateNode(node);
+  const std::unique_ptr<TreeDataObject> data = MakeDragData();
+  if (!data) return;
+  TreeDropSource source;
+  DWORD effect = DROPEFFECT_NONE;
+  // A drop on one of our trees moves the node there itself. Another
+  // program takes the text only: the node stays.
+  DoDragDrop(data.get(), &source, DROPEFFECT_MOVE, &effect);
+}
+
+TETree* TETreeView::SourceTreeOf(IDataObject& data) {
+  const std::optional<DragOrigin> origin = DragOriginOf(data);
+  if (!origin || origin->processId != GetCurrentProcessId()) return nullptr;
+  for (TETreeView* view : LiveViews()) {
+    if (reinterpret_cast<std::uintptr_t>(view) == origin->view) return &view->tree_;
+  }
+  return nullptr;
+}
+
+TETreeView::DropSpot TETreeView::SpotAt(POINT screen) {
+  TVHITTESTINFO hit{};
+  hit.pt = screen;
+  ScreenToClient(hwnd_, &hit.pt);
+  const auto item = reinterpret_cast<HTREEITEM>(SendMessageW(hwnd_, TVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
+  if (item == nullptr || (hit.flags & (TVHT_ONITEM | TVHT_ONITEMINDENT | TVHT_ONITEMBUTTON | TVHT_ONITEMRIGHT)) == 0) {
+    return {};
+  }
+  TVITEMW info{};
+  info.mask = TVIF_PARAM;
+  info.hItem = item;
+  if (!SendMessageW(hwnd_, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&info))) return {};
+  DropSpot spot;
+  spot.node = NodeOf(info.lParam);
+  RECT row{};
+  std::memcpy(&row, &item, sizeof(item));
+  if (SendMessageW(hwnd_, TVM_GETITEMRECT, FALSE, reinterpret_cast<LPARAM>(&row))) {
+    // The lowest quarter of the row; above it counts as the upper part.
+    spot.lower = hit.pt.y >= row.bottom - (row.bottom - row.top) / 4;
+  }
+  return spot;
+}
+
+DWORD TETreeView::OnDragOver(IDataObject& data, POINT screen) {
+  const DropSpot spot = SpotAt(screen);
+  ExpandOnHover(spot.node);
+  return tree_.AcceptsDrop(SourceTreeOf(data), spot.node, editable_) == TETree::DropKind::Refused ? DROPEFFECT_NONE
+                                                                                                  : DROPEFFECT_MOVE;
+}
+
+DWORD TETreeView::OnDrop(IDataObject& data, POINT screen) {
+  hoverNode_ = nullptr;
+  TETree* source = SourceTreeOf(data);
+  const DropSpot spot = SpotAt(screen);
+  switch (tree_.AcceptsDrop(source, spot.node, editable_)) {
+    case TETree::DropKind::Variable:
+      if (!tree_.DropVariable(*source)) return DROPEFFECT_NONE;
+      break;
+    case TETree::DropKind::Element:
+      tree_.DropElement(*source, *spot.node, spot.lower);
+      break;
+    case TETree::DropKind::Refused:
+      return DROPEFFECT_NONE;
+  }
+  SetFocus(hwnd_);
+  return DROPEFFECT_MOVE;
+}
+
+void TETreeView::ExpandOnHover(TNode* node) {
+  const DWORD now = GetTickCount();
+  if (node != hoverNode_) {
+    hoverNode_ = node;
+    hoverSince_ = now;
+    return;
+  }
+  if (node == nullptr || !node->IsVariable() || node->IsExpanded() || node->Children().empty()) return;
+  if (now - hoverSince_ < kDragExpandDelayMs) return;
+  HTREEITEM item = ItemOf(node);
+  if (item == nullptr) return;
+  // As the user's click would: the rows first, then the model hears of it.
+  InsertElements(*node, item, std::chrono::steady_clock::now() + kRowsFirstBatch);
+  syncing_ = true;
+  SendMessageW(hwnd_, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(item));
+  syncing_ = false;
+  tree_.SetExpanded(*node, true);
 }
 
 void TETreeView::TypeAhead(wchar_t typed, DWORD time) {

@@ -7,10 +7,12 @@
 // timer, so that a value of many thousand elements never holds up input.
 #include <windows.h>
 #include <commctrl.h>
+#include <ole2.h>
 
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -18,6 +20,7 @@
 #include "model/ETree.h"
 #include "model/TreeObserver.h"
 #include "ui/GdiObjects.h"
+#include "ui/TreeDragDrop.h"
 #include "ui/TreeEdit.h"
 
 namespace zelkora::ui {
@@ -57,6 +60,14 @@ class TETreeView final : public ITreeObserver {
   // WM_NOTIFY from the control, forwarded by its parent.
   LRESULT OnNotify(NMHDR& header);
 
+  // Drag and drop. The target OLE calls while a drag passes over the view;
+  // null when OLE is not available on this thread.
+  IDropTarget* DropTarget() const { return dropTarget_.get(); }
+  // What a drag of the focused node offers; null when it may not be dragged.
+  std::unique_ptr<TreeDataObject> MakeDragData() const;
+  // The row of `node` in client coordinates, when it has one.
+  std::optional<RECT> RowRect(const TNode& node);
+
   // ITreeObserver
   void NodeChanged(const TNode& node) override;
   void StructureChanged() override;
@@ -88,6 +99,17 @@ class TETreeView final : public ITreeObserver {
   void DrawMarks(HDC dc, HTREEITEM item, const NodeDisplay& display);
   void TypeAhead(wchar_t typed, DWORD time);
   void OnDoubleClick();
+  void BeginDrag(const NMTREEVIEWW& drag);
+  struct DropSpot {
+    TNode* node = nullptr;  // under the pointer
+    bool lower = false;     // the pointer is in the lower part of its row
+  };
+  DropSpot SpotAt(POINT screen);
+  // The tree a drag started in, when it is one of this process.
+  static TETree* SourceTreeOf(IDataObject& data);
+  DWORD OnDragOver(IDataObject& data, POINT screen);
+  DWORD OnDrop(IDataObject& data, POINT screen);
+  void ExpandOnHover(TNode* node);
 
   TETree& tree_;
   IFileSystem& fileSystem_;
@@ -108,6 +130,12 @@ class TETreeView final : public ITreeObserver {
   std::unique_ptr<TETreeStringEditLink> editLink_;
   // Ended edits, freed once the message that ended them is handled.
   std::vector<std::unique_ptr<TETreeStringEditLink>> retired_;
+  // Before the target: OLE goes after it.
+  OleSession ole_;
+  std::unique_ptr<TreeDropTarget> dropTarget_;
+  bool dropRegistered_ = false;
+  const TNode* hoverNode_ = nullptr;
+  DWORD hoverSince_ = 0;
 };
 
 }  // namespace zelkora::ui

@@ -19,7 +19,8 @@ using C = CommandId;
 // Commands every state enables: nothing they need can be missing.
 const std::set<CommandId> kAlways{C::FileExit,          C::FileBackup,      C::FileOptions,
                                   C::ViewShowInformation, C::ViewShowReadOnly, C::ViewShowMain,
-                                  C::ViewShowInterface, C::ViewShowUser,      C::EditRefresh};
+                                  C::ViewShowInterface, C::ViewShowUser,      C::EditRefresh,
+                                  C::EditFind};
 
 std::set<CommandId> With(std::set<CommandId> extra) {
   extra.insert(kAlways.begin(), kAlways.end());
@@ -109,10 +110,44 @@ TEST(CommandTable, EnableRulesByState) {
       {"typing the first change", typing,
        minus(plus(elementEdits, {C::EditMoveUp, C::EditMoveDown, C::EditOpenFolder, C::FileSave}),
              {C::EditEditAsText})},
-      {"history and search", history, With({C::FileSave, C::EditUndo, C::EditRedo})},
+      {"history and search", history, With({C::FileSave, C::EditUndo, C::EditRedo, C::EditFindNext})},
       {"invalid path", invalidPath, plus(elementEdits, {C::EditMoveUp, C::EditMoveDown})},
   };
   for (const Case& c : cases) EXPECT_EQ(EnabledIn(c.state), c.expected) << c.what;
+}
+
+TEST(CommandTable, CopyAndPasteRules) {
+  struct Case {
+    const char* what;
+    bool element, focused, writable, split, editable, block, text;
+    bool copy, paste;
+  };
+  const Case cases[] = {
+      {"text onto a writable split element", true, true, true, true, true, false, true, true, true},
+      {"editor has the focus: Copy is the editor's", true, false, true, true, true, false, true, false, true},
+      {"text onto a read-only variable", true, true, false, true, true, false, true, true, false},
+      {"text onto an unsplit variable", false, true, true, false, true, false, true, true, false},
+      {"a block goes anywhere", false, true, false, false, true, true, false, true, true},
+      {"not into a tree shown read-only", true, true, true, true, false, true, true, true, false},
+      {"an empty clipboard", true, true, true, true, true, false, false, true, false},
+  };
+  for (const Case& c : cases) {
+    EditorState s = WritableElement();
+    s.focusedIsElement = c.element;
+    s.treeHasFocus = c.focused;
+    s.treeEditing = !c.focused;
+    s.variableWritable = c.writable;
+    s.variableSplit = c.split;
+    s.treeEditable = c.editable;
+    s.clipboardHasBlock = c.block;
+    s.clipboardHasText = c.text;
+    EXPECT_EQ(IsCommandEnabled(C::EditCopy, s), c.copy) << c.what;
+    EXPECT_EQ(IsCommandEnabled(C::EditPaste, s), c.paste) << c.what;
+  }
+  EditorState noNode;
+  noNode.treeActive = noNode.treeHasFocus = noNode.treeEditable = noNode.clipboardHasBlock = true;
+  EXPECT_FALSE(IsCommandEnabled(C::EditCopy, noNode));
+  EXPECT_TRUE(IsCommandEnabled(C::EditPaste, noNode));
 }
 
 TEST(CommandTable, TableMatchesIdsAndShortcutsAreUnique) {

@@ -825,6 +825,8 @@ TEST_F(MainWindowTest, EveryDialogShowsItsTextsWhole) {
     inspect(L"options")(options);
   });
   window->RunCommand(C::FileOptions);
+  test::WhenDialogOpens(L"Find", inspect(L"find"));
+  window->RunCommand(C::EditFind);
   for (const std::wstring& problem : problems) ADD_FAILURE() << std::string(problem.begin(), problem.end());
 }
 

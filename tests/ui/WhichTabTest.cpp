@@ -1,26 +1,28 @@
 // The Which tab of the main window over real files in the Wine prefix: it
 // names the program that would run and follows the trees before they are
 // saved.
-#include "ui/MainWindow.h"
-
+#include <windows.h>
+// commctrl.h needs windows.h first.
 #include <commctrl.h>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "doubles/MemoryRegistry.h"
 #include "doubles/ScriptedPrompts.h"
 #include "platform/FileSystemWin.h"
 #include "platform/WideText.h"
+#include "ui/MainWindow.h"
+#include "ui/TreeDragDrop.h"
 
 namespace zelkora::ui {
 namespace {
 
 constexpr std::u16string_view kUserKey = u"\\Environment";
 constexpr std::u16string_view kSystemKey = u"\\SYSTEM\\CurrentControlSet\\Control\\Session Manager\\Environment";
-constexpr int kWhichTab = 2;
 
 // Two folders under C:\, each holding zk.exe; removed again at the end.
 class ProgramFolders {
@@ -75,6 +77,31 @@ class WhichTabTest : public ::testing::Test {
       DispatchMessageW(&message);
     }
   }
+  // As a click on the tab would.
+  void PickWhichTab() {
+    InformationPanel& panel = window->information();
+    SendMessageW(panel.Tabs(), TCM_SETCURSEL, 2, 0);
+    NMHDR header{panel.Tabs(), 1, static_cast<UINT>(TCN_SELCHANGE)};
+    SendMessageW(panel.hwnd(), WM_NOTIFY, 1, reinterpret_cast<LPARAM>(&header));
+    Pump();
+  }
+  // What OLE does when the focused node of `from` is dropped on the upper
+  // part of `target`'s row in `to`.
+  DWORD DragOnto(TETreeView& from, TETreeView& to, const TNode& target) {
+    const std::optional<RECT> row = to.RowRect(target);
+    EXPECT_TRUE(row);
+    std::unique_ptr<TreeDataObject> data = from.MakeDragData();
+    IDropTarget* drop = to.DropTarget();
+    if (!row || !data || drop == nullptr) return DROPEFFECT_NONE;
+    POINT point{row->left + 40, row->top + 1};
+    ClientToScreen(to.hwnd(), &point);
+    DWORD effect = DROPEFFECT_MOVE;
+    drop->DragEnter(data.get(), MK_LBUTTON, {point.x, point.y}, &effect);
+    effect = DROPEFFECT_MOVE;
+    drop->Drop(data.get(), 0, {point.x, point.y}, &effect);
+    Pump();
+    return effect;
+  }
   // One tick of the window's validation timer.
   void Tick() {
     SendMessageW(window->hwnd(), WM_TIMER, 1, 0);
@@ -105,7 +132,7 @@ class WhichTabTest : public ::testing::Test {
 };
 
 TEST_F(WhichTabTest, NamesTheWinnerAndFollowsAnUnsavedMove) {
-  window->SelectInformationTab(kWhichTab);
+  PickWhichTab();
   SetWindowTextW(window->whichView().edit(), L"zk");
   Pump();
   ASSERT_EQ(RowCount(), 3);
@@ -113,17 +140,19 @@ TEST_F(WhichTabTest, NamesTheWinnerAndFollowsAnUnsavedMove) {
   EXPECT_EQ(Row(1), u"Skipped: directory not found|C:\\missing|System|2");
   EXPECT_EQ(Row(2), u"Shadowed|" + folders.User() + u"\\zk.exe|User|1");
 
-  // The user's element moves into the system PATH, ahead of the system's.
+  // The user's element is dragged into the system PATH, ahead of the system's.
+  TETree& system = window->editor().SystemTree();
+  const TNode& first = *system.FindVariable(u"PATH")->Children()[0];
+  system.ActivateNode(const_cast<TNode*>(&first));
   TETree& user = window->editor().UserTree();
   user.ActivateNode(user.FindVariable(u"PATH")->Children()[0].get());
-  user.DeleteSelectedNodes();
-  TETree& system = window->editor().SystemTree();
-  system.ActivateNode(system.FindVariable(u"PATH"));
-  system.UndoableAddElement(folders.User());
+  Pump();
+  EXPECT_EQ(DragOnto(window->userView(), window->systemView(), first), DWORD{DROPEFFECT_MOVE});
   Tick();
-  ASSERT_EQ(RowCount(), 3);
+  ASSERT_GE(RowCount(), 3);
   EXPECT_EQ(Row(0), u"Runs|" + folders.User() + u"\\zk.exe|System|1");
   EXPECT_EQ(Row(1), u"Shadowed|" + folders.System() + u"\\zk.exe|System|2");
+  EXPECT_EQ(Row(2), u"Skipped: directory not found|C:\\missing|System|3");
   EXPECT_EQ(registry.GetText(RegRoot::LocalMachine, kSystemKey, u"Path"), folders.System() + u";C:\\missing");
 
   // A double-click on a row shows its element in its tree.
@@ -142,14 +171,14 @@ TEST_F(WhichTabTest, NamesTheWinnerAndFollowsAnUnsavedMove) {
 }
 
 TEST_F(WhichTabTest, NoNameNoRowsAndTheOtherTabsHideThePage) {
-  window->SelectInformationTab(kWhichTab);
+  PickWhichTab();
   EXPECT_TRUE(IsWindowVisible(window->whichView().hwnd()));
   EXPECT_EQ(GetFocus(), window->whichView().edit());
   EXPECT_EQ(RowCount(), 0);
   SetWindowTextW(window->whichView().edit(), L"C:\\zk");
   Pump();
   EXPECT_EQ(RowCount(), 0);
-  window->SelectInformationTab(0);
+  window->information().SelectTab(InformationTab::Inspector);
   EXPECT_FALSE(IsWindowVisible(window->whichView().hwnd()));
 }
 

@@ -1,0 +1,63 @@
+#pragma once
+// The information panel's content: the tab control with the Inspector grid
+// and the Legend, each a ListView in report mode that asks for its texts as
+// it paints. The Inspector's rows come from TInspector, the Legend's from
+// its table; the window above decides when the rows are rebuilt.
+#include <windows.h>
+#include <commctrl.h>
+
+#include <functional>
+#include <vector>
+
+#include "aids/Inspector.h"
+#include "aids/Legend.h"
+#include "ui/Window.h"
+
+namespace zelkora::ui {
+
+class InformationPanel final : public Window, public IInspectorGrid {
+ public:
+  struct Callbacks {
+    std::function<void()> tabChanged;       // the user picked another tab
+    std::function<bool()> hasFocusedNode;  // the active tree has a focused node: rows show images
+  };
+
+  InformationPanel() = default;
+  // `tabImages` and `images` are not owned and outlive the panel.
+  void Create(HWND parent, int id, HIMAGELIST tabImages, HIMAGELIST images, Callbacks callbacks);
+
+  TInspector& Inspector() { return inspector_; }
+  InformationTab SelectedTab() const;
+  // As the user would, without the focus going anywhere.
+  void SelectTab(InformationTab tab);
+  HWND Tabs() const { return tabs_; }
+  // The list shown under `tab`.
+  HWND Grid(InformationTab tab) const;
+  // Shows `page`, a child of this panel, under `tab` in place of a list.
+  void SetPage(InformationTab tab, HWND page);
+  // Tab captions and the Legend again, in the language now in force.
+  void Retranslate();
+
+  // IInspectorGrid
+  void SetRowCount(std::int32_t rows) override;
+  void Invalidate() override;
+
+ protected:
+  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  HWND CreateGrid(InformationTab tab, HIMAGELIST images);
+  void Layout();
+  void ShowSelectedGrid();
+  LRESULT OnNotify(NMHDR& header);
+  void OnGetDispInfo(InformationTab tab, NMLVDISPINFOW& info);
+  LRESULT OnCustomDraw(NMLVCUSTOMDRAW& draw);
+
+  Callbacks callbacks_;
+  HWND tabs_ = nullptr;
+  std::vector<HWND> grids_;  // one per tab, in the tabs' order
+  TInspector inspector_{*this};
+  std::wstring textBuffer_;
+};
+
+}  // namespace zelkora::ui

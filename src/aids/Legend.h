@@ -1,0 +1,44 @@
+#pragma once
+// The information panel as data: its tabs in order, and the Legend's rows
+// with the image each explains. A new tab or key is one more entry here.
+#include <array>
+#include <cstdint>
+
+#include "aids/Inspector.h"
+
+namespace zelkora {
+
+enum class InformationTab : std::uint8_t { Inspector, Legend, Which };
+
+struct InformationTabInfo {
+  InformationTab tab;
+  const char16_t* caption;  // English; translated when shown
+  std::int32_t image;       // in the tab image list
+};
+
+inline constexpr std::array<InformationTabInfo, 3> kInformationTabs{{
+    {InformationTab::Inspector, u"&Inspector", 0},
+    {InformationTab::Legend, u"Legen&d", 1},
+    {InformationTab::Which, u"&Which", -1},
+}};
+
+struct LegendRow {
+  const char16_t* text;  // English; translated each time it is shown
+  std::int32_t image;    // in the information panel's image list
+};
+
+inline constexpr std::array<LegendRow, 6> kLegendRows{{
+    {u"A text string", InformationImage::String},
+    {u"An expandable string is a string that contains unexpanded references to environment variables "
+     u"(for example, '%PATH%')",
+     InformationImage::ExpandString},
+    {u"Special read-only variable", InformationImage::ReadOnly},
+    {u"Variable contains errors (invalid path or you have no access to it, value exceeds length limit, etc)",
+     InformationImage::Error},
+    {u"Variable is in the exclude list", InformationImage::Warning},
+    {u"Element names a directory that an earlier element of the variable, or the same variable in the system "
+     u"variables, names as well",
+     InformationImage::Duplicate},
+}};
+
+}  // namespace zelkora

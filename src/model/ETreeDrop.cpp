@@ -1,0 +1,78 @@
+// TETree: drag and drop of variables between the scopes and of elements
+// between and within variables.
+#include "dialogs/Prompts.h"
+#include "model/ETree.h"
+#include "ui/Translate.h"
+
+namespace zelkora {
+
+bool TETree::CanDrag(const TNode& node) const { return !GetVariableReadOnly(node); }
+
+TETree::DropKind TETree::AcceptsDrop(const TETree* source, const TNode* over, bool editable) const {
+  if (source == nullptr || !editable) return DropKind::Refused;
+  const TNode* dragged = source->GetFocusedNode();
+  if (dragged == nullptr || dragged == over) return DropKind::Refused;
+  if (dragged->IsVariable()) return source != this ? DropKind::Variable : DropKind::Refused;
+  if (over == nullptr) return DropKind::Refused;
+  const TNode& variable = GetVariableNode(*over);
+  if (GetVariableReadOnly(variable) || !IsSplitName(GetVariableName(variable))) return DropKind::Refused;
+  return DropKind::Element;
+}
+
+std::unique_ptr<TNode> TETree::DetachNode(TNode& node) {
+  MarkStructureChanged();
+  if (focused_ != nullptr && (focused_ == &node || focused_->parent_ == &node)) SetFocus(nullptr);
+  auto& siblings = node.parent_ ? node.parent_->children_ : variables_;
+  const auto at = siblings.begin() + static_cast<std::ptrdiff_t>(IndexOf(node));
+  std::unique_ptr<TNode> detached = std::move(*at);
+  siblings.erase(at);
+  detached->selected_ = false;
+  return detached;
+}
+
+bool TETree::DropVariable(TETree& source) {
+  TNode& dragged = *source.GetFocusedNode();
+  const std::u16string name = source.GetVariableName(dragged);
+  TNode* existing = FindVariable(name);
+  if (existing != nullptr &&
+      services_.prompts.AskYesNo(FormatText(_(u"Variable '%s' already exists\r\nDo you want to overwrite it?"),
+                                            name)) != ModalResult::Yes) {
+    return false;
+  }
+  // Before the move: the one step covers both trees.
+  Push();
+  UpdateBatch sourceBatch(source);
+  UpdateBatch batch(*this);
+  if (existing != nullptr) DeleteNode(*existing);
+  std::unique_ptr<TNode> moved = source.DetachNode(dragged);
+  TNode* variable = moved.get();
+  MarkStructureChanged();
+  variables_.insert(variables_.begin(), std::move(moved));
+  ActivateNode(variable);
+  return true;
+}
+
+void TETree::DropElement(TETree& source, TNode& target, bool lower) {
+  TNode& dragged = *source.GetFocusedNode();
+  Push();
+  UpdateBatch sourceBatch(source);
+  UpdateBatch batch(*this);
+  std::unique_ptr<TNode> moved = source.DetachNode(dragged);
+  TNode& variable = GetVariableNode(target);
+  // Counted after the element left: a move within one variable lands where
+  // the user pointed.
+  std::size_t index = 0;
+  if (target.IsVariable()) {
+    index = lower ? 0 : variable.children_.size();
+  } else {
+    index = IndexOf(target) + (lower ? 1 : 0);
+  }
+  TNode* element = moved.get();
+  element->parent_ = &variable;
+  element->visible_ = variable.visible_;
+  MarkStructureChanged();
+  variable.children_.insert(variable.children_.begin() + static_cast<std::ptrdiff_t>(index), std::move(moved));
+  ActivateNode(element);
+}
+
+}  // namespace zelkora

@@ -90,6 +90,9 @@ class PanelsTest : public ::testing::Test {
                                 },
                                 [] {}, writeAccess, u""};
     window = std::make_unique<TfrmMain>(services);
+    // Only Tick() runs the timer's work: a tick due while Pump() runs would
+    // rebuild and repaint the Inspector before a test looks at it.
+    KillTimer(window->hwnd(), 1);
     ShowWindow(window->hwnd(), SW_SHOW);
     Pump();
   }

@@ -14,5 +14,7 @@ void AddHeavyBenchmarks(Harness& harness);
 void AddStartupBenchmarks(Harness& harness);
 // exclusions_store_20000 against ini_write_raw_20000.
 void AddSettingsBenchmarks(Harness& harness);
+// which_lookup against which_raw_probes, over a PATH of 3,000 directories.
+void AddWhichBenchmarks(Harness& harness);
 
 }  // namespace zelkora::bench

@@ -57,6 +57,8 @@ void InformationPanel::Create(HWND parent, int id, HIMAGELIST tabImages, HIMAGEL
 }
 
 HWND InformationPanel::CreateGrid(InformationTab tab, HIMAGELIST images) {
+  // Its page comes from outside: SetPage.
+  if (tab == InformationTab::Which) return nullptr;
   const int id = kFirstGridId + static_cast<int>(IndexOf(tab));
   // Owner data: the list holds no rows of its own, only their number.
   HWND grid = CreateWindowExW(WS_EX_CLIENTEDGE, WC_LISTVIEWW, L"",
@@ -96,6 +98,15 @@ void InformationPanel::SelectTab(InformationTab tab) {
 HWND InformationPanel::Grid(InformationTab tab) const {
   const std::size_t index = IndexOf(tab);
   return index < grids_.size() ? grids_[index] : nullptr;
+}
+
+void InformationPanel::SetPage(InformationTab tab, HWND page) {
+  const std::size_t index = IndexOf(tab);
+  if (index >= grids_.size()) return;
+  grids_[index] = page;
+  SetWindowPos(page, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  Layout();
+  ShowSelectedGrid();
 }
 
 void InformationPanel::Retranslate() {

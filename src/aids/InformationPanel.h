@@ -33,6 +33,8 @@ class InformationPanel final : public Window, public IInspectorGrid {
   HWND Tabs() const { return tabs_; }
   // The list shown under `tab`.
   HWND Grid(InformationTab tab) const;
+  // Shows `page`, a child of this panel, under `tab` in place of a list.
+  void SetPage(InformationTab tab, HWND page);
   // Tab captions and the Legend again, in the language now in force.
   void Retranslate();
 

@@ -29,6 +29,7 @@ constexpr std::int32_t ExpandString = 1;
 constexpr std::int32_t ReadOnly = 2;
 constexpr std::int32_t Error = 3;
 constexpr std::int32_t Warning = 4;
+constexpr std::int32_t Duplicate = 5;  // drawn after the five icons
 }  // namespace InformationImage
 
 class TInspector {

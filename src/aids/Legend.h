@@ -9,7 +9,7 @@
 
 namespace zelkora {
 
-enum class InformationTab : std::uint8_t { Inspector, Legend };
+enum class InformationTab : std::uint8_t { Inspector, Legend, Which };
 
 struct InformationTabInfo {
   InformationTab tab;
@@ -17,11 +17,13 @@ struct InformationTabInfo {
   std::int32_t image;       // in the tab image list
 };
 
-inline constexpr std::array<InformationTabInfo, 2> kInformationTabs{{
+inline constexpr std::array<InformationTabInfo, 3> kInformationTabs{{
     // TRANSLATORS: window: main
     {InformationTab::Inspector, N_(u"&Inspector"), 0},
     // TRANSLATORS: window: main
     {InformationTab::Legend, N_(u"Legen&d"), 1},
+    // TRANSLATORS: window: main
+    {InformationTab::Which, N_(u"&Which"), -1},
 }};
 
 struct LegendRow {
@@ -29,7 +31,7 @@ struct LegendRow {
   std::int32_t image;    // in the information panel's image list
 };
 
-inline constexpr std::array<LegendRow, 5> kLegendRows{{
+inline constexpr std::array<LegendRow, 6> kLegendRows{{
     {N_(u"A text string"), InformationImage::String},
     {N_(u"An expandable string is a string that contains unexpanded references to environment variables "
         u"(for example, '%PATH%')"),
@@ -38,6 +40,9 @@ inline constexpr std::array<LegendRow, 5> kLegendRows{{
     {N_(u"Variable contains errors (invalid path or you have no access to it, value exceeds length limit, etc)"),
      InformationImage::Error},
     {N_(u"Variable is in the exclude list"), InformationImage::Warning},
+    {N_(u"Element names a directory that an earlier element of the variable, or the same variable in the system "
+        u"variables, names as well"),
+     InformationImage::Duplicate},
 }};
 
 }  // namespace zelkora

@@ -93,6 +93,11 @@ class TNode {
   bool selected_ = false;
   // Found by the last validation; not part of snapshots.
   ExpandFault expandFault_ = ExpandFault::None;
+  // An element naming the same directory as an earlier element of its
+  // variable, or as one of the same variable in the system scope: that
+  // element's number from 1, 0 for none.
+  std::uint32_t sameAsOwn_ = 0;
+  std::uint32_t sameAsSystem_ = 0;
 };
 
 // The systems a tree reaches: all of them outlive it.
@@ -110,6 +115,7 @@ struct NodeDisplay {
   int image = -1;       // variables: 0 plain string, 1 expandable, 2 read-only; elements: none
   bool errorMark = false;      // variables: draw image 3 over the image
   bool exclusionMark = false;  // variables: then draw image 4 there
+  bool duplicateMark = false;  // elements: the directory is named elsewhere as well
   bool bold = false;
   TextColour colour = TextColour::Normal;  // Red and Grey only for unselected nodes
 };
@@ -301,6 +307,11 @@ class TETree {
   // kMaxExpandedLength.
   std::u16string GetVariableValueEx(const TNode& variable) const;
   std::u16string GetElementEx(const TNode& element) const;
+  // Every element of the variable expanded as GetElementEx does, through one
+  // resolver; nullopt for an element whose expansion fails.
+  std::vector<std::optional<std::u16string>> GetElementsEx(const TNode& variable) const;
+  // Changes whenever names, values, types or the structure change.
+  std::uint64_t ContentGeneration() const { return contentGeneration_; }
   // One validation pass over every variable; repaints only nodes whose
   // flag changes. With a probe cache, a pass over a tree that has not
   // changed since the last one, under the same cached answers, does nothing.
@@ -436,6 +447,9 @@ class TETree {
   void VerifyVariable(TNode& variable, Resolver& resolver, TProbeCache& probes);
   void MarkWrongPath(TNode& node, bool flag);
   void MarkExpandFault(TNode& node, ExpandFault fault);
+  // `keys`: each element's PathKey, empty where it names no directory.
+  void MarkDuplicates(TNode& variable, const std::vector<std::u16string>& keys);
+  std::unordered_map<std::u16string, std::uint32_t> SystemPathKeys(std::u16string_view name) const;
   void NotifyVerdictChanged(const TNode& node);
 
   // Snapshots.

@@ -4,6 +4,18 @@
 #include "settings/Exclusions.h"
 
 namespace zelkora {
+namespace {
+
+std::u16string Number(std::uint32_t n) {
+  std::u16string digits;
+  do {
+    digits.insert(digits.begin(), static_cast<char16_t>(u'0' + n % 10));
+    n /= 10;
+  } while (n != 0);
+  return digits;
+}
+
+}  // namespace
 
 NodeDisplay TETree::GetDisplay(const TNode& node) const {
   NodeDisplay display;
@@ -13,6 +25,8 @@ NodeDisplay TETree::GetDisplay(const TNode& node) const {
     display.errorMark = node.var_->GetWrongPath() || node.expandFault_ != ExpandFault::None ||
                         GetVariableValue(node).size() > kMaxValueLength;
     display.exclusionMark = exclusions_ != nullptr && exclusions_->ContainsKey(GetVariableName(node));
+  } else {
+    display.duplicateMark = node.sameAsOwn_ != 0 || node.sameAsSystem_ != 0;
   }
   if (node.Data().GetWrongPath()) {
     display.bold = true;
@@ -56,6 +70,12 @@ std::vector<std::u16string> TETree::GetNodeWarnings(const TNode& node) const {
   std::vector<std::u16string> warnings;
   if (node.IsVariable() && exclusions_ != nullptr && exclusions_->ContainsKey(GetVariableName(node))) {
     warnings.push_back(_(u"Variable is in the exclude list"));
+  }
+  if (node.sameAsSystem_ != 0) {
+    warnings.push_back(FormatText(_(u"Also in the system variables, element %s"), Number(node.sameAsSystem_)));
+  }
+  if (node.sameAsOwn_ != 0) {
+    warnings.push_back(FormatText(_(u"Also element %s of this variable"), Number(node.sameAsOwn_)));
   }
   return warnings;
 }

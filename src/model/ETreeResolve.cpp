@@ -224,6 +224,27 @@ std::u16string TETree::GetElementEx(const TNode& element) const {
   return ExpandedOrMessage(element, GetElement(element));
 }
 
+std::vector<std::optional<std::u16string>> TETree::GetElementsEx(const TNode& variable) const {
+  std::vector<std::optional<std::u16string>> expanded;
+  expanded.reserve(variable.children_.size());
+  const bool expandable = GetVariableType(variable) != TRegDataType::rdString;
+  Resolver resolver(*this);
+  for (const auto& element : variable.children_) {
+    const std::u16string& raw = GetElement(*element);
+    if (!expandable) {
+      expanded.emplace_back(raw);
+      continue;
+    }
+    Expansion expansion = resolver.Expand(raw);
+    if (expansion.fault == ExpandFault::None) {
+      expanded.emplace_back(*expansion.text);
+    } else {
+      expanded.emplace_back();
+    }
+  }
+  return expanded;
+}
+
 // Nothing that validation looks at has changed since the last pass.
 bool TETree::IsVerifiedNow() const {
   if (!verified_ || probeCache_ == nullptr) return false;
@@ -261,22 +282,29 @@ void TETree::VerifyVariable(TNode& variable, Resolver& resolver, TProbeCache& pr
   bool variableWrong = false;
   ExpandFault variableFault = ExpandFault::None;
   std::vector<std::u16string> pieces;
+  // Elements of a split variable are compared with each other, and with the
+  // system's, by the directory they name.
+  std::vector<std::u16string> keys;
+  if (split) keys.reserve(variable.children_.size());
   for (const auto& element : variable.children_) {
     bool wrong = false;
     ExpandFault fault = ExpandFault::None;
-    if (check) {
+    if (check || split) {
       const std::u16string& raw = GetElement(*element);
       Expansion expansion;
       if (expandable) {
         expansion = variable.children_.size() == 1 ? resolver.ExpandVariable(variable, name, raw) : resolver.Expand(raw);
         fault = expansion.fault;
       }
+      const std::u16string* text = fault == ExpandFault::None ? (expandable ? expansion.text.get() : &raw) : nullptr;
+      if (split) keys.push_back(text != nullptr && !text->empty() ? PathKey(*text) : std::u16string());
+      // Faults and missing paths are shown only for variables that are checked.
+      if (!check) fault = ExpandFault::None;
       // A text that failed to expand is no path: only its fault is shown.
-      if (fault == ExpandFault::None) {
-        const std::u16string& text = expandable ? *expansion.text : raw;
+      if (check && text != nullptr) {
         // Splitting a text without separators or quotes yields the text itself.
-        if (split && text.find_first_of(u";\"") != std::u16string::npos) {
-          SplitValue(text, pieces);
+        if (split && text->find_first_of(u";\"") != std::u16string::npos) {
+          SplitValue(*text, pieces);
           for (const std::u16string& piece : pieces) {
             if (LooksLikePath(piece) && probes.IsMissing(piece)) {
               wrong = true;
@@ -284,7 +312,7 @@ void TETree::VerifyVariable(TNode& variable, Resolver& resolver, TProbeCache& pr
             }
           }
         } else {
-          wrong = LooksLikePath(text) && probes.IsMissing(text);
+          wrong = LooksLikePath(*text) && probes.IsMissing(*text);
         }
       }
     }
@@ -295,6 +323,44 @@ void TETree::VerifyVariable(TNode& variable, Resolver& resolver, TProbeCache& pr
   }
   MarkWrongPath(variable, variableWrong);
   MarkExpandFault(variable, variableFault);
+  MarkDuplicates(variable, keys);
+}
+
+// Later elements point at the first of their kind; clean-up removes those
+// within the variable, never across scopes.
+void TETree::MarkDuplicates(TNode& variable, const std::vector<std::u16string>& keys) {
+  const auto inSystem = keys.empty() ? std::unordered_map<std::u16string, std::uint32_t>{}
+                                     : SystemPathKeys(GetVariableName(variable));
+  std::unordered_map<std::u16string_view, std::uint32_t> first;
+  for (std::size_t i = 0; i < variable.children_.size(); ++i) {
+    std::uint32_t own = 0;
+    std::uint32_t system = 0;
+    if (i < keys.size() && !keys[i].empty()) {
+      const auto [known, fresh] = first.try_emplace(keys[i], static_cast<std::uint32_t>(i + 1));
+      if (!fresh) own = known->second;
+      if (const auto found = inSystem.find(keys[i]); found != inSystem.end()) system = found->second;
+    }
+    TNode& element = *variable.children_[i];
+    if (element.sameAsOwn_ == own && element.sameAsSystem_ == system) continue;
+    element.sameAsOwn_ = own;
+    element.sameAsSystem_ = system;
+    NotifyVerdictChanged(element);
+  }
+}
+
+// The keys of the same variable's elements in the system scope, each with
+// the number of its first element; none for the system tree itself.
+std::unordered_map<std::u16string, std::uint32_t> TETree::SystemPathKeys(std::u16string_view name) const {
+  std::unordered_map<std::u16string, std::uint32_t> keys;
+  const TETree* system = resolvingTree_;
+  if (root_ == RegRoot::LocalMachine || system == nullptr || system->root_ != RegRoot::LocalMachine) return keys;
+  const TNode* variable = system->FindVariable(name);
+  if (variable == nullptr || !system->IsSplitName(system->GetVariableName(*variable))) return keys;
+  const std::vector<std::optional<std::u16string>> texts = system->GetElementsEx(*variable);
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    if (texts[i] && !texts[i]->empty()) keys.try_emplace(PathKey(*texts[i]), static_cast<std::uint32_t>(i + 1));
+  }
+  return keys;
 }
 
 // A verdict is not content: what was derived from the tree stays valid.

@@ -16,18 +16,30 @@ TProbeCache::ProbeScope::~ProbeScope() {
   cache_.fileSystem_.LeaveErrorMode();
 }
 
-void TProbeCache::BeginTick() {
-  if (answers_.empty() || clock_() - oldest_ < kLife) return;
-  const TimePoint limit = clock_() - kLife;
-  oldest_ = TimePoint::max();
-  for (auto it = answers_.begin(); it != answers_.end();) {
+namespace {
+
+// Forgets the entries probed at or before `limit`; the oldest one kept
+// lowers `oldest`.
+template <typename Map>
+void ForgetOlder(Map& map, std::chrono::steady_clock::time_point limit, std::chrono::steady_clock::time_point& oldest) {
+  for (auto it = map.begin(); it != map.end();) {
     if (it->second.probedAt <= limit) {
-      it = answers_.erase(it);
+      it = map.erase(it);
     } else {
-      oldest_ = std::min(oldest_, it->second.probedAt);
+      oldest = std::min(oldest, it->second.probedAt);
       ++it;
     }
   }
+}
+
+}  // namespace
+
+void TProbeCache::BeginTick() {
+  if ((answers_.empty() && listings_.empty()) || clock_() - oldest_ < kLife) return;
+  const TimePoint limit = clock_() - kLife;
+  oldest_ = TimePoint::max();
+  ForgetOlder(answers_, limit, oldest_);
+  ForgetOlder(listings_, limit, oldest_);
   ++generation_;
 }
 
@@ -58,6 +70,19 @@ bool TProbeCache::DirectoryExists(std::u16string_view path) {
   Answer& answer = AnswerFor(path);
   if (!answer.directory) answer.directory = Probe([&] { return fileSystem_.DirectoryExists(path); });
   return *answer.directory;
+}
+
+const std::vector<DirectoryEntry>& TProbeCache::FindEntries(std::u16string_view mask) {
+  const auto found = listings_.find(mask);
+  if (found != listings_.end()) return found->second.entries;
+  const TimePoint now = clock_();
+  oldest_ = std::min(oldest_, now);
+  Listing& listing = listings_.emplace(std::u16string(mask), Listing{{}, now}).first->second;
+  Probe([&] {
+    listing.entries = fileSystem_.FindEntries(mask);
+    return true;
+  });
+  return listing.entries;
 }
 
 bool TProbeCache::IsMissing(std::u16string_view path) {

@@ -17,12 +17,12 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
+#include "model/FileSystem.h"
 #include "model/NameHash.h"
 
 namespace zelkora {
-
-class IFileSystem;
 
 class TProbeCache {
  public:
@@ -43,6 +43,9 @@ class TProbeCache {
   // Neither an existing directory nor found by a directory search.
   bool IsMissing(std::u16string_view path);
   bool DirectoryExists(std::u16string_view path);
+  // The entries a directory search for `mask` finds; none when it fails. The
+  // reference lasts until the next BeginTick.
+  const std::vector<DirectoryEntry>& FindEntries(std::u16string_view mask);
 
   class ProbeScope {
    public:
@@ -62,6 +65,10 @@ class TProbeCache {
     std::optional<bool> found;
     TimePoint probedAt;  // of the first probe for the path
   };
+  struct Listing {
+    std::vector<DirectoryEntry> entries;
+    TimePoint probedAt;
+  };
   Answer& AnswerFor(std::u16string_view path);
   bool Probe(const std::function<bool()>& probe);
 
@@ -72,6 +79,7 @@ class TProbeCache {
   std::uint64_t generation_ = 0;
   // Paths compared as the file system compares names.
   std::unordered_map<std::u16string, Answer, NameHash, SameNameEqual> answers_;
+  std::unordered_map<std::u16string, Listing, NameHash, SameNameEqual> listings_;
   int scopes_ = 0;
   bool errorModeEntered_ = false;
 };

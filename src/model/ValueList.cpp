@@ -11,15 +11,15 @@ constexpr char16_t kSeparator = u';';
 constexpr char16_t kQuote = u'"';
 constexpr char16_t kBackslash = u'\\';
 
-// The key under which clean-up tells paths apart. "C:\" keeps its backslash:
-// "C:" alone is the drive's current folder, not its root.
+}  // namespace
+
+// "C:\" keeps its backslash: "C:" alone is the drive's current folder, not
+// its root.
 std::u16string PathKey(std::u16string_view element) {
   const bool driveRoot = element.size() == 3 && element[1] == u':';
   if (!driveRoot && element.ends_with(kBackslash)) element.remove_suffix(1);
   return FoldName(element);
 }
-
-}  // namespace
 
 void SplitValue(std::u16string_view value, std::vector<std::u16string>& list) {
   list.clear();

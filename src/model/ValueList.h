@@ -17,6 +17,11 @@ void SplitValue(std::u16string_view value, std::vector<std::u16string>& list);
 // The elements with ";" between neighbours: the value they were split from.
 std::u16string JoinValue(const std::vector<std::u16string>& elements);
 
+// The key under which two elements name the same path: compared as the file
+// system compares names (ordinal, each code unit upper-cased), after dropping
+// one trailing "\" unless it follows a drive ("C:\").
+std::u16string PathKey(std::u16string_view element);
+
 // The value without empty elements and without elements that name the same
 // path as one kept before: compared as the file system compares names
 // (ordinal, each code unit upper-cased), after dropping one trailing "\".

@@ -70,6 +70,8 @@ class TEditor final : public IPushInterface {
   TETree& UserTree() { return userTree_; }
   TExclusions& Exclusions() { return exclusions_; }
   TUndoStack& UndoStack() { return undoStack_; }
+  // What validation learned of the file system, for other lookups of the same tick.
+  TProbeCache& ProbeCache() { return probeCache_; }
   bool HasWriteAccess() const { return system_.hasWriteAccess; }
 
   // The tree that last had the focus; the target of every edit command.

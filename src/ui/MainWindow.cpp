@@ -36,6 +36,7 @@
 #include "system/Backup.h"
 #include "ui/ClipboardTransfer.h"
 #include "ui/Dpi.h"
+#include "ui/DuplicateMark.h"
 #include "ui/FormFind.h"
 #include "ui/Hints.h"
 #include "ui/OpenFolder.h"
@@ -90,6 +91,7 @@ enum ChildId : int {
   kLanguageListId,
   kSkinListId,
   kUserListId,
+  kWhichPageId,
 };
 enum PanelButton : int {
   kSystemCollapseAll = 200,
@@ -383,6 +385,8 @@ void TfrmMain::OnCreate() {
   treeImages_ = LoadTreeIcons(iconSize);
   // The same five pictures as the trees, without what the trees add.
   informationImages_ = LoadTreeIcons(iconSize);
+  // The Legend explains the duplicate mark with the trees' own picture.
+  AppendDrawnImage(informationImages_.get(), &DrawDuplicateMark);
 
   // The options come first: the trees take their exclusion list.
   std::vector<ToolbarRecord> toolbars;
@@ -455,6 +459,10 @@ void TfrmMain::OnCreate() {
   };
   systemView_ = makeView(editor_->SystemTree(), systemPanel_, kSystemTreeId);
   userView_ = makeView(editor_->UserTree(), userPanel_, kUserTreeId);
+  which_ = std::make_unique<WhichView>(editor_->SystemTree(), editor_->UserTree(), editor_->ProbeCache(),
+                                       [this](PathScope scope, std::size_t index) { ShowPathElement(scope, index); });
+  which_->Create(information_.hwnd(), kWhichPageId);
+  information_.SetPage(InformationTab::Which, which_->hwnd());
   ApplyScopeAccess();
   FillUserSelector();
   SetTimer(hwnd(), kVerifyTimer, kVerifyPeriodMs, nullptr);
@@ -705,14 +713,34 @@ void TfrmMain::ToggleInformation() {
   OnSize();
 }
 
+void TfrmMain::ShowPathElement(PathScope scope, std::size_t index) {
+  TETreeView* view = scope == PathScope::System ? systemView_.get() : userView_.get();
+  if (view == nullptr) return;
+  TETree& tree = view->tree();
+  const TNode* variable = tree.FindVariable(u"PATH");
+  // The trees may have changed since the row was made.
+  if (variable == nullptr || index >= variable->Children().size()) return;
+  SetFocus(view->hwnd());
+  tree.ActivateNode(variable->Children()[index].get());
+}
+
 void TfrmMain::OnTimer() {
   if (!editor_) return;
   editor_->Verify();
   UpdateInspector(information_.Inspector(), editor_->ActiveTree(),
                   information_.SelectedTab() == InformationTab::Inspector, services_.fileSystem);
+  // The page follows the trees as they are edited, and the file system.
+  if (which_ && information_.SelectedTab() == InformationTab::Which) which_->Refresh();
 }
 
 void TfrmMain::OnInformationTabChanged() {
+  // The tabs never take the focus: the Which page's name box does, ready
+  // for a name; otherwise the tree keeps it.
+  if (which_ && information_.SelectedTab() == InformationTab::Which) {
+    which_->Refresh();
+    SetFocus(which_->edit());
+    return;
+  }
   if (TETreeView* view = ActiveView()) SetFocus(view->hwnd());
 }
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <type_traits>
 
+#include "aids/WhichView.h"
 #include "aids/InformationPanel.h"
 #include "dialogs/Prompts.h"
 #include "i18n/LanguageSelection.h"
@@ -99,6 +100,7 @@ class TfrmMain : public Window {
   const Panel& systemPanel() const { return systemPanel_; }
   InformationPanel& information() { return information_; }
   const std::u16string& searchString() const { return searchString_; }
+  WhichView& whichView() { return *which_; }
   HWND userSelector() const;
   HWND languageList() const;
   HWND skinList() const;
@@ -143,6 +145,7 @@ class TfrmMain : public Window {
   void StoreWindowState();
   void OnSplitterMoved(int left);
   void ToggleInformation();
+  void ShowPathElement(PathScope scope, std::size_t index);
   void UpdateStatusBar();
   void StartUpdateCheck(bool isAutoUpdate);
   // Status field 4 for the update check: the text is stored in English and
@@ -194,6 +197,7 @@ class TfrmMain : public Window {
   Panel informationPanel_;
   ImageList informationImages_;
   InformationPanel information_;
+  std::unique_ptr<WhichView> which_;
   StatusBar statusBar_;
   double proportion_ = 0.5;
   // The text of the last search; kept for the run only.

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/WideText.h"
+#include "ui/DuplicateMark.h"
 #include "ui/ImageLists.h"
 #include "ui/SkinColours.h"
 #include "ui/UnexpectedError.h"
@@ -54,6 +55,7 @@ void TETreeView::Create(HWND parent, int id, HIMAGELIST images) {
   images_ = images;
   // An empty picture for rows without an image.
   blankImage_ = AppendDrawnImage(images_, [](HDC, int, int) {});
+  duplicateImage_ = AppendDrawnImage(images_, &DrawDuplicateMark);
   hwnd_ = CreateWindowExW(0, WC_TREEVIEWW, L"",
                           WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS | TVS_HASBUTTONS | TVS_HASLINES |
                               TVS_LINESATROOT | TVS_SHOWSELALWAYS | TVS_INFOTIP |
@@ -290,9 +292,13 @@ LRESULT TETreeView::OnNotify(NMHDR& header) {
         info.item.pszText = textBuffer_.data();
       }
       if ((info.item.mask & (TVIF_IMAGE | TVIF_SELECTEDIMAGE)) != 0) {
-        const int image = node->IsVariable() ? tree_.GetImage(*node) : -1;
-        // Elements show an empty picture: no image, but rows stay aligned.
-        info.item.iImage = info.item.iSelectedImage = image >= 0 ? image : blankImage_;
+        int image = node->IsVariable() ? tree_.GetImage(*node) : -1;
+        // Elements show an empty picture, so that rows stay aligned, unless
+        // they carry the duplicate mark.
+        if (image < 0) {
+          image = tree_.GetDisplay(*node).duplicateMark && duplicateImage_ >= 0 ? duplicateImage_ : blankImage_;
+        }
+        info.item.iImage = info.item.iSelectedImage = image;
       }
       if ((info.item.mask & TVIF_CHILDREN) != 0) info.item.cChildren = node->Children().empty() ? 0 : 1;
       return 0;

@@ -117,6 +117,7 @@ class TETreeView final : public ITreeObserver {
   HWND hwnd_ = nullptr;
   HIMAGELIST images_ = nullptr;
   int blankImage_ = -1;
+  int duplicateImage_ = -1;
   bool editable_ = true;
   bool syncing_ = false;
   std::unordered_map<const TNode*, HTREEITEM> items_;

@@ -90,6 +90,9 @@ class PanelsTest : public ::testing::Test {
                                 },
                                 [] {}, writeAccess, u""};
     window = std::make_unique<TfrmMain>(services);
+    // Only Tick() runs the timer's work: a tick due while Pump() runs would
+    // rebuild and repaint the Inspector before a test looks at it.
+    KillTimer(window->hwnd(), 1);
     ShowWindow(window->hwnd(), SW_SHOW);
     Pump();
   }
@@ -182,10 +185,10 @@ TEST_F(PanelsTest, LegendTabAndTheCloseButton) {
   EXPECT_TRUE(IsWindowVisible(legend));
   EXPECT_FALSE(IsWindowVisible(InspectorGrid()));
   EXPECT_EQ(GetFocus(), window->userView().hwnd()) << "the focus goes back to the active tree";
-  ASSERT_EQ(GridRows(legend), 5);
+  ASSERT_EQ(GridRows(legend), 6);
   EXPECT_EQ(GridText(legend, 0, 0), L"A text string");
   EXPECT_EQ(GridText(legend, 2, 0), L"Special read-only variable");
-  for (int row = 0; row < 5; ++row) EXPECT_EQ(GridImage(legend, row, 0), row);
+  for (int row = 0; row < 6; ++row) EXPECT_EQ(GridImage(legend, row, 0), row);
 
   // No rebuild while the Legend is shown.
   Select(window->userView(), u"PATH");

@@ -1,0 +1,160 @@
+#include "aids/WhichView.h"
+
+#include <commctrl.h>
+
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+#include "model/ETree.h"
+#include "model/ProbeCache.h"
+#include "platform/WideText.h"
+#include "ui/Dpi.h"
+#include "ui/WindowText.h"
+
+namespace zelkora::ui {
+namespace {
+
+constexpr int kLabelId = 1;
+constexpr int kEditId = 2;
+constexpr int kListId = 3;
+constexpr int kMargin = 4;
+constexpr int kEditHeight = 21;
+constexpr int kLabelWidth = 110;
+constexpr int kEditWidth = 220;
+
+struct Column {
+  std::u16string caption;
+  int width;
+};
+
+void SetCell(HWND list, int row, int column, const std::u16string& text) {
+  std::wstring wide = platform::ToWide(text);
+  LVITEMW item{};
+  item.iSubItem = column;
+  item.pszText = wide.data();
+  SendMessageW(list, LVM_SETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+}
+
+}  // namespace
+
+WhichView::WhichView(const TETree& system, const TETree& user, TProbeCache& probes, ShowElement showElement)
+    : system_(system), user_(user), probes_(probes), showElement_(std::move(showElement)) {}
+
+void WhichView::Create(HWND parent, int id) { CreateChild(L"ZelkoraWhichView", parent, id, 0); }
+
+LRESULT WhichView::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_CREATE:
+      OnCreate();
+      return 0;
+    case WM_SIZE:
+      OnSize(LOWORD(lParam), HIWORD(lParam));
+      return 0;
+    case WM_COMMAND:
+      // The name changed: search at once, not at the next tick.
+      if (LOWORD(wParam) == kEditId && HIWORD(wParam) == EN_CHANGE) Refresh();
+      return 0;
+    case WM_NOTIFY:
+      return OnNotify(*reinterpret_cast<const NMHDR*>(lParam));
+    default:
+      return Window::HandleMessage(message, wParam, lParam);
+  }
+}
+
+void WhichView::OnCreate() {
+  const HINSTANCE instance = GetModuleHandleW(nullptr);
+  const auto font = reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT));
+  // TRANSLATORS: window: main
+  const HWND label =
+      CreateWindowExW(0, L"STATIC", Text(u"&Program name:").c_str(), WS_CHILD | WS_VISIBLE | SS_CENTERIMAGE, 0, 0, 0, 0,
+                      hwnd(), reinterpret_cast<HMENU>(static_cast<INT_PTR>(kLabelId)), instance, nullptr);
+  edit_ = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, 0, 0, 0,
+                          0, hwnd(), reinterpret_cast<HMENU>(static_cast<INT_PTR>(kEditId)), instance, nullptr);
+  list_ = CreateWindowExW(WS_EX_CLIENTEDGE, WC_LISTVIEWW, L"",
+                          WS_CHILD | WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS, 0, 0, 0,
+                          0, hwnd(), reinterpret_cast<HMENU>(static_cast<INT_PTR>(kListId)), instance, nullptr);
+  if (label == nullptr || edit_ == nullptr || list_ == nullptr)
+    throw std::runtime_error("Cannot create the Which page");
+  for (const HWND control : {label, edit_, list_}) SendMessageW(control, WM_SETFONT, font, FALSE);
+  SendMessageW(edit_, EM_SETCUEBANNER, TRUE, reinterpret_cast<LPARAM>(Text(u"python, git.exe, code.cmd").c_str()));
+  SendMessageW(list_, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER);
+  const UINT dpi = DpiOf(hwnd());
+  const Column columns[] = {{_(u"Result"), 160}, {_(u"File or directory"), 300},
+                            {_(u"Scope"), 70},   {_(u"Variable"), 70},
+                            {_(u"Element"), 60}, {_(u"Text of the element"), 260}};
+  int index = 0;
+  for (const Column& column : columns) {
+    std::wstring caption = platform::ToWide(column.caption);
+    LVCOLUMNW entry{};
+    entry.mask = LVCF_TEXT | LVCF_WIDTH;
+    entry.pszText = caption.data();
+    entry.cx = Scale(column.width, dpi);
+    SendMessageW(list_, LVM_INSERTCOLUMNW, static_cast<WPARAM>(index++), reinterpret_cast<LPARAM>(&entry));
+  }
+}
+
+void WhichView::OnSize(int width, int height) {
+  const UINT dpi = DpiOf(hwnd());
+  const int margin = Scale(kMargin, dpi);
+  const int editHeight = Scale(kEditHeight, dpi);
+  const int labelWidth = Scale(kLabelWidth, dpi);
+  MoveWindow(GetDlgItem(hwnd(), kLabelId), margin, margin, labelWidth, editHeight, TRUE);
+  MoveWindow(edit_, margin + labelWidth, margin, Scale(kEditWidth, dpi), editHeight, TRUE);
+  const int top = 2 * margin + editHeight;
+  MoveWindow(list_, margin, top, width > 2 * margin ? width - 2 * margin : 0,
+             height > top + margin ? height - top - margin : 0, TRUE);
+}
+
+LRESULT WhichView::OnNotify(const NMHDR& header) {
+  if (header.hwndFrom != list_ || header.code != NM_DBLCLK) return 0;
+  const auto& activate = reinterpret_cast<const NMITEMACTIVATE&>(header);
+  if (activate.iItem < 0 || static_cast<std::size_t>(activate.iItem) >= rows_.size()) return 0;
+  const WhichRow& row = rows_[static_cast<std::size_t>(activate.iItem)];
+  if (showElement_) showElement_(row.scope, row.index);
+  return 0;
+}
+
+WhichView::Inputs WhichView::CurrentInputs() const {
+  return {platform::ToUtf16(WindowText(edit_)), system_.ContentGeneration(), user_.ContentGeneration(),
+          probes_.Generation()};
+}
+
+void WhichView::Refresh() {
+  if (edit_ == nullptr) return;
+  Inputs inputs = CurrentInputs();
+  if (everSearched_ && inputs == searched_) return;
+  searched_ = std::move(inputs);
+  everSearched_ = true;
+  Search();
+  Fill();
+}
+
+void WhichView::Search() {
+  rows_ = FindProgram(searched_.name, EffectivePath(system_, user_), EffectivePathExtensions(system_, user_), probes_);
+}
+
+void WhichView::Fill() {
+  SendMessageW(list_, WM_SETREDRAW, FALSE, 0);
+  SendMessageW(list_, LVM_DELETEALLITEMS, 0, 0);
+  int index = 0;
+  for (const WhichRow& row : rows_) {
+    std::wstring result = platform::ToWide(WhichKindText(row.kind));
+    LVITEMW item{};
+    item.mask = LVIF_TEXT;
+    item.iItem = index;
+    item.pszText = result.data();
+    const auto inserted = static_cast<int>(SendMessageW(list_, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)));
+    if (inserted < 0) break;
+    SetCell(list_, inserted, 1, row.path);
+    SetCell(list_, inserted, 2, PathScopeText(row.scope));
+    SetCell(list_, inserted, 3, row.variable);
+    SetCell(list_, inserted, 4, platform::ToUtf16(std::to_wstring(row.index + 1)));
+    SetCell(list_, inserted, 5, row.elementText);
+    ++index;
+  }
+  SendMessageW(list_, WM_SETREDRAW, TRUE, 0);
+  InvalidateRect(list_, nullptr, TRUE);
+}
+
+}  // namespace zelkora::ui

@@ -1,0 +1,190 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "TreeFixture.h"
+#include "model/ProbeCache.h"
+#include "model/WhichProgram.h"
+
+namespace zelkora::testing {
+namespace {
+
+class WhichProgramTest : public TwoTrees {
+ protected:
+  WhichProgramTest() {
+    fileSystem.AddFile(u"C:\\sys\\zk.exe");
+    fileSystem.AddFile(u"C:\\sys\\zk.cmd");
+    fileSystem.AddFile(u"C:\\sys\\zk");  // no extension: never started
+    fileSystem.AddFile(u"C:\\sys\\zkx.exe");
+    fileSystem.AddFile(u"C:\\user\\zk.exe");
+    fileSystem.AddFile(u"C:\\user\\tool.py");
+    fileSystem.AddFile(u"C:\\user\\zk.exe.bat");
+    fileSystem.AddFile(u"C:\\semi;colon\\zk.com");
+    fileSystem.AddDirectory(u"C:\\empty");
+    fileSystem.AddDirectory(u"C:\\user\\zk.exe.com");  // a directory is no program
+  }
+
+  void SetPaths(std::u16string_view system, std::u16string_view userPath) {
+    sys.AddVariable(u"Path", system, TRegDataType::rdExpandString, false);
+    if (!userPath.empty()) user.AddVariable(u"PATH", userPath, TRegDataType::rdExpandString, false);
+  }
+
+  // "Runs S0 C:\sys\zk.exe": kind, scope and element, then the path.
+  std::vector<std::u16string> Rows(std::u16string_view name) {
+    TProbeCache probes(fileSystem);
+    const auto rows = FindProgram(name, EffectivePath(sys, user), EffectivePathExtensions(sys, user), probes);
+    std::vector<std::u16string> texts;
+    for (const WhichRow& row : rows) {
+      static constexpr const char16_t* kKinds[] = {u"Runs", u"Shadowed", u"Missing", u"Nothing", u"Broken", u"Again"};
+      std::u16string text = kKinds[static_cast<int>(row.kind)];
+      text += row.scope == PathScope::System ? u" S" : u" U";
+      text += static_cast<char16_t>(u'0' + row.index);
+      text += u' ' + row.path;
+      texts.push_back(text);
+    }
+    return texts;
+  }
+};
+
+struct SearchCase {
+  const char* what;
+  std::u16string_view systemPath;
+  std::u16string_view userPath;
+  std::u16string_view name;
+  std::vector<std::u16string> rows;
+};
+
+TEST_F(WhichProgramTest, SearchOrder) {
+  const std::vector<SearchCase> cases{
+      {"without extension: each PATHEXT extension in its order, directory by directory",
+       u"C:\\sys",
+       u"C:\\user",
+       u"zk",
+       {u"Runs S0 C:\\sys\\zk.exe", u"Shadowed S0 C:\\sys\\zk.cmd", u"Shadowed U0 C:\\user\\zk.exe"}},
+      {"with extension: as typed first, then with the extensions",
+       u"C:\\user",
+       u"",
+       u"ZK.EXE",
+       {u"Runs S0 C:\\user\\zk.exe", u"Shadowed S0 C:\\user\\zk.exe.bat"}},
+      {"an extension not in PATHEXT is found as typed only",
+       u"C:\\sys;C:\\user",
+       u"",
+       u"tool.py",
+       {u"Runs S1 C:\\user\\tool.py"}},
+      {"without its extension it is not found", u"C:\\user", u"", u"tool", {}},
+      {"a directory given twice is searched once",
+       u"C:\\sys;c:\\SYS\\",
+       u"C:\\sys",
+       u"zkx",
+       {u"Runs S0 C:\\sys\\zkx.exe", u"Again S1 c:\\SYS\\", u"Again U0 C:\\sys"}},
+      {"the system PATH comes first: a user element is shadowed by a system one",
+       u"C:\\user",
+       u"C:\\sys",
+       u"zk",
+       {u"Runs S0 C:\\user\\zk.exe", u"Shadowed U0 C:\\sys\\zk.exe", u"Shadowed U0 C:\\sys\\zk.cmd"}},
+      {"a reference that expands to an empty text is skipped with a note",
+       u"%NOTHING%;C:\\sys",
+       u"",
+       u"zk.cmd",
+       {u"Nothing S0 ", u"Runs S1 C:\\sys\\zk.cmd"}},
+      {"a quoted element is one directory, its quotes dropped",
+       u"\"C:\\semi;colon\";C:\\empty",
+       u"",
+       u"zk",
+       {u"Runs S0 C:\\semi;colon\\zk.com"}},
+      {"missing directories and empty elements are skipped with a note",
+       u"C:\\gone;;C:\\sys",
+       u"",
+       u"zk.cmd",
+       {u"Missing S0 C:\\gone", u"Nothing S1 ", u"Runs S2 C:\\sys\\zk.cmd"}},
+      {"an element holding several directories names each",
+       u"%BOTH%",
+       u"",
+       u"zk.exe",
+       {u"Runs S0 C:\\user\\zk.exe", u"Shadowed S0 C:\\user\\zk.exe.bat", u"Shadowed S0 C:\\sys\\zk.exe"}},
+      {"an element whose references loop is skipped with a note",
+       u"%LOOP%;C:\\sys",
+       u"",
+       u"zk.cmd",
+       {u"Broken S0 %LOOP%", u"Runs S1 C:\\sys\\zk.cmd"}},
+  };
+  sys.AddVariable(u"NOTHING", u"", TRegDataType::rdString, false);
+  sys.AddVariable(u"BOTH", u"C:\\user;C:\\sys", TRegDataType::rdString, false);
+  sys.AddVariable(u"LOOP", u"x%LOOP%", TRegDataType::rdExpandString, false);
+  sys.AddVariable(u"PATHEXT", u".COM;.EXE;.BAT;.CMD", TRegDataType::rdString, false);
+  for (const SearchCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (TNode* old = sys.FindVariable(u"Path"))
+      sys.SetVariableValue(*old, c.systemPath);
+    else
+      sys.AddVariable(u"Path", c.systemPath, TRegDataType::rdExpandString, false);
+    user.Clear();
+    if (!c.userPath.empty()) user.AddVariable(u"PATH", c.userPath, TRegDataType::rdExpandString, false);
+    EXPECT_EQ(Rows(c.name), c.rows);
+  }
+}
+
+TEST_F(WhichProgramTest, PathExtOfTheUserReplacesTheSystemsAndDefaultsWithoutEither) {
+  SetPaths(u"C:\\sys", u"");
+  EXPECT_EQ(Rows(u"zk"), (std::vector<std::u16string>{u"Runs S0 C:\\sys\\zk.exe", u"Shadowed S0 C:\\sys\\zk.cmd"}));
+  sys.AddVariable(u"PATHEXT", u".EXE", TRegDataType::rdString, false);
+  user.AddVariable(u"PATHEXT", u".CMD;;.BAT", TRegDataType::rdString, false);
+  EXPECT_EQ(Rows(u"zk"), std::vector<std::u16string>{u"Runs S0 C:\\sys\\zk.cmd"});
+}
+
+TEST_F(WhichProgramTest, NamesThatAreNoProgramNamesFindNothing) {
+  SetPaths(u"C:\\sys", u"");
+  for (std::u16string_view name : {u"", u"  ", u"z*", u"zk?exe", u"C:\\sys\\zk", u"..\\zk", u"\"zk\"", u"a|b"}) {
+    EXPECT_FALSE(IsProgramName(name));
+    EXPECT_TRUE(Rows(name).empty());
+  }
+  EXPECT_TRUE(IsProgramName(u"git.exe"));
+}
+
+TEST_F(WhichProgramTest, FailingProbesFindNothingAndDoNotThrow) {
+  SetPaths(u"C:\\sys", u"");
+  fileSystem.FailProbes(true);
+  EXPECT_EQ(Rows(u"zk"), std::vector<std::u16string>{u"Missing S0 C:\\sys"});
+}
+
+TEST_F(WhichProgramTest, ASearchAfterAnEditProbesOnlyDirectoriesNewToIt) {
+  SetPaths(u"C:\\sys;C:\\gone", u"C:\\user");
+  std::chrono::steady_clock::time_point now{};
+  TProbeCache probes(fileSystem, [&now] { return now; });
+  const auto find = [&] {
+    return FindProgram(u"zk", EffectivePath(sys, user), EffectivePathExtensions(sys, user), probes);
+  };
+  find();
+  fileSystem.ResetCounts();
+  sys.ActivateNode(&Elem(sys, u"Path", 1));
+  sys.UndoableMoveUp();
+  auto rows = find();
+  ASSERT_FALSE(rows.empty());
+  EXPECT_EQ(rows.front().kind, WhichKind::MissingDirectory);
+  EXPECT_EQ(fileSystem.Probes(), 0);
+  user.ActivateNode(&Var(user, u"PATH"));
+  user.UndoableAddElement(u"C:\\empty");
+  find();
+  EXPECT_EQ(fileSystem.Probes(), 2);  // whether it exists, and its search
+  // Answers age out as validation's do: a file added meanwhile is found.
+  fileSystem.AddFile(u"C:\\empty\\zk.bat");
+  now += TProbeCache::kLife;
+  probes.BeginTick();
+  rows = find();
+  EXPECT_TRUE(
+      std::any_of(rows.begin(), rows.end(), [](const WhichRow& row) { return row.path == u"C:\\empty\\zk.bat"; }));
+}
+
+TEST_F(WhichProgramTest, UserElementsExpandInTheUserScope) {
+  sys.AddVariable(u"WHERE", u"C:\\sys", TRegDataType::rdString, false);
+  user.AddVariable(u"WHERE", u"C:\\user", TRegDataType::rdString, false);
+  SetPaths(u"%WHERE%", u"%WHERE%");
+  EXPECT_EQ(Rows(u"zk.exe"), (std::vector<std::u16string>{u"Runs S0 C:\\sys\\zk.exe", u"Shadowed U0 C:\\user\\zk.exe",
+                                                          u"Shadowed U0 C:\\user\\zk.exe.bat"}));
+}
+
+}  // namespace
+}  // namespace zelkora::testing

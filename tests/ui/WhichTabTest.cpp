@@ -1,0 +1,186 @@
+// The Which tab of the main window over real files in the Wine prefix: it
+// names the program that would run and follows the trees before they are
+// saved.
+#include <windows.h>
+// commctrl.h needs windows.h first.
+#include <commctrl.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "doubles/MemoryRegistry.h"
+#include "doubles/ScriptedPrompts.h"
+#include "platform/FileSystemWin.h"
+#include "platform/WideText.h"
+#include "ui/MainWindow.h"
+#include "ui/TreeDragDrop.h"
+
+namespace zelkora::ui {
+namespace {
+
+constexpr std::u16string_view kUserKey = u"\\Environment";
+constexpr std::u16string_view kSystemKey = u"\\SYSTEM\\CurrentControlSet\\Control\\Session Manager\\Environment";
+
+// Two folders under C:\, each holding zk.exe; removed again at the end.
+class ProgramFolders {
+ public:
+  ProgramFolders() {
+    root_ = L"C:\\zelkora-which-" + std::to_wstring(GetCurrentProcessId());
+    CreateDirectoryW(root_.c_str(), nullptr);
+    for (const wchar_t* name : {L"\\sys", L"\\user"}) {
+      const std::wstring folder = root_ + name;
+      CreateDirectoryW(folder.c_str(), nullptr);
+      const HANDLE file = CreateFileW((folder + L"\\zk.exe").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+      if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+    }
+  }
+  ~ProgramFolders() {
+    for (const wchar_t* name : {L"\\sys", L"\\user"}) {
+      DeleteFileW((root_ + name + L"\\zk.exe").c_str());
+      RemoveDirectoryW((root_ + name).c_str());
+    }
+    RemoveDirectoryW(root_.c_str());
+  }
+  ProgramFolders(const ProgramFolders&) = delete;
+  ProgramFolders& operator=(const ProgramFolders&) = delete;
+
+  std::u16string System() const { return platform::ToUtf16(root_ + L"\\sys"); }
+  std::u16string User() const { return platform::ToUtf16(root_ + L"\\user"); }
+
+ private:
+  std::wstring root_;
+};
+
+class WhichTabTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    registry.SetText(RegRoot::LocalMachine, kSystemKey, u"Path", folders.System() + u";C:\\missing",
+                     RegType::ExpandString);
+    registry.SetText(RegRoot::LocalMachine, kSystemKey, u"PATHEXT", u".COM;.EXE;.BAT;.CMD");
+    registry.SetText(RegRoot::CurrentUser, kUserKey, u"PATH", folders.User(), RegType::ExpandString);
+    MainWindowServices services{registry, fileSystem, prompts, [](std::u16string_view) { return std::u16string(); },
+                                [] {},    true,       u""};
+    window = std::make_unique<TfrmMain>(services);
+    ShowWindow(window->hwnd(), SW_SHOW);
+    Pump();
+  }
+  void TearDown() override { window.reset(); }
+
+  static void Pump() {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&message);
+      DispatchMessageW(&message);
+    }
+  }
+  // As a click on the tab would.
+  void PickWhichTab() {
+    InformationPanel& panel = window->information();
+    SendMessageW(panel.Tabs(), TCM_SETCURSEL, 2, 0);
+    NMHDR header{panel.Tabs(), 1, static_cast<UINT>(TCN_SELCHANGE)};
+    SendMessageW(panel.hwnd(), WM_NOTIFY, 1, reinterpret_cast<LPARAM>(&header));
+    Pump();
+  }
+  // What OLE does when the focused node of `from` is dropped on the upper
+  // part of `target`'s row in `to`.
+  DWORD DragOnto(TETreeView& from, TETreeView& to, const TNode& target) {
+    const std::optional<RECT> row = to.RowRect(target);
+    EXPECT_TRUE(row);
+    std::unique_ptr<TreeDataObject> data = from.MakeDragData();
+    IDropTarget* drop = to.DropTarget();
+    if (!row || !data || drop == nullptr) return DROPEFFECT_NONE;
+    POINT point{row->left + 40, row->top + 1};
+    ClientToScreen(to.hwnd(), &point);
+    DWORD effect = DROPEFFECT_MOVE;
+    drop->DragEnter(data.get(), MK_LBUTTON, {point.x, point.y}, &effect);
+    effect = DROPEFFECT_MOVE;
+    drop->Drop(data.get(), 0, {point.x, point.y}, &effect);
+    Pump();
+    return effect;
+  }
+  // One tick of the window's validation timer.
+  void Tick() {
+    SendMessageW(window->hwnd(), WM_TIMER, 1, 0);
+    Pump();
+  }
+
+  std::u16string Cell(int row, int column) const {
+    wchar_t buffer[512] = {};
+    LVITEMW item{};
+    item.iSubItem = column;
+    item.pszText = buffer;
+    item.cchTextMax = 512;
+    SendMessageW(window->whichView().list(), LVM_GETITEMTEXTW, static_cast<WPARAM>(row),
+                 reinterpret_cast<LPARAM>(&item));
+    return platform::ToUtf16(buffer);
+  }
+  int RowCount() const { return static_cast<int>(SendMessageW(window->whichView().list(), LVM_GETITEMCOUNT, 0, 0)); }
+  // "Runs|C:\...\zk.exe|System|1": result, file, scope and element number.
+  std::u16string Row(int row) const {
+    return Cell(row, 0) + u"|" + Cell(row, 1) + u"|" + Cell(row, 2) + u"|" + Cell(row, 4);
+  }
+
+  ProgramFolders folders;
+  MemoryRegistry registry;
+  platform::WinFileSystem fileSystem;
+  testing::ScriptedPrompts prompts;
+  std::unique_ptr<TfrmMain> window;
+};
+
+TEST_F(WhichTabTest, NamesTheWinnerAndFollowsAnUnsavedMove) {
+  PickWhichTab();
+  SetWindowTextW(window->whichView().edit(), L"zk");
+  Pump();
+  ASSERT_EQ(RowCount(), 3);
+  EXPECT_EQ(Row(0), u"Runs|" + folders.System() + u"\\zk.exe|System|1");
+  EXPECT_EQ(Row(1), u"Skipped: directory not found|C:\\missing|System|2");
+  EXPECT_EQ(Row(2), u"Shadowed|" + folders.User() + u"\\zk.exe|User|1");
+
+  // The user's element is dragged into the system PATH, ahead of the system's.
+  TETree& system = window->editor().SystemTree();
+  const TNode& first = *system.FindVariable(u"PATH")->Children()[0];
+  system.ActivateNode(const_cast<TNode*>(&first));
+  TETree& user = window->editor().UserTree();
+  user.ActivateNode(user.FindVariable(u"PATH")->Children()[0].get());
+  Pump();
+  EXPECT_EQ(DragOnto(window->userView(), window->systemView(), first), DWORD{DROPEFFECT_MOVE});
+  Tick();
+  ASSERT_GE(RowCount(), 3);
+  EXPECT_EQ(Row(0), u"Runs|" + folders.User() + u"\\zk.exe|System|1");
+  EXPECT_EQ(Row(1), u"Shadowed|" + folders.System() + u"\\zk.exe|System|2");
+  EXPECT_EQ(Row(2), u"Skipped: directory not found|C:\\missing|System|3");
+  EXPECT_EQ(registry.GetText(RegRoot::LocalMachine, kSystemKey, u"Path"), folders.System() + u";C:\\missing");
+
+  // A double-click on a row shows its element in its tree.
+  const HWND list = window->whichView().list();
+  RECT item{};
+  item.left = LVIR_LABEL;
+  ASSERT_TRUE(SendMessageW(list, LVM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&item)));
+  const LPARAM point = MAKELPARAM(item.left + 4, (item.top + item.bottom) / 2);
+  SendMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, point);
+  SendMessageW(list, WM_LBUTTONUP, 0, point);
+  SendMessageW(list, WM_LBUTTONDBLCLK, MK_LBUTTON, point);
+  SendMessageW(list, WM_LBUTTONUP, 0, point);
+  Pump();
+  EXPECT_EQ(system.GetFocusedNode(), system.FindVariable(u"PATH")->Children()[1].get());
+  EXPECT_EQ(GetFocus(), window->systemView().hwnd());
+}
+
+TEST_F(WhichTabTest, NoNameNoRowsAndTheOtherTabsHideThePage) {
+  PickWhichTab();
+  EXPECT_TRUE(IsWindowVisible(window->whichView().hwnd()));
+  EXPECT_EQ(GetFocus(), window->whichView().edit());
+  EXPECT_EQ(RowCount(), 0);
+  SetWindowTextW(window->whichView().edit(), L"C:\\zk");
+  Pump();
+  EXPECT_EQ(RowCount(), 0);
+  window->information().SelectTab(InformationTab::Inspector);
+  EXPECT_FALSE(IsWindowVisible(window->whichView().hwnd()));
+}
+
+}  // namespace
+}  // namespace zelkora::ui

@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -23,10 +24,8 @@ constexpr int kEditHeight = 21;
 constexpr int kLabelWidth = 110;
 constexpr int kEditWidth = 220;
 
-struct Column {
-  std::u16string caption;
-  int width;
-};
+// Result, file, scope, variable, element number, text of the element.
+constexpr int kColumnWidths[] = {160, 300, 70, 70, 60, 260};
 
 void SetCell(HWND list, int row, int column, const std::u16string& text) {
   std::wstring wide = platform::ToWide(text);
@@ -65,10 +64,9 @@ LRESULT WhichView::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 void WhichView::OnCreate() {
   const HINSTANCE instance = GetModuleHandleW(nullptr);
   const auto font = reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT));
-  // TRANSLATORS: window: main
   const HWND label =
-      CreateWindowExW(0, L"STATIC", Text(u"&Program name:").c_str(), WS_CHILD | WS_VISIBLE | SS_CENTERIMAGE, 0, 0, 0, 0,
-                      hwnd(), reinterpret_cast<HMENU>(static_cast<INT_PTR>(kLabelId)), instance, nullptr);
+      CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_CENTERIMAGE, 0, 0, 0, 0, hwnd(),
+                      reinterpret_cast<HMENU>(static_cast<INT_PTR>(kLabelId)), instance, nullptr);
   edit_ = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, 0, 0, 0,
                           0, hwnd(), reinterpret_cast<HMENU>(static_cast<INT_PTR>(kEditId)), instance, nullptr);
   list_ = CreateWindowExW(WS_EX_CLIENTEDGE, WC_LISTVIEWW, L"",
@@ -77,21 +75,35 @@ void WhichView::OnCreate() {
   if (label == nullptr || edit_ == nullptr || list_ == nullptr)
     throw std::runtime_error("Cannot create the Which page");
   for (const HWND control : {label, edit_, list_}) SendMessageW(control, WM_SETFONT, font, FALSE);
-  SendMessageW(edit_, EM_SETCUEBANNER, TRUE, reinterpret_cast<LPARAM>(Text(u"python, git.exe, code.cmd").c_str()));
   SendMessageW(list_, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER);
   const UINT dpi = DpiOf(hwnd());
-  const Column columns[] = {{_(u"Result"), 160}, {_(u"File or directory"), 300},
-                            {_(u"Scope"), 70},   {_(u"Variable"), 70},
-                            {_(u"Element"), 60}, {_(u"Text of the element"), 260}};
   int index = 0;
-  for (const Column& column : columns) {
-    std::wstring caption = platform::ToWide(column.caption);
+  for (const int width : kColumnWidths) {
     LVCOLUMNW entry{};
-    entry.mask = LVCF_TEXT | LVCF_WIDTH;
-    entry.pszText = caption.data();
-    entry.cx = Scale(column.width, dpi);
+    entry.mask = LVCF_WIDTH;
+    entry.cx = Scale(width, dpi);
     SendMessageW(list_, LVM_INSERTCOLUMNW, static_cast<WPARAM>(index++), reinterpret_cast<LPARAM>(&entry));
   }
+  Retranslate();
+}
+
+void WhichView::Retranslate() {
+  if (edit_ == nullptr) return;
+  // TRANSLATORS: window: main
+  SetWindowTextW(GetDlgItem(hwnd(), kLabelId), Text(u"&Program name:").c_str());
+  SendMessageW(edit_, EM_SETCUEBANNER, TRUE, reinterpret_cast<LPARAM>(Text(u"python, git.exe, code.cmd").c_str()));
+  const std::u16string captions[] = {_(u"Result"),   _(u"File or directory"), _(u"Scope"),
+                                     _(u"Variable"), _(u"Element"),           _(u"Text of the element")};
+  int index = 0;
+  for (const std::u16string& caption : captions) {
+    std::wstring text = platform::ToWide(caption);
+    LVCOLUMNW entry{};
+    entry.mask = LVCF_TEXT;
+    entry.pszText = text.data();
+    SendMessageW(list_, LVM_SETCOLUMNW, static_cast<WPARAM>(index++), reinterpret_cast<LPARAM>(&entry));
+  }
+  // The rows' own texts follow the language too.
+  Fill();
 }
 
 void WhichView::OnSize(int width, int height) {
@@ -155,6 +167,13 @@ void WhichView::Fill() {
   }
   SendMessageW(list_, WM_SETREDRAW, TRUE, 0);
   InvalidateRect(list_, nullptr, TRUE);
+}
+
+std::wstring WhichView::LabelText() const {
+  const HWND label = GetDlgItem(hwnd(), kLabelId);
+  std::wstring text(static_cast<std::size_t>(std::max(GetWindowTextLengthW(label), 0)) + 1, L'\0');
+  text.resize(static_cast<std::size_t>(GetWindowTextW(label, text.data(), static_cast<int>(text.size()))));
+  return text;
 }
 
 }  // namespace zelkora::ui

@@ -35,6 +35,10 @@ class WhichView final : public Window {
   void Refresh();
 
   HWND edit() const { return edit_; }
+  // Sets the texts anew in the language now chosen.
+  void Retranslate();
+  // The name box's label as shown, with its mnemonic.
+  std::wstring LabelText() const;
   HWND list() const { return list_; }
   const std::vector<WhichRow>& Rows() const { return rows_; }
 

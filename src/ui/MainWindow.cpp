@@ -112,6 +112,20 @@ std::wstring SystemPanelCaption(bool writable) {
   return writable ? Text(u"System Variables") : Text(u"System variables (read-only)");
 }
 
+// The letter after the single "&" of a caption; 0 when it has none.
+wchar_t MnemonicOf(std::wstring_view caption) {
+  for (std::size_t i = 0; i + 1 < caption.size(); ++i) {
+    if (caption[i] != L'&') continue;
+    if (caption[i + 1] != L'&') return caption[i + 1];
+    ++i;
+  }
+  return 0;
+}
+
+bool SameLetter(wchar_t a, wchar_t b) {
+  return CompareStringEx(LOCALE_NAME_USER_DEFAULT, NORM_IGNORECASE, &a, 1, &b, 1, nullptr, nullptr, 0) == CSTR_EQUAL;
+}
+
 std::vector<std::wstring> InterfaceLabels() {
   // TRANSLATORS: window: main
   std::wstring language = Text(u" &Language: ");
@@ -289,6 +303,13 @@ LRESULT TfrmMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return Window::HandleMessage(message, wParam, lParam);
     case WM_WINDOWPOSCHANGING:
       if ((reinterpret_cast<const WINDOWPOS*>(lParam)->flags & SWP_NOSIZE) == 0) HideCompletionPopups();
+      return Window::HandleMessage(message, wParam, lParam);
+    case WM_MENUCHAR:
+      // Alt and a letter that no menu title has: the labels and tabs of the
+      // window take it, as they would in a dialog.
+      if (reinterpret_cast<HMENU>(lParam) == GetMenu(hwnd()) && OnMnemonic(static_cast<wchar_t>(LOWORD(wParam)))) {
+        return MAKELRESULT(0, MNC_CLOSE);
+      }
       return Window::HandleMessage(message, wParam, lParam);
     case WM_GETMINMAXINFO: {
       auto* limits = reinterpret_cast<MINMAXINFO*>(lParam);
@@ -610,6 +631,7 @@ void TfrmMain::RetranslateWindow() {
   }
   systemPanel_.SetButtonHint(MenuIdOf(CommandId::FileRestartAsAdmin), Text(u"Restart as administrator"));
   information_.Retranslate();
+  if (which_) which_->Retranslate();
   FillUserSelector();
   ApplyLayoutDirection();
   OnSize();
@@ -731,6 +753,34 @@ void TfrmMain::OnTimer() {
                   information_.SelectedTab() == InformationTab::Inspector, services_.fileSystem);
   // The page follows the trees as they are edited, and the file system.
   if (which_ && information_.SelectedTab() == InformationTab::Which) which_->Refresh();
+}
+
+bool TfrmMain::OnMnemonic(wchar_t key) {
+  const auto matches = [key](std::wstring_view caption) {
+    const wchar_t letter = MnemonicOf(caption);
+    return letter != 0 && SameLetter(letter, key);
+  };
+  const std::vector<std::wstring> labels = InterfaceLabels();
+  const int lists[] = {kLanguageListId, kSkinListId};
+  for (std::size_t i = 0; i < labels.size() && i < std::size(lists); ++i) {
+    const HWND list = toolbar_.InterfaceList(lists[i]);
+    if (matches(labels[i]) && list != nullptr && IsWindowVisible(list)) {
+      SetFocus(list);
+      return true;
+    }
+  }
+  if (!IsWindowVisible(informationPanel_.hwnd())) return false;
+  for (const InformationTabInfo& info : kInformationTabs) {
+    if (!matches(platform::ToWide(_(info.caption)))) continue;
+    information_.SelectTab(info.tab);
+    OnInformationTabChanged();
+    return true;
+  }
+  if (which_ && information_.SelectedTab() == InformationTab::Which && matches(which_->LabelText())) {
+    SetFocus(which_->edit());
+    return true;
+  }
+  return false;
 }
 
 void TfrmMain::OnInformationTabChanged() {

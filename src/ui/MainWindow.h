@@ -123,6 +123,8 @@ class TfrmMain : public Window {
   void OnDestroy();
   void OnTimer();
   void OnInformationTabChanged();
+  // True when a label or tab of the window has `key` as its mnemonic.
+  bool OnMnemonic(wchar_t key);
   void ExecuteCopy();
   void ExecutePaste();
   void ExecuteFind();

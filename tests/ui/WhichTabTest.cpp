@@ -182,5 +182,27 @@ TEST_F(WhichTabTest, NoNameNoRowsAndTheOtherTabsHideThePage) {
   EXPECT_FALSE(IsWindowVisible(window->whichView().hwnd()));
 }
 
+// Alt and a letter that no menu title takes: the menu hands it to the
+// window, whose labels and tabs answer as a dialog's would.
+TEST_F(WhichTabTest, AltAndATabsOrLabelsLetterGoesThere) {
+  const auto altKey = [this](wchar_t letter) {
+    const LRESULT result = SendMessageW(window->hwnd(), WM_MENUCHAR, MAKEWPARAM(letter, 0),
+                                        reinterpret_cast<LPARAM>(GetMenu(window->hwnd())));
+    Pump();
+    return HIWORD(result);
+  };
+  EXPECT_EQ(altKey(L'w'), MNC_CLOSE);
+  EXPECT_EQ(window->information().SelectedTab(), InformationTab::Which);
+  EXPECT_EQ(GetFocus(), window->whichView().edit());
+  EXPECT_EQ(altKey(L'D'), MNC_CLOSE);
+  EXPECT_EQ(window->information().SelectedTab(), InformationTab::Legend);
+  EXPECT_EQ(altKey(L'L'), MNC_CLOSE);
+  wchar_t className[32] = {};
+  GetClassNameW(GetFocus(), className, 32);
+  EXPECT_STREQ(className, L"ComboBox");
+  EXPECT_NE(altKey(L'q'), MNC_CLOSE) << "no label or tab has q";
+  EXPECT_EQ(window->information().SelectedTab(), InformationTab::Legend);
+}
+
 }  // namespace
 }  // namespace zelkora::ui

@@ -7,7 +7,7 @@ ZELKORA_PACKAGES=(
   cmake ninja-build g++ clang libclang-rt-14-dev
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
   wine wine64 fonts-wine xvfb xdotool x11-utils imagemagick
-  gettext icoutils famfamfam-silk fonts-wqy-microhei
+  gettext icoutils famfamfam-silk fonts-wqy-microhei fonts-kacst-one
   googletest libbenchmark-dev
 )
 
@@ -38,12 +38,22 @@ setup_wine_env() {
     wineboot -i >/dev/null 2>&1 || true
     # Without a window manager Wine draws the title bars itself, as Windows would.
     wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 || true
-    # Windows links its interface font to a CJK font; here a Debian font
-    # stands in for it.
-    wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' /v Tahoma \
-      /t REG_MULTI_SZ /d 'wqy-microhei.ttc,WenQuanYi Micro Hei' /f >/dev/null 2>&1 || true
     wineserver -w
   fi
+  link_interface_fonts
+}
+
+# Windows links its interface font to CJK and Arabic fonts; here Debian fonts
+# stand in for them. This Wine has no Tahoma of its own, so "Tahoma" is the
+# first font of its link, which draws the Latin letters too; only that font's
+# own link is followed further, so the Arabic font hangs off the CJK one.
+# Prefixes made before the Arabic link get it on their next use.
+link_interface_fonts() {
+  grep -q '^"WenQuanYi Micro Hei"=str(7):"KacstOne' "$WINEPREFIX/system.reg" 2>/dev/null && return
+  local links='HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink'
+  wine reg add "$links" /v Tahoma /t REG_MULTI_SZ /d 'wqy-microhei.ttc,WenQuanYi Micro Hei' /f >/dev/null 2>&1 || true
+  wine reg add "$links" /v 'WenQuanYi Micro Hei' /t REG_MULTI_SZ /d 'KacstOne.ttf,KacstOne' /f >/dev/null 2>&1 || true
+  wineserver -w
 }
 
 # Starts Xvfb on a free display when there is none. Sets ZELKORA_XVFB_PID.

@@ -28,7 +28,7 @@ void Panel::Create(HWND parent, int id, HIMAGELIST images, int captionImage, std
   UpdateDpi();
 
   toolbar_ = CreateWindowExW(0, TOOLBARCLASSNAMEW, L"",
-                             WS_CHILD | WS_VISIBLE | TBSTYLE_FLAT | TBSTYLE_TOOLTIPS |
+                             WS_CHILD | WS_VISIBLE | TBSTYLE_FLAT | TBSTYLE_TOOLTIPS | TBSTYLE_CUSTOMERASE |
                                  CCS_NORESIZE | CCS_NODIVIDER | CCS_NOPARENTALIGN,
                              0, 0, 0, 0, hwnd(), nullptr, GetModuleHandleW(nullptr), nullptr);
   if (toolbar_ == nullptr) return;
@@ -133,6 +133,17 @@ LRESULT Panel::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT Panel::OnNotify(const NMHDR& header) {
+  // The flat toolbar would borrow the panel's background through the parent's
+  // coordinates, which a mirrored (right-to-left) panel puts elsewhere, leaving
+  // the buttons on black; it gets the title bar's colour here instead.
+  if (header.hwndFrom == toolbar_ && header.code == NM_CUSTOMDRAW) {
+    const auto& draw = reinterpret_cast<const NMCUSTOMDRAW&>(header);
+    if (draw.dwDrawStage != CDDS_PREERASE) return CDRF_DODEFAULT;
+    RECT background{};
+    GetClientRect(toolbar_, &background);
+    FillRect(draw.hdc, &background, SkinBrush(SkinPart::CaptionBack));
+    return CDRF_SKIPDEFAULT;
+  }
   if (header.code == TTN_GETDISPINFOW) {
     auto& info = const_cast<NMTTDISPINFOW&>(reinterpret_cast<const NMTTDISPINFOW&>(header));
     for (const TitleButton& button : buttons_) {

@@ -29,6 +29,7 @@
 #include "platform/SingleInstance.h"
 #include "platform/WideText.h"
 #include "settings/IniFileWin.h"
+#include "ui/SkinColours.h"
 #include "ui/Skins.h"
 
 namespace zelkora::ui {
@@ -532,6 +533,26 @@ TEST_F(LanguageTest, ArabicLaysTheWindowOutRightToLeft) {
   PickRow(window->hwnd(), window->languageList(), RowOf(window->languageList(), L"English"));
   EXPECT_FALSE(mirrored());
   EXPECT_EQ(FirstMenuTitle(window->hwnd()), L"&File");
+}
+
+// The title bar's buttons are drawn over the title bar's colour, in a window
+// opened mirrored as well.
+TEST_F(LanguageTest, PanelButtonsSitOnTheTitleBarColourInBothDirections) {
+  for (const char16_t* language : {u"English", u"Arabic"}) {
+    SCOPED_TRACE(std::string(language, language + std::char_traits<char16_t>::length(language)));
+    registry.SetText(RegRoot::CurrentUser, kOptionsKey, u"language", language);
+    Open();
+    UpdateWindow(window->hwnd());
+    const HWND buttons = window->systemPanel().buttons();
+    ASSERT_NE(buttons, nullptr);
+    HDC dc = GetDC(buttons);
+    ASSERT_NE(dc, nullptr);
+    const COLORREF corner = GetPixel(dc, 1, 1);  // beside the first button's picture
+    ReleaseDC(buttons, dc);
+    EXPECT_EQ(corner, SkinColour(SkinPart::CaptionBack));
+    window.reset();
+    SelectLanguage(u"en", platform::ResourceCatalogues{});
+  }
 }
 
 TEST_F(MainWindowTest, AFailedSaveOfTheOptionsIsReportedAndTheWindowCloses) {

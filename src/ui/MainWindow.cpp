@@ -660,6 +660,13 @@ void TfrmMain::ApplyLayoutDirection() {
     const LONG_PTR style = GetWindowLongPtrW(window, GWL_EXSTYLE);
     const LONG_PTR wanted = rightToLeft != 0 ? (style | WS_EX_LAYOUTRTL) : (style & ~LONG_PTR{WS_EX_LAYOUTRTL});
     if (wanted != style) SetWindowLongPtrW(window, GWL_EXSTYLE, wanted);
+    // A list's off-screen buffer is not mirrored with it: its texts would
+    // come out backwards, so a mirrored list paints directly.
+    wchar_t className[32] = {};
+    if (GetClassNameW(window, className, 32) > 0 && lstrcmpW(className, WC_LISTVIEWW) == 0) {
+      SendMessageW(window, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_DOUBLEBUFFER,
+                   rightToLeft != 0 ? 0 : LVS_EX_DOUBLEBUFFER);
+    }
     return TRUE;
   };
   mirror(hwnd(), rightToLeft);

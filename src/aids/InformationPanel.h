@@ -9,7 +9,7 @@
 #include <functional>
 #include <vector>
 
-#include "aids/Inspector.h"
+#include "aids/InformationRows.h"
 #include "aids/Legend.h"
 #include "ui/Window.h"
 

@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-#include "aids/Inspector.h"
+#include "aids/InformationRows.h"
 #include "i18n/Translate.h"
 
 namespace zelkora {

@@ -83,19 +83,9 @@ bool TfrmAbout::OnMessage(UINT message, WPARAM, LPARAM lParam, INT_PTR& result) 
     case WM_ERASEBKGND:
       result = TRUE;
       return true;
-    case WM_PAINT: {
-      const PaintScope paint(hwnd());
-      RECT client{};
-      GetClientRect(hwnd(), &client);
-      const UniqueMemoryDc canvas(CreateCompatibleDC(paint.dc()));
-      const UniqueBitmap bitmap(CreateCompatibleBitmap(paint.dc(), client.right, client.bottom));
-      if (canvas && bitmap) {
-        const SelectScope select(canvas.get(), bitmap.get());
-        Paint(canvas.get(), client);
-        BitBlt(paint.dc(), 0, 0, client.right, client.bottom, canvas.get(), 0, 0, SRCCOPY);
-      }
+    case WM_PAINT:
+      PaintOffScreen(hwnd(), [this](HDC dc, const RECT& client) { Paint(dc, client); });
       return true;
-    }
     case WM_SETCURSOR: {
       POINT at{};
       const RECT link = LinkRect();

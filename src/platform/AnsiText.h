@@ -1,5 +1,6 @@
 #pragma once
-// Text in the system's ANSI code page, only where it is exact.
+// Text in the system's ANSI code page, only where it is exact, and in
+// UTF-8 for error messages.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,5 +13,7 @@ std::optional<std::string> ToAnsiExactly(std::u16string_view text);
 // Bytes in the ANSI code page as UTF-16, NULs included; a byte without a
 // character of its own takes the system's substitute.
 std::u16string FromAnsi(std::string_view bytes);
+// UTF-8 for the texts of exceptions; "?" when the text cannot be converted.
+std::string ToUtf8(std::wstring_view text);
 
 }  // namespace zelkora::platform

@@ -5,24 +5,15 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/AnsiText.h"
 #include "platform/UniqueHandle.h"
 #include "platform/WideText.h"
 
 namespace zelkora::platform {
 namespace {
 
-std::string Utf8(std::wstring_view text) {
-  if (text.empty()) return {};
-  const int length = static_cast<int>(text.size());
-  const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), length, nullptr, 0, nullptr, nullptr);
-  if (size <= 0) return "?";
-  std::string result(static_cast<std::size_t>(size), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.data(), length, result.data(), size, nullptr, nullptr);
-  return result;
-}
-
 [[noreturn]] void Fail(std::wstring_view path, DWORD error) {
-  throw std::runtime_error("Can not read the file '" + Utf8(path) + "': error " + std::to_string(error));
+  throw std::runtime_error("Can not read the file '" + ToUtf8(path) + "': error " + std::to_string(error));
 }
 
 }  // namespace
@@ -36,7 +27,7 @@ std::vector<std::uint8_t> ReadWholeFile(std::u16string_view path) {
   if (!GetFileSizeEx(file.Get(), &size)) Fail(wide, GetLastError());
   // A script of the environment keys is small; a huge file is not one.
   constexpr LONGLONG kLargest = 64LL << 20;
-  if (size.QuadPart > kLargest) throw std::runtime_error("The file '" + Utf8(wide) + "' is too large for a registry script");
+  if (size.QuadPart > kLargest) throw std::runtime_error("The file '" + ToUtf8(wide) + "' is too large for a registry script");
   std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size.QuadPart));
   std::size_t done = 0;
   while (done < bytes.size()) {

@@ -5,6 +5,7 @@
 
 #include <stdexcept>
 
+#include "platform/AnsiText.h"
 #include "platform/FileRead.h"
 #include "platform/FileReplace.h"
 #include "platform/ProgramFile.h"
@@ -14,16 +15,6 @@
 namespace zelkora::platform {
 namespace {
 
-std::string Utf8(std::wstring_view text) {
-  if (text.empty()) return {};
-  const int length = static_cast<int>(text.size());
-  const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), length, nullptr, 0, nullptr, nullptr);
-  if (size <= 0) return "?";
-  std::string result(static_cast<std::size_t>(size), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.data(), length, result.data(), size, nullptr, nullptr);
-  return result;
-}
-
 [[noreturn]] void Fail(std::string_view what, std::wstring_view path, DWORD error) {
   wchar_t* message = nullptr;
   const DWORD length = FormatMessageW(
@@ -32,7 +23,7 @@ std::string Utf8(std::wstring_view text) {
   std::wstring reason = length != 0 ? std::wstring(message, length) : L"error " + std::to_wstring(error);
   if (message != nullptr) LocalFree(message);
   while (!reason.empty() && (reason.back() == L'\n' || reason.back() == L'\r' || reason.back() == L' ')) reason.pop_back();
-  throw std::runtime_error(std::string(what) + " '" + Utf8(path) + "': " + Utf8(reason));
+  throw std::runtime_error(std::string(what) + " '" + ToUtf8(path) + "': " + ToUtf8(reason));
 }
 
 bool IsFolder(const std::wstring& path) {

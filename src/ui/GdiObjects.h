@@ -51,6 +51,22 @@ class PaintScope {
   PAINTSTRUCT paint_{};
 };
 
+// One WM_PAINT drawn off screen first and copied whole, so that nothing
+// painted in layers flickers through: `draw` paints the client area into
+// the DC it is given.
+template <typename Draw>
+void PaintOffScreen(HWND window, Draw&& draw) {
+  const PaintScope paint(window);
+  RECT client{};
+  GetClientRect(window, &client);
+  const UniqueMemoryDc canvas(CreateCompatibleDC(paint.dc()));
+  const UniqueBitmap bitmap(CreateCompatibleBitmap(paint.dc(), client.right, client.bottom));
+  if (!canvas || !bitmap) return;
+  const SelectScope select(canvas.get(), bitmap.get());
+  draw(canvas.get(), client);
+  BitBlt(paint.dc(), 0, 0, client.right, client.bottom, canvas.get(), 0, 0, SRCCOPY);
+}
+
 struct IconDeleter {
   void operator()(HICON icon) const { DestroyIcon(icon); }
 };

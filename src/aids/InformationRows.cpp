@@ -1,9 +1,9 @@
-#include "aids/Inspector.h"
+#include "aids/InformationRows.h"
 
+#include "i18n/Translate.h"
 #include "model/ETree.h"
 #include "model/FileSystem.h"
 #include "model/PathRules.h"
-#include "i18n/Translate.h"
 
 namespace zelkora {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "aids/Inspector.h"
+#include "aids/InformationRows.h"
 #include "core/TreeFixture.h"
 
 namespace zelkora::testing {

@@ -11,6 +11,11 @@ fail() {
   exit 1
 }
 
+# A command that fails ends the script; the program must not outlive it and
+# take the keys meant for the next script's window.
+set -o errtrace
+trap '[[ -n "${E2E_PID:-}" ]] && kill "$E2E_PID" 2>/dev/null' ERR
+
 start_program() {
   wine "$@" &
   E2E_PID=$!

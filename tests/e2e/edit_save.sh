@@ -45,12 +45,12 @@ xdotool key ctrl+Up
 sleep 0.3
 xdotool key ctrl+q
 question=$(wait_for_window '^Warning$')
-xdotool key --window "$question" Escape
+xdotool windowfocus --sync "$question" key Escape
 sleep 1
 xdotool search --name '^Zelkora' >/dev/null || fail "Cancel closed the window"
 xdotool windowfocus --sync "$window" key ctrl+q
 question=$(wait_for_window '^Warning$')
-xdotool key --window "$question" n
+xdotool windowfocus --sync "$question" key n
 expect_exit_code 0
 [[ $(stored "$key" ZelkoraE2E_List) == 'REG_EXPAND_SZ C:\b;C:\a;C:\c' ]] || fail "No saved the change: $(stored "$key" ZelkoraE2E_List)"
 echo "edit and save: ok"

@@ -7,7 +7,7 @@ ZELKORA_PACKAGES=(
   cmake ninja-build g++ clang libclang-rt-14-dev
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
   wine wine64 fonts-wine xvfb xdotool x11-utils imagemagick
-  gettext icoutils famfamfam-silk fonts-wqy-microhei fonts-kacst-one
+  gettext icoutils famfamfam-silk fonts-wqy-microhei fonts-kacst-one xclip
   googletest libbenchmark-dev
 )
 

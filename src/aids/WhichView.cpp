@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <exception>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -11,6 +12,7 @@
 #include "model/ProbeCache.h"
 #include "platform/WideText.h"
 #include "ui/Dpi.h"
+#include "ui/UnexpectedError.h"
 #include "ui/WindowText.h"
 
 namespace zelkora::ui {
@@ -74,6 +76,7 @@ void WhichView::OnCreate() {
                           0, hwnd(), reinterpret_cast<HMENU>(static_cast<INT_PTR>(kListId)), instance, nullptr);
   if (label == nullptr || edit_ == nullptr || list_ == nullptr)
     throw std::runtime_error("Cannot create the Which page");
+  SetWindowSubclass(edit_, &WhichView::NameBoxProc, 1, reinterpret_cast<DWORD_PTR>(this));
   for (const HWND control : {label, edit_, list_}) SendMessageW(control, WM_SETFONT, font, FALSE);
   SendMessageW(list_, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER);
   const UINT dpi = DpiOf(hwnd());
@@ -119,12 +122,67 @@ void WhichView::OnSize(int width, int height) {
 }
 
 LRESULT WhichView::OnNotify(const NMHDR& header) {
-  if (header.hwndFrom != list_ || header.code != NM_DBLCLK) return 0;
+  // A double click or Return on a row: the list sends both as an activation.
+  if (header.hwndFrom != list_ || header.code != LVN_ITEMACTIVATE) return 0;
   const auto& activate = reinterpret_cast<const NMITEMACTIVATE&>(header);
-  if (activate.iItem < 0 || static_cast<std::size_t>(activate.iItem) >= rows_.size()) return 0;
-  const WhichRow& row = rows_[static_cast<std::size_t>(activate.iItem)];
-  if (showElement_) showElement_(row.scope, row.index);
+  if (activate.iItem >= 0) ShowRow(static_cast<std::size_t>(activate.iItem));
   return 0;
+}
+
+void WhichView::ShowRow(std::size_t row) {
+  if (row >= rows_.size() || !showElement_) return;
+  showElement_(rows_[row].scope, rows_[row].index);
+}
+
+void WhichView::ShowWinner() {
+  // The trees may have changed since the last tick.
+  Refresh();
+  const auto winner =
+      std::find_if(rows_.begin(), rows_.end(), [](const WhichRow& row) { return row.kind == WhichKind::Runs; });
+  if (winner == rows_.end()) {
+    MessageBeep(MB_OK);
+    return;
+  }
+  ShowRow(static_cast<std::size_t>(winner - rows_.begin()));
+}
+
+void WhichView::EnterList() {
+  if (rows_.empty()) return;
+  SetFocus(list_);
+  if (SendMessageW(list_, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED) >= 0) return;
+  LVITEMW state{};
+  state.stateMask = LVIS_FOCUSED | LVIS_SELECTED;
+  state.state = LVIS_FOCUSED | LVIS_SELECTED;
+  SendMessageW(list_, LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&state));
+}
+
+LRESULT CALLBACK WhichView::NameBoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                        DWORD_PTR self) {
+  auto& view = *reinterpret_cast<WhichView*>(self);
+  switch (message) {
+    case WM_KEYDOWN:
+      if (wParam != VK_RETURN && wParam != VK_DOWN) break;
+      try {
+        if (wParam == VK_RETURN) {
+          view.ShowWinner();
+        } else {
+          view.EnterList();
+        }
+      } catch (...) {
+        ReportUnexpectedError(std::current_exception());
+      }
+      return 0;
+    case WM_CHAR:
+      // The Return already acted; a single-line box would only beep.
+      if (wParam == L'\r') return 0;
+      break;
+    case WM_NCDESTROY:
+      RemoveWindowSubclass(box, &WhichView::NameBoxProc, id);
+      break;
+    default:
+      break;
+  }
+  return DefSubclassProc(box, message, wParam, lParam);
 }
 
 WhichView::Inputs WhichView::CurrentInputs() const {

@@ -2,7 +2,9 @@
 // The "Which" page of the information panel: an edit box for a command name
 // and a report list of every file the search finds for it and every element
 // it skips, as FindProgram answers. It follows the trees as they are being
-// edited; a double-click on a row shows that row's element in its tree.
+// edited; a double-click or Return on a row shows that row's element in its
+// tree. In the name box, Return shows the element of the file that runs, and
+// Down goes on to the list.
 #include <windows.h>
 
 #include <cstddef>
@@ -49,6 +51,11 @@ class WhichView final : public Window {
   void OnCreate();
   void OnSize(int width, int height);
   LRESULT OnNotify(const NMHDR& header);
+  void ShowRow(std::size_t row);
+  void ShowWinner();
+  void EnterList();
+  static LRESULT CALLBACK NameBoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                      DWORD_PTR self);
   void Search();
   void Fill();
 

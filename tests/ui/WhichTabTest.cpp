@@ -140,11 +140,24 @@ TEST_F(WhichTabTest, NamesTheWinnerAndFollowsAnUnsavedMove) {
   EXPECT_EQ(Row(1), u"Skipped: directory not found|C:\\missing|System|2");
   EXPECT_EQ(Row(2), u"Shadowed|" + folders.User() + u"\\zk.exe|User|1");
 
+  // Return in the name box shows the element whose file runs; Down goes on
+  // to the list.
+  TETree& user = window->editor().UserTree();
+  SetFocus(window->whichView().edit());
+  SendMessageW(window->whichView().edit(), WM_KEYDOWN, VK_RETURN, 0);
+  Pump();
+  EXPECT_EQ(window->editor().SystemTree().GetFocusedNode(),
+            window->editor().SystemTree().FindVariable(u"PATH")->Children()[0].get());
+  EXPECT_EQ(GetFocus(), window->systemView().hwnd());
+  SetFocus(window->whichView().edit());
+  SendMessageW(window->whichView().edit(), WM_KEYDOWN, VK_DOWN, 0);
+  EXPECT_EQ(GetFocus(), window->whichView().list());
+  EXPECT_EQ(SendMessageW(window->whichView().list(), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED), 0);
+
   // The user's element is dragged into the system PATH, ahead of the system's.
   TETree& system = window->editor().SystemTree();
   const TNode& first = *system.FindVariable(u"PATH")->Children()[0];
   system.ActivateNode(const_cast<TNode*>(&first));
-  TETree& user = window->editor().UserTree();
   user.ActivateNode(user.FindVariable(u"PATH")->Children()[0].get());
   Pump();
   EXPECT_EQ(DragOnto(window->userView(), window->systemView(), first), DWORD{DROPEFFECT_MOVE});
@@ -167,6 +180,14 @@ TEST_F(WhichTabTest, NamesTheWinnerAndFollowsAnUnsavedMove) {
   SendMessageW(list, WM_LBUTTONUP, 0, point);
   Pump();
   EXPECT_EQ(system.GetFocusedNode(), system.FindVariable(u"PATH")->Children()[1].get());
+  EXPECT_EQ(GetFocus(), window->systemView().hwnd());
+
+  // So does Return on the row that has the list's focus.
+  SetFocus(list);
+  SendMessageW(list, WM_KEYDOWN, VK_HOME, 0);
+  SendMessageW(list, WM_KEYDOWN, VK_RETURN, 0);
+  Pump();
+  EXPECT_EQ(system.GetFocusedNode(), system.FindVariable(u"PATH")->Children()[0].get());
   EXPECT_EQ(GetFocus(), window->systemView().hwnd());
 }
 

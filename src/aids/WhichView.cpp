@@ -122,10 +122,16 @@ void WhichView::OnSize(int width, int height) {
 }
 
 LRESULT WhichView::OnNotify(const NMHDR& header) {
-  // A double click or Return on a row: the list sends both as an activation.
-  if (header.hwndFrom != list_ || header.code != LVN_ITEMACTIVATE) return 0;
-  const auto& activate = reinterpret_cast<const NMITEMACTIVATE&>(header);
-  if (activate.iItem >= 0) ShowRow(static_cast<std::size_t>(activate.iItem));
+  if (header.hwndFrom != list_) return 0;
+  if (header.code == LVN_ITEMACTIVATE) {
+    // A double click, or Return where the list reports it so.
+    const auto& activate = reinterpret_cast<const NMITEMACTIVATE&>(header);
+    if (activate.iItem >= 0) ShowRow(static_cast<std::size_t>(activate.iItem));
+  } else if (header.code == NM_RETURN) {
+    // Some lists report Return only so; showing a row twice does no harm.
+    const auto focused = SendMessageW(list_, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED);
+    if (focused >= 0) ShowRow(static_cast<std::size_t>(focused));
+  }
   return 0;
 }
 

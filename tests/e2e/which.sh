@@ -44,48 +44,33 @@ copied() {
   xclip -o -selection clipboard 2>/dev/null | tr -d '\r' || true
 }
 
+# Keys for the main window. Each group focuses it first: without a window
+# manager nothing else gives it the focus back.
+press() {
+  xdotool windowfocus --sync "$window" key --delay 200 "$@"
+  sleep 0.7
+}
+
 # Focuses the element of the file that runs and copies its text.
 copy_winner() {
-  xdotool windowfocus --sync "$window" key alt+w
-  sleep 0.5
-  xdotool key Return
-  sleep 0.5
-  xdotool key ctrl+c
-  sleep 0.5
+  press alt+w Return ctrl+c
 }
 
 start_program "$exe"
 window=$(wait_for_window '^Zelkora [0-9]')
-xdotool windowfocus --sync "$window" key alt+w
-sleep 0.5
+press alt+w
 xdotool type --delay 50 zk
 sleep 1
 copy_winner
 [[ $(copied) == "$system_folder" ]] || fail "before the move the page names '$(copied)'"
 
 # The user's element: the page's last row, shown in its tree, copied and
-# deleted there, pasted after the system's winner and moved up ahead of it.
-xdotool key alt+w
-sleep 0.5
-xdotool key Down End Return
-sleep 0.5
-xdotool key ctrl+c
-sleep 0.5
+# deleted there. The system's winner, shown from the page, gets the copy
+# after it, and the copy moves up ahead of it.
+press alt+w Down End Return ctrl+c
 [[ $(copied) == "$user_folder" ]] || fail "the page's last row is '$(copied)', not the user's element"
-xdotool key Delete
-sleep 1
-xdotool key Return
-sleep 1
-# The system's winner, focused from the page, gets the copy after it; then
-# the copy moves up ahead of it.
-xdotool windowfocus --sync "$window" key alt+w
-sleep 0.5
-xdotool key Return
-sleep 0.5
-xdotool key ctrl+v
-sleep 0.5
-xdotool key ctrl+Up
-sleep 1
+press Delete
+press alt+w Return ctrl+v ctrl+Up
 copy_winner
 [[ $(copied) == "$user_folder" ]] || fail "after the move the page names '$(copied)', not the moved element"
 

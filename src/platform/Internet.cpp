@@ -1,5 +1,6 @@
 #include "platform/Internet.h"
 
+#include <algorithm>
 #include <array>
 
 #include "platform/WideText.h"
@@ -82,8 +83,15 @@ InternetRequest::InternetRequest(std::u16string_view agent, std::u16string_view 
 }
 
 std::size_t InternetRequest::Read(std::span<char> buffer) {
+  // A read waits until it has filled its whole buffer, so a slow answer
+  // would show no progress and could not be stopped in between: ask first
+  // what has arrived, and read only that.
+  DWORD available = 0;
+  if (!InternetQueryDataAvailable(request_.get(), &available, 0, 0)) Fail("Reading from the server failed");
+  if (available == 0) return 0;
   DWORD read = 0;
-  if (!InternetReadFile(request_.get(), buffer.data(), static_cast<DWORD>(buffer.size()), &read)) {
+  const DWORD wanted = std::min(available, static_cast<DWORD>(buffer.size()));
+  if (!InternetReadFile(request_.get(), buffer.data(), wanted, &read)) {
     Fail("Reading from the server failed");
   }
   return read;

@@ -36,7 +36,8 @@ class InternetRequest {
   // after `timeout`. Only an answer with status 200 is taken.
   InternetRequest(std::u16string_view agent, std::u16string_view address, std::chrono::milliseconds timeout);
 
-  // Reads up to `buffer.size()` bytes of the answer; 0 at its end.
+  // Reads up to `buffer.size()` bytes of the answer, as many as have arrived;
+  // 0 at its end.
   [[nodiscard]] std::size_t Read(std::span<char> buffer);
 
  private:

@@ -96,6 +96,18 @@ TEST_F(FileDownloadTest, TheAnnouncedSizeArrivesWhole) {
   EXPECT_EQ(totals.back(), 25000);
 }
 
+TEST_F(FileDownloadTest, ASlowAnswerShowsProgressAsItArrives) {
+  // Far less than one read's buffer: the progress must not wait for it.
+  CannedAnswer slow{200, Pattern(3000)};
+  slow.block = 500;
+  slow.pause = 100ms;
+  server.Serve("/download/Zelkora_setup.exe", slow);
+  ASSERT_EQ(Download(3000), DownloadResult::Complete);
+  ASSERT_GE(totals.size(), 3u);
+  EXPECT_LT(totals.front(), 3000);
+  EXPECT_EQ(totals.back(), 3000);
+}
+
 TEST_F(FileDownloadTest, AnyOtherSizeFailsAndLeavesNoFile) {
   struct Case {
     const char* what;

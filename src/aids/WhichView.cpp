@@ -39,8 +39,11 @@ void SetCell(HWND list, int row, int column, const std::u16string& text) {
 
 }  // namespace
 
-WhichView::WhichView(const TETree& system, const TETree& user, TProbeCache& probes, ShowElement showElement)
-    : system_(system), user_(user), probes_(probes), showElement_(std::move(showElement)) {}
+WhichView::WhichView(const TETree& system, const TETree& user, IFileSystem& fileSystem, ShowElement showElement)
+    : system_(system),
+      user_(user),
+      showElement_(std::move(showElement)),
+      probes_(fileSystem, &std::chrono::steady_clock::now, kAnswerLife) {}
 
 void WhichView::Create(HWND parent, int id) { CreateChild(L"ZelkoraWhichView", parent, id, 0); }
 
@@ -58,6 +61,9 @@ LRESULT WhichView::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_NOTIFY:
       return OnNotify(*reinterpret_cast<const NMHDR*>(lParam));
+    case kRowsReady:
+      OnRowsReady();
+      return 0;
     default:
       return Window::HandleMessage(message, wParam, lParam);
   }
@@ -141,8 +147,12 @@ void WhichView::ShowRow(std::size_t row) {
 }
 
 void WhichView::ShowWinner() {
-  // The trees may have changed since the last tick.
-  Refresh();
+  // The name or the trees may have changed since the last tick.
+  if (!everSearched_ || !(CurrentInputs() == searched_)) Refresh();
+  if (searching_ && rowsOutdated_) {
+    showWinnerWhenFound_ = true;
+    return;
+  }
   const auto winner =
       std::find_if(rows_.begin(), rows_.end(), [](const WhichRow& row) { return row.kind == WhichKind::Runs; });
   if (winner == rows_.end()) {
@@ -192,22 +202,84 @@ LRESULT CALLBACK WhichView::NameBoxProc(HWND box, UINT message, WPARAM wParam, L
 }
 
 WhichView::Inputs WhichView::CurrentInputs() const {
-  return {platform::ToUtf16(WindowText(edit_)), system_.ContentGeneration(), user_.ContentGeneration(),
-          probes_.Generation()};
+  return {platform::ToUtf16(WindowText(edit_)), system_.ContentGeneration(), user_.ContentGeneration()};
 }
 
 void WhichView::Refresh() {
   if (edit_ == nullptr) return;
   Inputs inputs = CurrentInputs();
-  if (everSearched_ && inputs == searched_) return;
+  const auto now = std::chrono::steady_clock::now();
+  const bool changed = !everSearched_ || !(inputs == searched_);
+  // Folders made or removed outside show at the next check.
+  const bool due = !searching_ && now - searchedAt_ >= kRecheck;
+  if (!changed && !due) return;
   searched_ = std::move(inputs);
   everSearched_ = true;
-  Search();
-  Fill();
+  searchedAt_ = now;
+  if (!IsProgramName(searched_.name)) {
+    StopSearch();
+    rows_.clear();
+    rowsOutdated_ = false;
+    Fill();
+    return;
+  }
+  // A check for changes on disk leaves the rows shown good until it ends.
+  if (changed) rowsOutdated_ = true;
+  StartSearch();
 }
 
-void WhichView::Search() {
-  rows_ = FindProgram(searched_.name, EffectivePath(system_, user_), EffectivePathExtensions(system_, user_), probes_);
+void WhichView::StopSearch() {
+  if (worker_.joinable()) {
+    worker_.request_stop();
+    worker_.join();
+  }
+  searching_ = false;
+  showWinnerWhenFound_ = false;
+}
+
+void WhichView::StartSearch() {
+  // One search at a time over the probes: the one running stops first, at
+  // its next element.
+  const bool showWinner = showWinnerWhenFound_;
+  StopSearch();
+  showWinnerWhenFound_ = showWinner;
+  searching_ = true;
+  worker_ = std::jthread([this, search = ++search_, window = hwnd(), name = searched_.name,
+                          path = EffectivePath(system_, user_),
+                          extensions = EffectivePathExtensions(system_, user_)](std::stop_token stop) {
+    std::vector<WhichRow> rows;
+    try {
+      probes_.BeginTick();
+      rows = FindProgram(name, path, extensions, probes_, stop);
+    } catch (...) {
+      // Out of memory: no rows rather than an end of the program.
+      rows.clear();
+    }
+    if (stop.stop_requested()) return;
+    {
+      const std::lock_guard lock(mailbox_.mutex);
+      mailbox_.search = search;
+      mailbox_.rows = std::move(rows);
+    }
+    PostMessageW(window, kRowsReady, 0, 0);
+  });
+}
+
+void WhichView::OnRowsReady() {
+  {
+    const std::lock_guard lock(mailbox_.mutex);
+    // An answer to a search since replaced is of no use.
+    if (mailbox_.search != search_) return;
+    rows_ = std::move(mailbox_.rows);
+    mailbox_.search = 0;
+  }
+  searching_ = false;
+  rowsOutdated_ = false;
+  Fill();
+  if (showWinnerWhenFound_) {
+    showWinnerWhenFound_ = false;
+    ShowWinner();
+  }
 }
 
 void WhichView::Fill() {

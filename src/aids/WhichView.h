@@ -7,18 +7,22 @@
 // Down goes on to the list.
 #include <windows.h>
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "model/ProbeCache.h"
 #include "model/WhichProgram.h"
 #include "ui/Window.h"
 
 namespace zelkora {
+class IFileSystem;
 class TETree;
-class TProbeCache;
 }  // namespace zelkora
 
 namespace zelkora::ui {
@@ -28,13 +32,18 @@ class WhichView final : public Window {
   // Focuses the element `index` of PATH in the tree of `scope`.
   using ShowElement = std::function<void(PathScope scope, std::size_t index)>;
 
-  // All of them outlive the view.
-  WhichView(const TETree& system, const TETree& user, TProbeCache& probes, ShowElement showElement);
+  // All of them outlive the view. The searches probe `fileSystem` from a
+  // thread of their own, so a PATH of thousands of folders never holds up
+  // the window.
+  WhichView(const TETree& system, const TETree& user, IFileSystem& fileSystem, ShowElement showElement);
 
   void Create(HWND parent, int id);
-  // Searches again when the name, either tree or the probes' answers have
-  // changed since the last search; cheap otherwise. Call it on every tick.
+  // Starts a search when the name or either tree has changed since the last
+  // one, and every few seconds for changes on disk; cheap otherwise. Call it
+  // on every tick. The rows follow when the search ends.
   void Refresh();
+  // A search is running whose rows are not shown yet.
+  bool Searching() const { return searching_; }
 
   HWND edit() const { return edit_; }
   // Sets the texts anew in the language now chosen.
@@ -48,6 +57,13 @@ class WhichView final : public Window {
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
+  // Answers are kept this long for the next search, which follows an edit
+  // at once; a search over unchanged trees runs again after kRecheck.
+  static constexpr std::chrono::milliseconds kAnswerLife{4000};
+  static constexpr std::chrono::milliseconds kRecheck{5000};
+  // Posted by a search that has found its rows.
+  static constexpr UINT kRowsReady = WM_APP + 1;
+
   void OnCreate();
   void OnSize(int width, int height);
   LRESULT OnNotify(const NMHDR& header);
@@ -56,27 +72,45 @@ class WhichView final : public Window {
   void EnterList();
   static LRESULT CALLBACK NameBoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
                                       DWORD_PTR self);
-  void Search();
+  void StartSearch();
+  void StopSearch();
+  void OnRowsReady();
   void Fill();
 
   struct Inputs {
     std::u16string name;
     std::uint64_t system = 0;
     std::uint64_t user = 0;
-    std::uint64_t probes = 0;
     bool operator==(const Inputs&) const = default;
   };
   Inputs CurrentInputs() const;
 
+  // Handed from the search's thread to the window's.
+  struct Mailbox {
+    std::mutex mutex;
+    std::uint64_t search = 0;
+    std::vector<WhichRow> rows;
+  };
+
   const TETree& system_;
   const TETree& user_;
-  TProbeCache& probes_;
   ShowElement showElement_;
   HWND edit_ = nullptr;
   HWND list_ = nullptr;
   std::vector<WhichRow> rows_;
   Inputs searched_;
   bool everSearched_ = false;
+  std::chrono::steady_clock::time_point searchedAt_;
+  std::uint64_t search_ = 0;  // the latest search started
+  bool searching_ = false;
+  // The rows shown answer an older name or older trees.
+  bool rowsOutdated_ = false;
+  bool showWinnerWhenFound_ = false;
+  // Used by one search at a time.
+  TProbeCache probes_;
+  Mailbox mailbox_;
+  // Last, so that it stops and is joined before what it uses goes.
+  std::jthread worker_;
 };
 
 }  // namespace zelkora::ui

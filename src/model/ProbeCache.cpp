@@ -7,8 +7,8 @@
 
 namespace zelkora {
 
-TProbeCache::TProbeCache(IFileSystem& fileSystem, Clock clock)
-    : fileSystem_(fileSystem), clock_(std::move(clock)) {}
+TProbeCache::TProbeCache(IFileSystem& fileSystem, Clock clock, std::chrono::milliseconds life)
+    : fileSystem_(fileSystem), clock_(std::move(clock)), life_(life) {}
 
 TProbeCache::ProbeScope::~ProbeScope() {
   if (--cache_.scopes_ > 0 || !cache_.errorModeEntered_) return;
@@ -35,8 +35,8 @@ void ForgetOlder(Map& map, std::chrono::steady_clock::time_point limit, std::chr
 }  // namespace
 
 void TProbeCache::BeginTick() {
-  if ((answers_.empty() && listings_.empty()) || clock_() - oldest_ < kLife) return;
-  const TimePoint limit = clock_() - kLife;
+  if ((answers_.empty() && listings_.empty()) || clock_() - oldest_ < life_) return;
+  const TimePoint limit = clock_() - life_;
   oldest_ = TimePoint::max();
   ForgetOlder(answers_, limit, oldest_);
   ForgetOlder(listings_, limit, oldest_);

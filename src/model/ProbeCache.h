@@ -30,7 +30,8 @@ class TProbeCache {
   // With the 200 ms timer, a change outside is seen within a second.
   static constexpr std::chrono::milliseconds kLife{750};
 
-  explicit TProbeCache(IFileSystem& fileSystem, Clock clock = &std::chrono::steady_clock::now);
+  explicit TProbeCache(IFileSystem& fileSystem, Clock clock = &std::chrono::steady_clock::now,
+                       std::chrono::milliseconds life = kLife);
   TProbeCache(const TProbeCache&) = delete;
   TProbeCache& operator=(const TProbeCache&) = delete;
 
@@ -74,6 +75,7 @@ class TProbeCache {
 
   IFileSystem& fileSystem_;
   Clock clock_;
+  std::chrono::milliseconds life_;
   // No answer is older than this.
   TimePoint oldest_ = TimePoint::max();
   std::uint64_t generation_ = 0;

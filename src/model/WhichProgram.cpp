@@ -176,11 +176,15 @@ bool IsProgramName(std::u16string_view name) {
 }
 
 std::vector<WhichRow> FindProgram(std::u16string_view name, const std::vector<PathElement>& path,
-                                  const std::vector<std::u16string>& extensions, TProbeCache& probes) {
+                                  const std::vector<std::u16string>& extensions, TProbeCache& probes,
+                                  const std::stop_token& stop) {
   if (!IsProgramName(name)) return {};
   Search search(name, extensions, probes);
   TProbeCache::ProbeScope scope(probes);
-  for (const PathElement& element : path) search.Element(element);
+  for (const PathElement& element : path) {
+    if (stop.stop_requested()) break;
+    search.Element(element);
+  }
   return search.TakeRows();
 }
 

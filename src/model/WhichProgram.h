@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -74,8 +75,10 @@ bool IsProgramName(std::u16string_view name);
 // way. A name IsProgramName refuses gives none. Every probe goes through
 // `probes`, which validation shares: whether a directory exists is mostly
 // known already, and a search again after an edit of the trees probes only
-// the directories it has not met yet.
+// the directories it has not met yet. Once `stop` is requested the search
+// ends at the next element, its rows incomplete.
 std::vector<WhichRow> FindProgram(std::u16string_view name, const std::vector<PathElement>& path,
-                                  const std::vector<std::u16string>& extensions, TProbeCache& probes);
+                                  const std::vector<std::u16string>& extensions, TProbeCache& probes,
+                                  const std::stop_token& stop = {});
 
 }  // namespace zelkora

@@ -30,8 +30,9 @@ std::optional<std::u16string> FindFirstName(std::u16string_view pattern) {
   return ToUtf16(found.cFileName);
 }
 
-std::vector<UINT>& ErrorModeStack() {
-  static std::vector<UINT> stack;
+// Per thread: a search of the Which page probes beside validation.
+std::vector<DWORD>& ErrorModeStack() {
+  thread_local std::vector<DWORD> stack;
   return stack;
 }
 
@@ -97,13 +98,15 @@ void WinFileSystem::EnterErrorMode() {
   auto& stack = ErrorModeStack();
   // Room first, so the mode is never switched without its way back.
   stack.reserve(stack.size() + 1);
-  stack.push_back(SetErrorMode(SEM_FAILCRITICALERRORS));
+  DWORD previous = 0;
+  SetThreadErrorMode(SEM_FAILCRITICALERRORS, &previous);
+  stack.push_back(previous);
 }
 
 void WinFileSystem::LeaveErrorMode() {
   auto& stack = ErrorModeStack();
   if (stack.empty()) return;
-  SetErrorMode(stack.back());
+  SetThreadErrorMode(stack.back(), nullptr);
   stack.pop_back();
 }
 

@@ -480,7 +480,7 @@ void TfrmMain::OnCreate() {
   };
   systemView_ = makeView(editor_->SystemTree(), systemPanel_, kSystemTreeId);
   userView_ = makeView(editor_->UserTree(), userPanel_, kUserTreeId);
-  which_ = std::make_unique<WhichView>(editor_->SystemTree(), editor_->UserTree(), editor_->ProbeCache(),
+  which_ = std::make_unique<WhichView>(editor_->SystemTree(), editor_->UserTree(), services_.fileSystem,
                                        [this](PathScope scope, std::size_t index) { ShowPathElement(scope, index); });
   which_->Create(information_.hwnd(), kWhichPageId);
   information_.SetPage(InformationTab::Which, which_->hwnd());

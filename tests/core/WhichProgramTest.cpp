@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -176,6 +177,18 @@ TEST_F(WhichProgramTest, ASearchAfterAnEditProbesOnlyDirectoriesNewToIt) {
   rows = find();
   EXPECT_TRUE(
       std::any_of(rows.begin(), rows.end(), [](const WhichRow& row) { return row.path == u"C:\\empty\\zk.bat"; }));
+}
+
+TEST_F(WhichProgramTest, AStoppedSearchProbesNoFurther) {
+  SetPaths(u"C:\\sys;C:\\gone", u"C:\\user");
+  TProbeCache probes(fileSystem);
+  std::stop_source stop;
+  stop.request_stop();
+  fileSystem.ResetCounts();
+  EXPECT_TRUE(FindProgram(u"zk", EffectivePath(sys, user), EffectivePathExtensions(sys, user), probes,
+                          stop.get_token())
+                  .empty());
+  EXPECT_EQ(fileSystem.Probes(), 0);
 }
 
 TEST_F(WhichProgramTest, UserElementsExpandInTheUserScope) {

@@ -53,14 +53,15 @@ press() {
 
 # Focuses the element of the file that runs and copies its text.
 copy_winner() {
-  press alt+w Return ctrl+c
+  press alt+w Return
+  press ctrl+c
 }
 
 start_program "$exe"
 window=$(wait_for_window '^Zelkora [0-9]')
 press alt+w
 xdotool type --delay 50 zk
-sleep 1
+sleep 2
 copy_winner
 [[ $(copied) == "$system_folder" ]] || fail "before the move the page names '$(copied)'"
 

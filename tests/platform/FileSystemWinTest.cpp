@@ -132,25 +132,30 @@ TEST_F(FileSystemWinTest, LongPathKeepsDotComponentsAsWritten) {
   for (const Case& c : cases) EXPECT_EQ(fs_.GetLongPath(c.path), c.expected) << testing::PrintToString(c.path);
 }
 
+// The mode is the calling thread's: a search on another thread probes beside
+// validation without either switching the other's mode.
 TEST(ErrorMode, NestedGuardsRestoreTheOuterMode) {
   WinFileSystem fs;
-  const UINT before = SetErrorMode(SEM_NOGPFAULTERRORBOX);
+  DWORD before = 0;
+  SetThreadErrorMode(SEM_NOGPFAULTERRORBOX, &before);
+  const UINT processMode = GetErrorMode();
   fs.EnterErrorMode();
-  EXPECT_EQ(GetErrorMode(), static_cast<UINT>(SEM_FAILCRITICALERRORS));
+  EXPECT_EQ(GetThreadErrorMode(), static_cast<DWORD>(SEM_FAILCRITICALERRORS));
+  EXPECT_EQ(GetErrorMode(), processMode);
   {
     const ErrorModeGuard inner(fs);
     EnterErrorMode();
-    EXPECT_EQ(GetErrorMode(), static_cast<UINT>(SEM_FAILCRITICALERRORS));
+    EXPECT_EQ(GetThreadErrorMode(), static_cast<DWORD>(SEM_FAILCRITICALERRORS));
     LeaveErrorMode();
-    EXPECT_EQ(GetErrorMode(), static_cast<UINT>(SEM_FAILCRITICALERRORS));
+    EXPECT_EQ(GetThreadErrorMode(), static_cast<DWORD>(SEM_FAILCRITICALERRORS));
   }
-  EXPECT_EQ(GetErrorMode(), static_cast<UINT>(SEM_FAILCRITICALERRORS));
+  EXPECT_EQ(GetThreadErrorMode(), static_cast<DWORD>(SEM_FAILCRITICALERRORS));
   fs.LeaveErrorMode();
-  EXPECT_EQ(GetErrorMode(), static_cast<UINT>(SEM_NOGPFAULTERRORBOX));
+  EXPECT_EQ(GetThreadErrorMode(), static_cast<DWORD>(SEM_NOGPFAULTERRORBOX));
   // A leave without an enter changes nothing.
   fs.LeaveErrorMode();
-  EXPECT_EQ(GetErrorMode(), static_cast<UINT>(SEM_NOGPFAULTERRORBOX));
-  SetErrorMode(before);
+  EXPECT_EQ(GetThreadErrorMode(), static_cast<DWORD>(SEM_NOGPFAULTERRORBOX));
+  SetThreadErrorMode(before, nullptr);
 }
 
 TEST_F(FileSystemWinTest, PathCandidatesListHiddenEntriesButNotSystemOnes) {

@@ -77,6 +77,16 @@ class WhichTabTest : public ::testing::Test {
       DispatchMessageW(&message);
     }
   }
+  // Until the page's search has shown its rows: it runs on a thread of its own.
+  void Settle() const {
+    Pump();
+    const DWORD start = GetTickCount();
+    while (window->whichView().Searching() && GetTickCount() - start < 10000) {
+      Sleep(5);
+      Pump();
+    }
+    EXPECT_FALSE(window->whichView().Searching()) << "the search did not end";
+  }
   // As a click on the tab would.
   void PickWhichTab() {
     InformationPanel& panel = window->information();
@@ -134,7 +144,7 @@ class WhichTabTest : public ::testing::Test {
 TEST_F(WhichTabTest, NamesTheWinnerAndFollowsAnUnsavedMove) {
   PickWhichTab();
   SetWindowTextW(window->whichView().edit(), L"zk");
-  Pump();
+  Settle();
   ASSERT_EQ(RowCount(), 3);
   EXPECT_EQ(Row(0), u"Runs|" + folders.System() + u"\\zk.exe|System|1");
   EXPECT_EQ(Row(1), u"Skipped: directory not found|C:\\missing|System|2");
@@ -145,7 +155,7 @@ TEST_F(WhichTabTest, NamesTheWinnerAndFollowsAnUnsavedMove) {
   TETree& user = window->editor().UserTree();
   SetFocus(window->whichView().edit());
   SendMessageW(window->whichView().edit(), WM_KEYDOWN, VK_RETURN, 0);
-  Pump();
+  Settle();
   EXPECT_EQ(window->editor().SystemTree().GetFocusedNode(),
             window->editor().SystemTree().FindVariable(u"PATH")->Children()[0].get());
   EXPECT_EQ(GetFocus(), window->systemView().hwnd());
@@ -162,6 +172,7 @@ TEST_F(WhichTabTest, NamesTheWinnerAndFollowsAnUnsavedMove) {
   Pump();
   EXPECT_EQ(DragOnto(window->userView(), window->systemView(), first), DWORD{DROPEFFECT_MOVE});
   Tick();
+  Settle();
   ASSERT_GE(RowCount(), 3);
   EXPECT_EQ(Row(0), u"Runs|" + folders.User() + u"\\zk.exe|System|1");
   EXPECT_EQ(Row(1), u"Shadowed|" + folders.System() + u"\\zk.exe|System|2");
@@ -197,10 +208,28 @@ TEST_F(WhichTabTest, NoNameNoRowsAndTheOtherTabsHideThePage) {
   EXPECT_EQ(GetFocus(), window->whichView().edit());
   EXPECT_EQ(RowCount(), 0);
   SetWindowTextW(window->whichView().edit(), L"C:\\zk");
-  Pump();
+  Settle();
   EXPECT_EQ(RowCount(), 0);
   window->information().SelectTab(InformationTab::Inspector);
   EXPECT_FALSE(IsWindowVisible(window->whichView().hwnd()));
+}
+
+// The search runs beside the window: Return before it ends waits for it,
+// and a name typed over another shows only its own answer.
+TEST_F(WhichTabTest, ASearchStillRunningIsAnsweredOrReplaced) {
+  PickWhichTab();
+  const HWND edit = window->whichView().edit();
+  SetWindowTextW(edit, L"zk");
+  SendMessageW(edit, WM_KEYDOWN, VK_RETURN, 0);
+  Settle();
+  TETree& system = window->editor().SystemTree();
+  EXPECT_EQ(system.GetFocusedNode(), system.FindVariable(u"PATH")->Children()[0].get());
+
+  SetWindowTextW(edit, L"zkx");
+  SetWindowTextW(edit, L"zk");
+  SetWindowTextW(edit, L"zq");
+  Settle();
+  EXPECT_EQ(RowCount(), 1) << "only the missing folder's row";
 }
 
 // Alt and a letter that no menu title takes: the menu hands it to the

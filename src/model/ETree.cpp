@@ -308,12 +308,25 @@ TNode* TETree::GetFirstVisible() const {
 }
 
 bool TETree::FindText(std::u16string_view text, bool fromStart) {
-  TNode* node = (fromStart || focused_ == nullptr) ? GetFirstNode() : GetNextNode(*focused_);
-  for (; node != nullptr; node = GetNextNode(*node)) {
-    const std::u16string& own = node->IsVariable() ? GetVariableName(*node) : GetElement(*node);
-    if (ContainsTextNoCase(own, text)) {
-      ActivateNode(node);
-      return true;
+  // Walked by position: stepping node by node would look each one up among
+  // its siblings, quadratic in a variable of many elements.
+  std::size_t variable = 0;
+  std::size_t element = 0;  // 0: the variable itself; k + 1: its element k
+  if (!fromStart && focused_ != nullptr) {
+    const bool onVariable = focused_->IsVariable();
+    variable = IndexOf(onVariable ? *focused_ : *focused_->parent_);
+    element = onVariable ? 1 : IndexOf(*focused_) + 2;
+  }
+  const auto found = [&](TNode& node, const std::u16string& own) {
+    if (!ContainsTextNoCase(own, text)) return false;
+    ActivateNode(&node);
+    return true;
+  };
+  for (; variable < variables_.size(); ++variable, element = 0) {
+    TNode& node = *variables_[variable];
+    if (element == 0 && found(node, GetVariableName(node))) return true;
+    for (std::size_t index = element == 0 ? 0 : element - 1; index < node.children_.size(); ++index) {
+      if (found(*node.children_[index], GetElement(*node.children_[index]))) return true;
     }
   }
   return false;

@@ -110,6 +110,9 @@ TEST_F(Queries, DocumentOrderAndFind) {
   EXPECT_FALSE(user.FindText(u"PATH", false));
   EXPECT_EQ(user.GetFocusedNode(), &Var(user, u"PATH"));
   EXPECT_FALSE(user.FindText(u"A=x", true));  // the display text is not searched
+  user.ActivateNode(&Elem(user, u"A", 0));
+  EXPECT_TRUE(user.FindText(u"path", false));  // the next element first
+  EXPECT_EQ(user.GetFocusedNode(), &Elem(user, u"A", 1));
 
   EXPECT_EQ(user.FindTypeAhead(u"pa", user.GetFirstNode()), &Elem(user, u"A", 1));
   EXPECT_EQ(user.FindTypeAhead(u"pa", &Elem(user, u"A", 1)), &Elem(user, u"A", 1));

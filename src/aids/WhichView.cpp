@@ -211,7 +211,7 @@ void WhichView::Refresh() {
   const auto now = std::chrono::steady_clock::now();
   const bool changed = !everSearched_ || !(inputs == searched_);
   // Folders made or removed outside show at the next check.
-  const bool due = !searching_ && now - searchedAt_ >= kRecheck;
+  const bool due = !searching_ && now - searchedAt_ >= kRecheck && IsProgramName(searched_.name);
   if (!changed && !due) return;
   searched_ = std::move(inputs);
   everSearched_ = true;
@@ -229,53 +229,74 @@ void WhichView::Refresh() {
 }
 
 void WhichView::StopSearch() {
-  if (worker_.joinable()) {
-    worker_.request_stop();
-    worker_.join();
-  }
+  // A stopped search ends on its own at its next element; one caught in a
+  // slow probe (an unreachable share) must not hold up the window.
+  for (Worker& worker : workers_) worker.thread.request_stop();
+  std::erase_if(workers_, [](const Worker& worker) { return worker.done->load(); });
+  // An answer already on its way is now out of date.
+  ++search_;
   searching_ = false;
   showWinnerWhenFound_ = false;
 }
 
 void WhichView::StartSearch() {
-  // One search at a time over the probes: the one running stops first, at
-  // its next element.
-  const bool showWinner = showWinnerWhenFound_;
   StopSearch();
-  showWinnerWhenFound_ = showWinner;
-  searching_ = true;
-  worker_ = std::jthread([this, search = ++search_, window = hwnd(), name = searched_.name,
-                          path = EffectivePath(system_, user_),
-                          extensions = EffectivePathExtensions(system_, user_)](std::stop_token stop) {
-    std::vector<WhichRow> rows;
-    try {
-      probes_.BeginTick();
-      rows = FindProgram(name, path, extensions, probes_, stop);
-    } catch (...) {
-      // Out of memory: no rows rather than an end of the program.
-      rows.clear();
-    }
-    if (stop.stop_requested()) return;
-    {
-      const std::lock_guard lock(mailbox_.mutex);
-      mailbox_.search = search;
-      mailbox_.rows = std::move(rows);
-    }
-    PostMessageW(window, kRowsReady, 0, 0);
-  });
+  auto done = std::make_shared<std::atomic<bool>>(false);
+  try {
+    std::jthread thread([this, done, search = search_, window = hwnd(), name = searched_.name,
+                         path = EffectivePath(system_, user_),
+                         extensions = EffectivePathExtensions(system_, user_)](std::stop_token stop) {
+      std::vector<WhichRow> rows;
+      bool answered = false;
+      {
+        // Here, not in the window, a search waits for a stopped one still
+        // probing: the probes serve one search at a time.
+        const std::lock_guard probesLock(probesMutex_);
+        if (!stop.stop_requested()) {
+          try {
+            probes_.BeginTick();
+            rows = FindProgram(name, path, extensions, probes_, stop);
+          } catch (...) {
+            // Out of memory: no rows rather than an end of the program.
+            rows.clear();
+          }
+          answered = !stop.stop_requested();
+        }
+      }
+      if (answered) {
+        {
+          const std::lock_guard lock(mailbox_.mutex);
+          mailbox_.search = search;
+          mailbox_.rows = std::move(rows);
+        }
+        PostMessageW(window, kRowsReady, 0, 0);
+      }
+      done->store(true);
+    });
+    workers_.push_back({done, std::move(thread)});
+    searching_ = true;
+  } catch (const std::exception&) {
+    // No thread to search with: the rows stay as they are until the next
+    // change tries again.
+  }
 }
 
 void WhichView::OnRowsReady() {
+  std::vector<WhichRow> rows;
   {
     const std::lock_guard lock(mailbox_.mutex);
     // An answer to a search since replaced is of no use.
     if (mailbox_.search != search_) return;
-    rows_ = std::move(mailbox_.rows);
+    rows = std::move(mailbox_.rows);
     mailbox_.search = 0;
   }
   searching_ = false;
   rowsOutdated_ = false;
-  Fill();
+  // A check that found nothing new keeps the list and its selection.
+  if (rows != rows_) {
+    rows_ = std::move(rows);
+    Fill();
+  }
   if (showWinnerWhenFound_) {
     showWinnerWhenFound_ = false;
     ShowWinner();

@@ -7,10 +7,12 @@
 // Down goes on to the list.
 #include <windows.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -106,11 +108,17 @@ class WhichView final : public Window {
   // The rows shown answer an older name or older trees.
   bool rowsOutdated_ = false;
   bool showWinnerWhenFound_ = false;
-  // Used by one search at a time.
+  struct Worker {
+    std::shared_ptr<std::atomic<bool>> done;
+    std::jthread thread;
+  };
+  // Used by one search at a time, under the mutex.
+  std::mutex probesMutex_;
   TProbeCache probes_;
   Mailbox mailbox_;
-  // Last, so that it stops and is joined before what it uses goes.
-  std::jthread worker_;
+  // The search running and any stopped ones not yet ended. Last, so that
+  // they stop and are joined before what they use goes.
+  std::vector<Worker> workers_;
 };
 
 }  // namespace zelkora::ui

@@ -61,6 +61,7 @@ struct WhichRow {
   std::u16string elementText;
   // The file found, or the directory a skipped row is about.
   std::u16string path;
+  bool operator==(const WhichRow&) const = default;
 };
 
 // What a row's first column and its scope column say, translated.
@@ -73,9 +74,8 @@ bool IsProgramName(std::u16string_view name);
 
 // The rows in search order: files found and the elements skipped on the
 // way. A name IsProgramName refuses gives none. Every probe goes through
-// `probes`, which validation shares: whether a directory exists is mostly
-// known already, and a search again after an edit of the trees probes only
-// the directories it has not met yet. Once `stop` is requested the search
+// `probes`: kept from one search to the next, they let a search after an
+// edit of the trees probe only the directories it has not met yet. Once `stop` is requested the search
 // ends at the next element, its rows incomplete.
 std::vector<WhichRow> FindProgram(std::u16string_view name, const std::vector<PathElement>& path,
                                   const std::vector<std::u16string>& extensions, TProbeCache& probes,

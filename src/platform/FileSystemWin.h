@@ -1,6 +1,7 @@
 #pragma once
-// The file-system probes on Win32. Every instance shares the process-wide
-// stack of error modes, so guards nest across instances.
+// The file-system probes on Win32. Every instance shares its thread's stack
+// of error modes, so guards nest across instances, and a thread switches
+// only its own mode.
 #include <string>
 #include <string_view>
 #include <vector>

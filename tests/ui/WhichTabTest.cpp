@@ -230,6 +230,13 @@ TEST_F(WhichTabTest, ASearchStillRunningIsAnsweredOrReplaced) {
   SetWindowTextW(edit, L"zq");
   Settle();
   EXPECT_EQ(RowCount(), 1) << "only the missing folder's row";
+
+  // Nor does a search's answer arrive once the box holds no name.
+  SetWindowTextW(edit, L"zk");
+  SetWindowTextW(edit, L"");
+  Sleep(300);
+  Settle();
+  EXPECT_EQ(RowCount(), 0);
 }
 
 // Alt and a letter that no menu title takes: the menu hands it to the

@@ -83,6 +83,22 @@ class OptionsForm final : public ModalDialog {
     return first;
   }
 
+  // The exclusion list spans the dialog: it widens to end where the frames
+  // above it end, its buttons stay at its right edge, and OK and Cancel
+  // stay centred.
+  void OnGrown(int extra) override {
+    const HWND list = GetDlgItem(hwnd(), kExcludeList);
+    const int wider = PlaceOf(GetDlgItem(hwnd(), kMisc)).right - PlaceOf(list).right;
+    if (wider > 0) {
+      ShiftControl(list, 0, wider);
+      ShiftControl(grid_, 0, wider);
+      const auto nameWidth = static_cast<int>(SendMessageW(grid_, LVM_GETCOLUMNWIDTH, 0, 0));
+      SendMessageW(grid_, LVM_SETCOLUMNWIDTH, 0, MAKELPARAM(nameWidth + wider, 0));
+      for (HWND button : {add_, delete_, edit_}) ShiftControl(button, wider, 0);
+    }
+    for (int id : {IDOK, IDCANCEL}) ShiftControl(GetDlgItem(hwnd(), id), extra / 2, 0);
+  }
+
   HWND AddCheckBox(const std::wstring& text, int x, int y, int id, bool checked) {
     HWND box = AddControl(L"BUTTON", text, BS_AUTOCHECKBOX | WS_TABSTOP, x, y, 240, 17, id);
     CheckDlgButton(hwnd(), id, checked ? BST_CHECKED : BST_UNCHECKED);

@@ -153,6 +153,23 @@ void ModalDialog::GrowToFitControls() {
   GetWindowRect(hwnd_, &window);
   SetWindowPos(hwnd_, nullptr, window.left - extra / 2, window.top, window.right - window.left + extra,
                window.bottom - window.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  OnGrown(extra);
+}
+
+RECT ModalDialog::PlaceOf(HWND control) const {
+  RECT box{};
+  if (control == nullptr || !GetWindowRect(control, &box)) return box;
+  MapWindowPoints(HWND_DESKTOP, hwnd_, reinterpret_cast<POINT*>(&box), 2);
+  // Mirrored, the mapped corners come back swapped.
+  if (box.left > box.right) std::swap(box.left, box.right);
+  return box;
+}
+
+void ModalDialog::ShiftControl(HWND control, int dx, int dw) const {
+  if (control == nullptr) return;
+  const RECT box = PlaceOf(control);
+  SetWindowPos(control, nullptr, box.left + dx, box.top, box.right - box.left + dw, box.bottom - box.top,
+               SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 INT_PTR CALLBACK ModalDialog::DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {

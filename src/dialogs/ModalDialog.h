@@ -34,6 +34,13 @@ class ModalDialog {
   virtual void OnCloseBox() { EndModal(IDCANCEL); }
   // Other messages; return true (and set `result`) when handled.
   virtual bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& result);
+  // The dialog grew `extra` pixels wider than designed for its texts: the
+  // parts laid out to its full width can follow.
+  virtual void OnGrown(int /*extra*/) {}
+  // A control's place in the client area.
+  RECT PlaceOf(HWND control) const;
+  // Moves a control right by `dx` pixels and makes it `dw` pixels wider.
+  void ShiftControl(HWND control, int dx, int dw) const;
 
   // The one line of red text that says why OK is disabled.
   HWND AddErrorLine(int x, int y, int width, int height, int id);

@@ -3,14 +3,18 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "DialogDriver.h"
 #include "dialogs/FormExclusionVar.h"
 #include "dialogs/FormOptions.h"
 #include "doubles/MemoryRegistry.h"
+#include "i18n/LanguageSelection.h"
+#include "platform/ResourceCatalogues.h"
 #include "settings/Options.h"
 #include "settings/RegistryOptionsStore.h"
 
@@ -19,7 +23,8 @@ namespace {
 
 // Control ids of the two dialogs.
 constexpr int kName = 101, kNotSplit = 103, kNotCheck = 104, kErrorSign = 105, kError = 106;
-constexpr int kOnDelete = 101, kAnimation = 105, kGrid = 107, kAdd = 108, kDelete = 109, kEdit = 110;
+constexpr int kOnDelete = 101, kMisc = 103, kAnimation = 105, kExcludeList = 106, kGrid = 107, kAdd = 108, kDelete = 109,
+              kEdit = 110;
 
 void Click(HWND dialog, int id) { SendMessageW(GetDlgItem(dialog, id), BM_CLICK, 0, 0); }
 bool Enabled(HWND dialog, int id) { return IsWindowEnabled(GetDlgItem(dialog, id)) != FALSE; }
@@ -216,6 +221,30 @@ TEST_F(OptionsDialogTest, OkReplacesTheLiveListAndSaves) {
   EXPECT_EQ(changes, 3) << "one removed, two added";
   EXPECT_EQ(registry.GetDword(RegRoot::CurrentUser, u"Software\\Zelkora\\Exclusions", u"INCLUDE"), 2u);
   EXPECT_EQ(registry.GetDword(RegRoot::CurrentUser, u"Software\\Zelkora", u"onDeleteConfirmation"), 1u);
+}
+
+// Russian texts widen the top right frame and so the dialog: the exclusion
+// list below follows, its buttons at its right edge, OK and Cancel centred.
+TEST_F(OptionsDialogTest, TheListSpansADialogGrownForItsTexts) {
+  SelectLanguage(u"ru", platform::ResourceCatalogues{});
+  RECT client{}, misc{}, list{}, grid{}, add{}, ok{}, cancel{};
+  test::WhenDialogOpens(L"\u041f\u0430\u0440\u0430\u043c\u0435\u0442\u0440\u044b", [&](HWND dialog) {
+    GetClientRect(dialog, &client);
+    const std::pair<int, RECT*> parts[] = {{kMisc, &misc}, {kExcludeList, &list}, {kGrid, &grid},
+                                           {kAdd, &add},   {IDOK, &ok},           {IDCANCEL, &cancel}};
+    for (const auto& [id, box] : parts) {
+      GetWindowRect(GetDlgItem(dialog, id), box);
+      MapWindowPoints(HWND_DESKTOP, dialog, reinterpret_cast<POINT*>(box), 2);
+    }
+    Click(dialog, IDCANCEL);
+  });
+  TfrmOptions::createAndShowModal(nullptr, *options);
+  SelectLanguage(u"en", platform::ResourceCatalogues{});
+  ASSERT_GT(client.right, 0) << "the dialog did not open";
+  EXPECT_EQ(list.right, misc.right);
+  EXPECT_GT(add.left, grid.right);
+  EXPECT_LT(add.right, list.right);
+  EXPECT_LE(std::abs((ok.left + cancel.right) - client.right), 2) << "OK and Cancel centred";
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "model/ETree.h"
 #include "model/ProbeCache.h"
+#include "model/TextServices.h"
 #include "platform/WideText.h"
 #include "ui/Dpi.h"
 #include "ui/UnexpectedError.h"
@@ -318,7 +319,7 @@ void WhichView::Fill() {
     SetCell(list_, inserted, 1, row.path);
     SetCell(list_, inserted, 2, PathScopeText(row.scope));
     SetCell(list_, inserted, 3, row.variable);
-    SetCell(list_, inserted, 4, platform::ToUtf16(std::to_wstring(row.index + 1)));
+    SetCell(list_, inserted, 4, DecimalText(static_cast<std::int64_t>(row.index + 1)));
     SetCell(list_, inserted, 5, row.elementText);
     ++index;
   }

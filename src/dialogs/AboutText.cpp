@@ -2,23 +2,13 @@
 
 #include "resources/Credits.h"
 #include "i18n/Translate.h"
+#include "model/TextServices.h"
 
 namespace zelkora {
-namespace {
-
-std::u16string Decimal(unsigned number) {
-  std::u16string text;
-  do {
-    text.insert(text.begin(), static_cast<char16_t>(u'0' + number % 10));
-    number /= 10;
-  } while (number != 0);
-  return text;
-}
-
-}  // namespace
 
 std::u16string AboutVersionLine(std::uint16_t major, std::uint16_t minor, std::uint16_t build) {
-  return FormatText(_(u"Version %s build %s x64"), {Decimal(major) + u'.' + Decimal(minor), Decimal(build)});
+  return FormatText(_(u"Version %s build %s x64"),
+                    {DecimalText(major) + u'.' + DecimalText(minor), DecimalText(build)});
 }
 
 std::vector<std::u16string> AboutCredits() {

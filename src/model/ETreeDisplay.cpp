@@ -1,21 +1,10 @@
 // TETree: how each node is drawn and what its hint says.
 #include "i18n/Translate.h"
 #include "model/ETree.h"
+#include "model/TextServices.h"
 #include "settings/Exclusions.h"
 
 namespace zelkora {
-namespace {
-
-std::u16string Number(std::uint32_t n) {
-  std::u16string digits;
-  do {
-    digits.insert(digits.begin(), static_cast<char16_t>(u'0' + n % 10));
-    n /= 10;
-  } while (n != 0);
-  return digits;
-}
-
-}  // namespace
 
 NodeDisplay TETree::GetDisplay(const TNode& node) const {
   NodeDisplay display;
@@ -72,10 +61,10 @@ std::vector<std::u16string> TETree::GetNodeWarnings(const TNode& node) const {
     warnings.push_back(_(u"Variable is in the exclude list"));
   }
   if (node.sameAsSystem_ != 0) {
-    warnings.push_back(FormatText(_(u"Also in the system variables, element %s"), Number(node.sameAsSystem_)));
+    warnings.push_back(FormatText(_(u"Also in the system variables, element %s"), DecimalText(node.sameAsSystem_)));
   }
   if (node.sameAsOwn_ != 0) {
-    warnings.push_back(FormatText(_(u"Also element %s of this variable"), Number(node.sameAsOwn_)));
+    warnings.push_back(FormatText(_(u"Also element %s of this variable"), DecimalText(node.sameAsOwn_)));
   }
   return warnings;
 }

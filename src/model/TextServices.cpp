@@ -14,6 +14,17 @@ std::u16string UpperAsciiLetters(std::u16string_view text) {
   return result;
 }
 
+std::u16string DecimalText(std::int64_t number) {
+  std::u16string text;
+  std::uint64_t rest = number < 0 ? 0 - static_cast<std::uint64_t>(number) : static_cast<std::uint64_t>(number);
+  do {
+    text.insert(text.begin(), static_cast<char16_t>(u'0' + rest % 10));
+    rest /= 10;
+  } while (rest != 0);
+  if (number < 0) text.insert(text.begin(), u'-');
+  return text;
+}
+
 int CompareAsciiFolded(std::u16string_view a, std::u16string_view b) {
   return CompareFolded(a, b, UpperAsciiLetter);
 }

@@ -2,6 +2,7 @@
 // Text rules the core shares. Comparisons "by the user's locale" go through
 // the seam below: CompareStringEx on Windows, a portable fallback elsewhere.
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -36,6 +37,9 @@ constexpr char16_t UpperAsciiLetter(char16_t c) {
   return (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - (u'a' - u'A')) : c;
 }
 std::u16string UpperAsciiLetters(std::u16string_view text);
+
+// A number in decimal digits, with "-" before a negative one.
+std::u16string DecimalText(std::int64_t number);
 int CompareAsciiFolded(std::u16string_view a, std::u16string_view b);
 bool StartsWithAsciiFolded(std::u16string_view text, std::u16string_view prefix);
 

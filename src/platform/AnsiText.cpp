@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <string>
+
 #include "platform/WideText.h"
 
 namespace zelkora::platform {
@@ -45,6 +47,17 @@ std::string ToUtf8(std::wstring_view text) {
   std::string result(static_cast<std::size_t>(size), '\0');
   WideCharToMultiByte(CP_UTF8, 0, text.data(), length, result.data(), size, nullptr, nullptr);
   return result;
+}
+
+std::string SystemErrorText(unsigned long error) {
+  wchar_t* message = nullptr;
+  const DWORD length = FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0,
+      reinterpret_cast<wchar_t*>(&message), 0, nullptr);
+  std::wstring reason = length != 0 ? std::wstring(message, length) : L"error " + std::to_wstring(error);
+  if (message != nullptr) LocalFree(message);
+  while (!reason.empty() && (reason.back() == L'\n' || reason.back() == L'\r' || reason.back() == L' ')) reason.pop_back();
+  return ToUtf8(reason);
 }
 
 }  // namespace zelkora::platform

@@ -14,14 +14,7 @@ namespace zelkora::platform {
 namespace {
 
 [[noreturn]] void Fail(std::wstring_view path, DWORD error) {
-  wchar_t* message = nullptr;
-  const DWORD length = FormatMessageW(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0,
-      reinterpret_cast<wchar_t*>(&message), 0, nullptr);
-  std::wstring reason = length != 0 ? std::wstring(message, length) : L"error " + std::to_wstring(error);
-  if (message != nullptr) LocalFree(message);
-  while (!reason.empty() && (reason.back() == L'\n' || reason.back() == L'\r' || reason.back() == L' ')) reason.pop_back();
-  throw std::runtime_error("Can not write the file '" + ToUtf8(path) + "': " + ToUtf8(reason));
+  throw std::runtime_error("Can not write the file '" + ToUtf8(path) + "': " + SystemErrorText(error));
 }
 
 // The folder part of `path`, for the temporary file beside it.

@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include "model/TextServices.h"
+
 namespace zelkora {
 namespace {
 
@@ -15,11 +17,6 @@ std::u16string SectionName(OptionsSection section) {
       break;
   }
   return u"Zelkora";
-}
-
-std::u16string Decimal(std::int32_t value) {
-  const std::string digits = std::to_string(value);
-  return std::u16string(digits.begin(), digits.end());
 }
 
 }  // namespace
@@ -59,7 +56,7 @@ std::vector<StoredInteger> IniOptionsStore::ReadIntegers(OptionsSection section)
 }
 
 void IniOptionsStore::WriteInteger(OptionsSection section, std::u16string_view name, std::int32_t value) {
-  file_->WriteString(SectionName(section), name, Decimal(value));
+  file_->WriteString(SectionName(section), name, DecimalText(value));
 }
 
 void IniOptionsStore::WriteText(OptionsSection section, std::u16string_view name, std::u16string_view text) {
@@ -70,7 +67,7 @@ void IniOptionsStore::ReplaceIntegers(OptionsSection section, const std::vector<
   const bool asciiOnly = !file_->HoldsUnicode();
   std::vector<IniLine> lines;
   lines.reserve(values.size());
-  for (const NamedInteger& value : values) lines.push_back({EscapeIniKey(value.name, asciiOnly), Decimal(value.value)});
+  for (const NamedInteger& value : values) lines.push_back({EscapeIniKey(value.name, asciiOnly), DecimalText(value.value)});
   file_->WriteSection(SectionName(section), lines);
 }
 

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "i18n/Translate.h"
+#include "model/TextServices.h"
 
 namespace zelkora {
 namespace {
@@ -151,16 +152,7 @@ class ScriptParser {
 
  private:
   void Problem(std::u16string_view reason) {
-    content_->problems.push_back(FormatText(_(u"Line %s: %s"), {std::u16string(NumberText(line_ + 1)), reason}));
-  }
-
-  static std::u16string NumberText(std::size_t number) {
-    std::u16string text;
-    do {
-      text.insert(text.begin(), static_cast<char16_t>(u'0' + number % 10));
-      number /= 10;
-    } while (number != 0);
-    return text;
+    content_->problems.push_back(FormatText(_(u"Line %s: %s"), {std::u16string(DecimalText(static_cast<std::int64_t>(line_ + 1))), reason}));
   }
 
   void KeyLine(std::u16string_view line) {

@@ -2,22 +2,11 @@
 
 #include <limits>
 
+#include "model/TextServices.h"
 #include "update/UpdateDocument.h"
 
 namespace zelkora {
 namespace {
-
-std::u16string Decimal(std::int64_t number) {
-  std::u16string text;
-  const bool negative = number < 0;
-  std::uint64_t rest = negative ? 0 - static_cast<std::uint64_t>(number) : static_cast<std::uint64_t>(number);
-  do {
-    text.insert(text.begin(), static_cast<char16_t>(u'0' + rest % 10));
-    rest /= 10;
-  } while (rest != 0);
-  if (negative) text.insert(text.begin(), u'-');
-  return text;
-}
 
 bool IsBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; }
 
@@ -44,12 +33,12 @@ std::u16string WithCrLf(std::u16string_view text) {
 }  // namespace
 
 std::u16string VersionText(std::uint16_t major, std::uint16_t minor, std::uint16_t release, std::uint16_t build) {
-  return Decimal(major) + u'.' + Decimal(minor) + u'.' + Decimal(release) + u'.' + Decimal(build);
+  return DecimalText(major) + u'.' + DecimalText(minor) + u'.' + DecimalText(release) + u'.' + DecimalText(build);
 }
 
 std::u16string UpdateRequestPath(std::uint16_t build, std::int32_t id) {
-  std::u16string path = u"/en/updates?build=" + Decimal(build);
-  if (id != 0) path += u"&id=" + Decimal(id);
+  std::u16string path = u"/en/updates?build=" + DecimalText(build);
+  if (id != 0) path += u"&id=" + DecimalText(id);
   return path;
 }
 

@@ -5,35 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "doubles/ScriptCodePages.h"
 #include "system/RegScript.h"
 
 namespace zelkora {
 namespace {
 
-// Latin-1 stands in for the ANSI code page, both ways.
-std::optional<std::string> ToLatin1(std::u16string_view text) {
-  std::string bytes;
-  for (const char16_t unit : text) {
-    if (unit > 0xFF) return std::nullopt;
-    bytes += static_cast<char>(unit);
-  }
-  return bytes;
-}
-
-std::u16string FromLatin1(std::string_view bytes) {
-  std::u16string text;
-  for (const char byte : bytes) text += static_cast<char16_t>(static_cast<unsigned char>(byte));
-  return text;
-}
-
-std::vector<std::uint8_t> Utf16Bytes(std::u16string_view text) {
-  std::vector<std::uint8_t> bytes;
-  for (const char16_t unit : text) {
-    bytes.push_back(static_cast<std::uint8_t>(unit & 0xFF));
-    bytes.push_back(static_cast<std::uint8_t>(unit >> 8));
-  }
-  return bytes;
-}
+using testing::FromLatin1;
+using testing::ToLatin1;
+using testing::Utf16Bytes;
 
 RegScriptContent ReadAnsi(std::string_view text) {
   return ReadRegScript({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()}, FromLatin1);

@@ -1,34 +1,19 @@
 #include <gtest/gtest.h>
 
 #include "doubles/MemoryRegistry.h"
+#include "doubles/ScriptCodePages.h"
 #include "system/Backup.h"
 #include "system/RegScript.h"
 
 namespace zelkora {
 namespace {
 
-// Latin-1 stands in for the ANSI code page: U+0000 to U+00FF and nothing else.
-std::optional<std::string> Latin1(std::u16string_view text) {
-  std::string bytes;
-  for (const char16_t unit : text) {
-    if (unit > 0xFF) return std::nullopt;
-    bytes += static_cast<char>(unit);
-  }
-  return bytes;
-}
-
-std::vector<std::uint8_t> Utf16Bytes(std::u16string_view text) {
-  std::vector<std::uint8_t> bytes;
-  for (const char16_t unit : text) {
-    bytes.push_back(static_cast<std::uint8_t>(unit & 0xFF));
-    bytes.push_back(static_cast<std::uint8_t>(unit >> 8));
-  }
-  return bytes;
-}
+using testing::ToLatin1;
+using testing::Utf16Bytes;
 
 std::string AnsiScript(const std::vector<RegValue>& values) {
   const RegScriptSection section{u"User: Ann", u"HKEY_CURRENT_USER\\Environment", values};
-  const std::vector<std::uint8_t> bytes = WriteRegScript({&section, 1}, Latin1);
+  const std::vector<std::uint8_t> bytes = WriteRegScript({&section, 1}, ToLatin1);
   return {bytes.begin(), bytes.end()};
 }
 
@@ -36,7 +21,7 @@ std::string AnsiScript(const std::vector<RegValue>& values) {
 // the script is not in that form.
 std::u16string UnicodeScript(const std::vector<RegValue>& values) {
   const RegScriptSection section{u"User: Ann", u"HKEY_CURRENT_USER\\Environment", values};
-  const std::vector<std::uint8_t> bytes = WriteRegScript({&section, 1}, Latin1);
+  const std::vector<std::uint8_t> bytes = WriteRegScript({&section, 1}, ToLatin1);
   if (bytes.size() < 2 || bytes[0] != 0xFF || bytes[1] != 0xFE) return {};
   std::u16string text;
   for (std::size_t i = 2; i + 1 < bytes.size(); i += 2) text += static_cast<char16_t>(bytes[i] | (bytes[i + 1] << 8));
@@ -137,7 +122,7 @@ TEST(RegScriptTest, BacksUpTheRegistryNotTheTreesWithTheUserSectionFirst) {
                    RegType::ExpandString);
   registry.SetText(RegRoot::CurrentUser, u"\\Environment", u"TEMP", u"C:\\T");
   const auto sections = ReadBackupSections(registry, EnvironmentBackupKeys(u"Ann"));
-  const std::vector<std::uint8_t> bytes = WriteRegScript(sections, Latin1);
+  const std::vector<std::uint8_t> bytes = WriteRegScript(sections, ToLatin1);
   EXPECT_EQ(std::string(bytes.begin(), bytes.end()),
             "REGEDIT4\r\n\r\n; User: Ann\r\n[HKEY_CURRENT_USER\\Environment]\r\n\"TEMP\"=\"C:\\\\T\"\r\n"
             "\r\n; System variables\r\n"

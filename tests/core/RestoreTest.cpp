@@ -10,6 +10,7 @@
 #include "dialogs/RestoreSummary.h"
 #include "doubles/FakeFileSystem.h"
 #include "doubles/MemoryRegistry.h"
+#include "doubles/ScriptCodePages.h"
 #include "doubles/ScriptedPrompts.h"
 #include "model/Restore.h"
 #include "system/Backup.h"
@@ -19,20 +20,8 @@
 namespace zelkora {
 namespace {
 
-std::optional<std::string> ToLatin1(std::u16string_view text) {
-  std::string bytes;
-  for (const char16_t unit : text) {
-    if (unit > 0xFF) return std::nullopt;
-    bytes += static_cast<char>(unit);
-  }
-  return bytes;
-}
-
-std::u16string FromLatin1(std::string_view bytes) {
-  std::u16string text;
-  for (const char byte : bytes) text += static_cast<char16_t>(static_cast<unsigned char>(byte));
-  return text;
-}
+using testing::FromLatin1;
+using testing::ToLatin1;
 
 RegValue Text(std::u16string name, std::u16string_view text, std::uint32_t type = RegType::String) {
   return {std::move(name), type, EncodeRegText(text)};

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <utility>
+
 namespace zelkora {
 namespace {
 
@@ -36,6 +39,12 @@ TEST(TextServices, AsciiFoldingTouchesOnlyAToZ) {
   EXPECT_LT(CompareAsciiFolded(u"a", u"_"), 0);
   EXPECT_TRUE(StartsWithAsciiFolded(u"%SystemRoot%", u"%SYS"));
   EXPECT_FALSE(StartsWithAsciiFolded(u"%S", u"%SYS"));
+}
+
+TEST(TextServices, DecimalText) {
+  const std::pair<std::int64_t, std::u16string_view> cases[] = {
+      {0, u"0"}, {7, u"7"}, {1204, u"1204"}, {-35, u"-35"}, {INT64_MIN, u"-9223372036854775808"}};
+  for (const auto& [number, text] : cases) EXPECT_EQ(DecimalText(number), text) << number;
 }
 
 TEST(TextServices, NextCharStepsOverWholeCharacters) {

@@ -8,29 +8,17 @@
 #include <string>
 #include <vector>
 
+#include "doubles/ScriptCodePages.h"
 #include "system/RegScript.h"
 #include "system/RegScriptReader.h"
 
 namespace {
 
+using zelkora::testing::FromLatin1;
+using zelkora::testing::ToLatin1;
+
 void Require(bool condition) {
   if (!condition) std::abort();
-}
-
-// Latin-1 stands in for the ANSI code page.
-std::optional<std::string> ToLatin1(std::u16string_view text) {
-  std::string bytes;
-  for (const char16_t unit : text) {
-    if (unit > 0xFF) return std::nullopt;
-    bytes += static_cast<char>(unit);
-  }
-  return bytes;
-}
-
-std::u16string FromLatin1(std::string_view bytes) {
-  std::u16string text;
-  for (const char byte : bytes) text += static_cast<char16_t>(static_cast<unsigned char>(byte));
-  return text;
 }
 
 // The writer has no escape for a line break in a name.

@@ -17,28 +17,9 @@
 namespace zelkora::platform {
 namespace {
 
-struct RawValue {
-  std::wstring name;
-  DWORD type;
-  std::vector<BYTE> data;
-};
-
-std::vector<BYTE> Utf16(std::wstring_view text) {
-  const auto* bytes = reinterpret_cast<const BYTE*>(text.data());
-  return {bytes, bytes + text.size() * sizeof(wchar_t)};
-}
-
-std::vector<BYTE> Text(std::wstring_view text) { return Utf16(std::wstring(text) + L'\0'); }
-
 class RegScriptExportTest : public ScratchKeyTest {
  protected:
-  void Store(const std::vector<RawValue>& values) {
-    for (const RawValue& value : values) {
-      ASSERT_EQ(RegSetValueExW(Key().Handle(), value.name.c_str(), 0, value.type, value.data.data(),
-                               static_cast<DWORD>(value.data.size())),
-                ERROR_SUCCESS);
-    }
-  }
+  void Store(const std::vector<RawValue>& values) { StoreRawValues(Key().Handle(), values); }
 
   // The key as the registry editor exports it.
   std::vector<std::uint8_t> Export() {

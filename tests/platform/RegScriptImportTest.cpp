@@ -21,19 +21,6 @@
 namespace zelkora::platform {
 namespace {
 
-struct RawValue {
-  std::wstring name;
-  DWORD type;
-  std::vector<BYTE> data;
-};
-
-std::vector<BYTE> Utf16(std::wstring_view text) {
-  const auto* bytes = reinterpret_cast<const BYTE*>(text.data());
-  return {bytes, bytes + text.size() * sizeof(wchar_t)};
-}
-
-std::vector<BYTE> Text(std::wstring_view text) { return Utf16(std::wstring(text) + L'\0'); }
-
 // Values of every kind that can be stored exactly in the old form.
 std::vector<RawValue> AnsiValues() {
   return {
@@ -60,11 +47,7 @@ class RegScriptImportTest : public ScratchKeyTest {
   void Store(std::wstring_view part, const std::vector<RawValue>& values) {
     RegKey key;
     ASSERT_EQ(key.Create(HKEY_CURRENT_USER, KeyPath(part), KEY_ALL_ACCESS), ERROR_SUCCESS);
-    for (const RawValue& value : values) {
-      ASSERT_EQ(RegSetValueExW(key.Handle(), value.name.c_str(), 0, value.type, value.data.data(),
-                               static_cast<DWORD>(value.data.size())),
-                ERROR_SUCCESS);
-    }
+    StoreRawValues(key.Handle(), values);
   }
 
   std::vector<RegKey::Value> Read(std::wstring_view part) {

@@ -1,16 +1,42 @@
 #pragma once
 // A fresh key under HKEY_CURRENT_USER\Software\ZelkoraTests for one test,
-// deleted with everything in it when the test ends.
+// deleted with everything in it when the test ends; and values stored in it
+// byte for byte.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/RegKey.h"
 
 namespace zelkora::platform {
+
+// A value as the registry stores it: name, type and bytes.
+struct RawValue {
+  std::wstring name;
+  DWORD type;
+  std::vector<BYTE> data;
+};
+
+inline std::vector<BYTE> Utf16(std::wstring_view text) {
+  const auto* bytes = reinterpret_cast<const BYTE*>(text.data());
+  return {bytes, bytes + text.size() * sizeof(wchar_t)};
+}
+
+// A string value's bytes with their terminator.
+inline std::vector<BYTE> Text(std::wstring_view text) { return Utf16(std::wstring(text) + L'\0'); }
+
+inline void StoreRawValues(HKEY key, const std::vector<RawValue>& values) {
+  for (const RawValue& value : values) {
+    ASSERT_EQ(RegSetValueExW(key, value.name.c_str(), 0, value.type, value.data.data(),
+                             static_cast<DWORD>(value.data.size())),
+              ERROR_SUCCESS);
+  }
+}
 
 class ScratchKeyTest : public ::testing::Test {
  protected:

@@ -2,8 +2,10 @@
 
 #include <vector>
 
+#include "model/EnteredText.h"
 #include "model/TextServices.h"
 #include "model/ValueList.h"
+#include "model/VariableNameRules.h"
 
 namespace zelkora {
 
@@ -70,6 +72,10 @@ int RunCommandLine(const CommandLineRequest& request, IRegistry& registry, const
       broadcast();
       return kExitDone;
     }
+    // A name Windows cannot carry in an environment block is never written
+    // (deleting one is how it gets mended), nor is a value with a control
+    // character, which no window would show.
+    if (VariableNameProblem(request.name) || HasControlCharacter(request.value)) return kExitFailed;
     const auto key = registry.Open(root, path, RegAccess::Full);
     if (!key) return kExitFailed;
     const std::optional<std::uint32_t> storedType = key->ValueType(request.name);

@@ -32,8 +32,10 @@ inline constexpr int kExitFailed = 1;
 
 // Carries out the request in its scope's key, which is opened but never
 // created. Returns the exit code: kExitFailed when the variable could not be
-// read or written, when the request names none, and when the name holds a
-// value of another type than a string, which is then left as it is. A
+// read or written, when the request names none, when a write names a
+// variable that cannot be stored or carries a control character other than
+// a tab, and when the name holds a value of another type than a string,
+// which is then left as it is. A
 // delete is done when the variable is gone afterwards, also when it was
 // never there.
 [[nodiscard]] int RunCommandLine(const CommandLineRequest& request, IRegistry& registry,

@@ -91,6 +91,10 @@ class TNode {
   bool expanded_ = false;
   bool visible_ = true;
   bool selected_ = false;
+  // Variables: the name this one has in the key as loaded or last saved,
+  // empty when it has none there (new, or moved from the other scope). A
+  // rename is written as one change: the new name and the old one's delete.
+  std::u16string storedName_;
   // Found by the last validation; not part of snapshots.
   ExpandFault expandFault_ = ExpandFault::None;
   // An element naming the same directory as an earlier element of its
@@ -188,10 +192,12 @@ class TETree {
   class PreparedSave {
    public:
     std::vector<std::u16string> ConflictNames() const { return plan_.ConflictNames(); }
+    std::vector<ConflictSeen> Conflicts() const { return plan_.Conflicts(); }
     bool OutsideChanges() const { return plan_.outsideChanges; }
     bool HasChanges() const { return !plan_.changes.empty(); }
     // True when a conflicting change was left out: the tree then still
-    // holds something the key does not.
+    // holds something the key does not. A rename is left out whole when
+    // either of its names conflicts.
     bool Commit(bool overwriteConflicts);
 
    private:
@@ -206,6 +212,9 @@ class TETree {
     SavePlan plan_;
   };
   PreparedSave PrepareSave();
+  // True when a save would write something, or would be refused: the
+  // writable variables differ from the key as loaded or last saved.
+  bool HasUnsavedChanges() const;
   // Prepare and commit, asking through the prompts when values conflict.
   // False when the user cancelled or kept another program's values.
   bool SaveToRegistry();
@@ -322,7 +331,9 @@ class TETree {
 
   // ---- Undoable operations (Push first) -------------------------------------
   // Precondition of each: a node is focused, unless told otherwise.
-  // The focused variable is writable and split.
+  // The focused variable is writable and split. Text with line breaks or
+  // ";" outside quotes adds one element per part; text with other control
+  // characters is refused with a message, and nothing changes.
   void UndoableAddElement(std::u16string_view value);
   // The focused variable is writable and split or empty; opens an edit.
   void UndoableAddEmptyElement();
@@ -356,10 +367,11 @@ class TETree {
   // The editor's starting text: a variable's name alone, an element's text.
   std::u16string GetEditText(const TNode& node) const;
   // The editor was accepted with `newText`. An unchanged text changes
-  // nothing. A variable is renamed (an empty name or the name of another
-  // variable is refused with an error box); an element takes the text, split
-  // into new elements after it when its variable is split and the text holds
-  // ";". Records an undo step unless the node was just added.
+  // nothing. A variable is renamed (a name that cannot be stored or the name
+  // of another variable is refused with an error box); an element takes the
+  // text, split into new elements after it as UndoableAddElement splits, or
+  // refuses it as that does. Records an undo step unless the node was just
+  // added.
   void AcceptEdit(TNode& node, std::u16string_view newText);
   // The editor was cancelled; with `byEscape`, an edit opened by an add
   // operation takes the add back.
@@ -406,6 +418,10 @@ class TETree {
 
  private:
   bool IsSplitName(std::u16string_view name) const;
+  // The writable variables as a save would store them.
+  std::vector<DesiredVariable> DesiredVariables() const;
+  // After a save: a variable that is in the key now has its name there.
+  void UpdateStoredNames();
   bool IsCheckName(std::u16string_view name) const;
   TVarData& VarOf(const TNode& variable) const;
   TElemData& ElemOf(const TNode& element) const;
@@ -428,7 +444,10 @@ class TETree {
 
   // Edit helpers.
   void Push();
-  void AddElement(std::u16string_view value);
+  // Inserts the elements at the focus, in their order, and activates the first.
+  void AddElements(std::vector<std::u16string> values);
+  // The element takes the first piece; the others follow it as new elements.
+  void ReplaceElement(TNode& element, std::vector<std::u16string> pieces);
   void AddEmptyElement();
   TNode& InsertAtFocus(std::u16string_view value);
   void MoveFocusedElement(int direction);
@@ -473,7 +492,14 @@ class TETree {
 
   // The key's values as loaded or last saved: what a save compares with.
   std::vector<RegValue> stored_;
+  std::uint64_t storedGeneration_ = 0;
   std::u16string loadError_;
+  struct UnsavedState {
+    std::uint64_t generation = ~std::uint64_t{0};
+    std::uint64_t storedGeneration = 0;
+    bool differs = false;
+  };
+  mutable UnsavedState unsaved_;
 
   int updateCount_ = 0;
   bool structureChanged_ = false;

@@ -2,6 +2,7 @@
 #include "i18n/Translate.h"
 #include "model/ETree.h"
 #include "model/TextServices.h"
+#include "model/VariableNameRules.h"
 #include "settings/Exclusions.h"
 
 namespace zelkora {
@@ -12,7 +13,8 @@ NodeDisplay TETree::GetDisplay(const TNode& node) const {
   if (node.IsVariable()) {
     display.image = GetImage(node);
     display.errorMark = node.var_->GetWrongPath() || node.expandFault_ != ExpandFault::None ||
-                        GetVariableValue(node).size() > kMaxValueLength;
+                        GetVariableValue(node).size() > kMaxValueLength ||
+                        VariableNameProblem(GetVariableName(node)).has_value();
     display.exclusionMark = exclusions_ != nullptr && exclusions_->ContainsKey(GetVariableName(node));
   } else {
     display.duplicateMark = node.sameAsOwn_ != 0 || node.sameAsSystem_ != 0;
@@ -44,6 +46,11 @@ std::u16string TETree::GetHint(const TNode& node) const {
 
 std::vector<std::u16string> TETree::GetNodeErrors(const TNode& node) const {
   std::vector<std::u16string> errors;
+  if (node.IsVariable()) {
+    if (std::optional<std::u16string> problem = VariableNameProblem(GetVariableName(node))) {
+      errors.push_back(*problem + u". " + _(u"Rename or delete the variable: it is never written under this name"));
+    }
+  }
   if (node.Data().GetWrongPath()) {
     errors.push_back(node.IsVariable() ? _(u"Variable contains invalid path or you have no access to it")
                                        : _(u"Invalid path or you have no access to it"));

@@ -3,6 +3,7 @@
 #include "dialogs/Prompts.h"
 #include "model/ETree.h"
 #include "i18n/Translate.h"
+#include "model/VariableNameRules.h"
 
 namespace zelkora {
 
@@ -12,7 +13,15 @@ TETree::DropKind TETree::AcceptsDrop(const TETree* source, const TNode* over, bo
   if (source == nullptr || !editable) return DropKind::Refused;
   const TNode* dragged = source->GetFocusedNode();
   if (dragged == nullptr || dragged == over) return DropKind::Refused;
-  if (dragged->IsVariable()) return source != this ? DropKind::Variable : DropKind::Refused;
+  if (dragged->IsVariable()) {
+    if (source == this) return DropKind::Refused;
+    // As Paste: a read-only variable is never saved, so a value dropped over
+    // it would be lost; a name that cannot be stored is never written.
+    const std::u16string& name = source->GetVariableName(*dragged);
+    const TNode* existing = FindVariable(name);
+    if ((existing != nullptr && GetVariableReadOnly(*existing)) || VariableNameProblem(name)) return DropKind::Refused;
+    return DropKind::Variable;
+  }
   if (over == nullptr) return DropKind::Refused;
   const TNode& variable = GetVariableNode(*over);
   if (GetVariableReadOnly(variable) || !IsSplitName(GetVariableName(variable))) return DropKind::Refused;
@@ -27,6 +36,8 @@ std::unique_ptr<TNode> TETree::DetachNode(TNode& node) {
   std::unique_ptr<TNode> detached = std::move(*at);
   siblings.erase(at);
   detached->selected_ = false;
+  // In the other scope's key it has no stored name.
+  detached->storedName_.clear();
   return detached;
 }
 
@@ -34,6 +45,14 @@ bool TETree::DropVariable(TETree& source) {
   TNode& dragged = *source.GetFocusedNode();
   const std::u16string name = source.GetVariableName(dragged);
   TNode* existing = FindVariable(name);
+  if (std::optional<std::u16string> problem = VariableNameProblem(name)) {
+    services_.prompts.ShowMessage(*problem, MessageKind::Error);
+    return false;
+  }
+  if (existing != nullptr && GetVariableReadOnly(*existing)) {
+    services_.prompts.ShowMessage(FormatText(_(u"Variable '%s' is read-only"), name), MessageKind::Error);
+    return false;
+  }
   if (existing != nullptr &&
       services_.prompts.AskYesNo(FormatText(_(u"Variable '%s' already exists\r\nDo you want to overwrite it?"),
                                             name)) != ModalResult::Yes) {

@@ -2,9 +2,11 @@
 #include "dialogs/Prompts.h"
 #include "i18n/Translate.h"
 #include "model/ETree.h"
+#include "model/EnteredText.h"
 #include "model/FileSystem.h"
 #include "model/TextServices.h"
 #include "model/ValueList.h"
+#include "model/VariableNameRules.h"
 
 namespace zelkora {
 
@@ -26,13 +28,20 @@ TNode& TETree::InsertAtFocus(std::u16string_view value) {
   return InsertElement(*focused.parent_, IndexOf(focused) + 1, std::u16string(value));
 }
 
-void TETree::AddElement(std::u16string_view value) {
-  TNode* element = nullptr;
+void TETree::AddElements(std::vector<std::u16string> values) {
+  TNode* first = nullptr;
   {
     UpdateBatch batch(*this);
-    element = &InsertAtFocus(value);
+    TNode* previous = nullptr;
+    for (std::u16string& value : values) {
+      TNode& element = previous == nullptr
+                           ? InsertAtFocus(value)
+                           : InsertElement(*previous->parent_, IndexOf(*previous) + 1, std::move(value));
+      if (first == nullptr) first = &element;
+      previous = &element;
+    }
   }
-  ActivateNode(element);
+  ActivateNode(first);
 }
 
 void TETree::AddEmptyElement() {
@@ -42,8 +51,14 @@ void TETree::AddEmptyElement() {
 
 void TETree::UndoableAddElement(std::u16string_view value) {
   FinishEditing();
+  std::optional<std::vector<std::u16string>> elements =
+      ElementsOfEnteredText(value, IsSplitName(GetVariableName(GetVariableNode(*focused_))));
+  if (!elements) {
+    services_.prompts.ShowMessage(ControlCharacterMessage(), MessageKind::Error);
+    return;
+  }
   Push();
-  AddElement(value);
+  AddElements(std::move(*elements));
 }
 
 void TETree::UndoableAddEmptyElement() {
@@ -119,17 +134,39 @@ void TETree::UndoableDoSomething(const std::function<std::optional<std::u16strin
   Push();
   UpdateBatch batch(*this);
   TNode& focused = *focused_;
+  TNode& variable = GetVariableNode(focused);
+  const bool split = IsSplitName(GetVariableName(variable));
+  // A result holding ";" (an expansion, say) becomes as many elements as a
+  // save and a reload would make of it.
+  std::vector<std::pair<TNode*, std::u16string>> results;
   const auto apply = [&](TNode& element) {
     std::optional<std::u16string> text = proc(element);
-    if (!text) return;
-    element.elem_->SetElement(std::move(*text));
-    NotifyNodeChanged(element);
+    if (text) results.emplace_back(&element, std::move(*text));
   };
   if (focused.IsVariable()) {
     for (const auto& element : focused.children_) apply(*element);
   } else {
     apply(focused);
   }
+  for (auto& [element, text] : results) {
+    if (!split || text.find(u';') == std::u16string::npos) {
+      element->elem_->SetElement(std::move(text));
+      NotifyNodeChanged(*element);
+      continue;
+    }
+    std::vector<std::u16string> pieces;
+    SplitValue(text, pieces);
+    ReplaceElement(*element, std::move(pieces));
+  }
+}
+
+void TETree::ReplaceElement(TNode& element, std::vector<std::u16string> pieces) {
+  UpdateBatch batch(*this);
+  element.elem_->SetElement(std::move(pieces.front()));
+  NotifyNodeChanged(element);
+  TNode& variable = *element.parent_;
+  std::size_t at = IndexOf(element);
+  for (std::size_t i = 1; i < pieces.size(); ++i) InsertElement(variable, ++at, std::move(pieces[i]));
 }
 
 void TETree::UndoableInline() {
@@ -222,8 +259,8 @@ void TETree::NewText(TNode& node, std::u16string_view newText) {
 
 void TETree::RenameVariable(TNode& variable, std::u16string_view newName) {
   const std::u16string& oldName = GetVariableName(variable);
-  if (newName.empty()) {
-    services_.prompts.ShowMessage(_(u"Variable name can't be empty"), MessageKind::Error);
+  if (std::optional<std::u16string> problem = VariableNameProblem(newName)) {
+    services_.prompts.ShowMessage(*problem, MessageKind::Error);
     return;
   }
   if (newName == oldName) return;
@@ -245,20 +282,15 @@ void TETree::RenameVariable(TNode& variable, std::u16string_view newName) {
 }
 
 void TETree::ChangeElementText(TNode& element, std::u16string_view newText) {
-  if (isOnEdited_) Push();
-  UpdateBatch batch(*this);
-  TNode& variable = *element.parent_;
-  if (!IsSplitName(GetVariableName(variable)) || newText.find(u';') == std::u16string_view::npos) {
-    element.elem_->SetElement(std::u16string(newText));
+  std::optional<std::vector<std::u16string>> pieces =
+      ElementsOfEnteredText(newText, IsSplitName(GetVariableName(*element.parent_)));
+  if (!pieces) {
+    services_.prompts.ShowMessage(ControlCharacterMessage(), MessageKind::Error);
     NotifyNodeChanged(element);
     return;
   }
-  std::vector<std::u16string> pieces;
-  SplitValue(newText, pieces);
-  element.elem_->SetElement(std::move(pieces.front()));
-  NotifyNodeChanged(element);
-  std::size_t at = IndexOf(element);
-  for (std::size_t i = 1; i < pieces.size(); ++i) InsertElement(variable, ++at, std::move(pieces[i]));
+  if (isOnEdited_) Push();
+  ReplaceElement(element, std::move(*pieces));
 }
 
 }  // namespace zelkora

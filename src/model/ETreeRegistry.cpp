@@ -1,6 +1,7 @@
 // TETree: loading a scope from its registry key and writing back what
 // changed.
 #include <algorithm>
+#include <unordered_set>
 #include <utility>
 
 #include "dialogs/Prompts.h"
@@ -37,6 +38,7 @@ void TETree::LoadFromRegistry(RegRoot root, std::u16string_view key) {
   root_ = root;
   key_ = std::u16string(key);
   stored_.clear();
+  ++storedGeneration_;
   const std::unique_ptr<IRegistryKey> regKey = services_.registry.Open(root_, key_, RegAccess::Read);
   if (!regKey) return;
   std::optional<std::vector<RegValue>> values = regKey->ReadValues();
@@ -45,11 +47,13 @@ void TETree::LoadFromRegistry(RegRoot root, std::u16string_view key) {
     return;
   }
   stored_ = std::move(*values);
+  ++storedGeneration_;
   for (const RegValue& value : stored_) {
     if (!IsRegTextType(value.type)) continue;
     const TRegDataType type =
         value.type == RegType::String ? TRegDataType::rdString : TRegDataType::rdExpandString;
     TNode& variable = AppendVariable(std::make_unique<TVarData>(value.name, type, false));
+    variable.storedName_ = value.name;
     FillElements(variable, DecodeRegText(value.bytes));
   }
 }
@@ -68,14 +72,7 @@ TETree::PreparedSave TETree::PrepareSave() {
   const std::optional<std::vector<RegValue>> current = regKey->ReadValues();
   if (!current) throw TreeSaveError(_(u"Error reading the registry key; nothing was saved"));
 
-  std::vector<DesiredVariable> desired;
-  desired.reserve(variables_.size());
-  for (const auto& variable : variables_) {
-    const TVarData& var = *variable->var_;
-    if (var.GetReadOnly()) continue;
-    desired.push_back({var.GetVariableName(), RegTypeOf(var.GetDataType()), GetVariableValue(*variable)});
-  }
-  SavePlan plan = PlanSave(stored_, *current, desired);
+  SavePlan plan = PlanSave(stored_, *current, DesiredVariables());
   if (!plan.otherTypeNames.empty()) {
     throw TreeSaveError(FormatText(_(u"A value of another type already has the name '%s'; nothing was saved"),
                                    JoinNames(plan.otherTypeNames)));
@@ -83,6 +80,11 @@ TETree::PreparedSave TETree::PrepareSave() {
   if (!plan.duplicateNames.empty()) {
     throw TreeSaveError(
         FormatText(_(u"The variable '%s' exists twice; nothing was saved"), JoinNames(plan.duplicateNames)));
+  }
+  if (!plan.invalidNames.empty()) {
+    throw TreeSaveError(FormatText(
+        _(u"Windows can not carry the variable name '%s'; rename or delete the variable. Nothing was saved"),
+        JoinNames(plan.invalidNames)));
   }
   return PreparedSave(*this, std::move(regKey), std::move(plan));
 }
@@ -101,12 +103,12 @@ TETree::PreparedSave TETree::PrepareSave() {
 bool TETree::PreparedSave::Commit(bool overwriteConflicts) {
   bool keptTheirs = false;
   std::vector<const SaveChange*> applied;
-  for (const SaveChange& change : plan_.changes) {
-    if (change.conflict && !overwriteConflicts) {
+  for (std::size_t i = 0; i < plan_.changes.size(); ++i) {
+    if (!overwriteConflicts && plan_.KeptWhenTheirs(i)) {
       keptTheirs = true;
       continue;
     }
-    applied.push_back(&change);
+    applied.push_back(&plan_.changes[i]);
   }
   for (const SaveChange* change : applied) {
     if (change->kind == SaveChange::Kind::Write) Write(*change);
@@ -119,12 +121,43 @@ bool TETree::PreparedSave::Commit(bool overwriteConflicts) {
     Delete(*change->storedSpelling);
     Write(*change);
   }
+  tree_->UpdateStoredNames();
   return !keptTheirs;
+}
+
+void TETree::UpdateStoredNames() {
+  std::unordered_set<std::u16string> stored;
+  for (const RegValue& value : stored_) stored.insert(FoldName(value.name));
+  for (const auto& variable : variables_) {
+    if (variable->var_->GetReadOnly()) continue;
+    const std::u16string& name = variable->var_->GetVariableName();
+    if (stored.contains(FoldName(name))) variable->storedName_ = name;
+  }
+}
+
+std::vector<DesiredVariable> TETree::DesiredVariables() const {
+  std::vector<DesiredVariable> desired;
+  desired.reserve(variables_.size());
+  for (const auto& variable : variables_) {
+    const TVarData& var = *variable->var_;
+    if (var.GetReadOnly()) continue;
+    desired.push_back(
+        {var.GetVariableName(), RegTypeOf(var.GetDataType()), GetVariableValue(*variable), variable->storedName_});
+  }
+  return desired;
+}
+
+bool TETree::HasUnsavedChanges() const {
+  if (unsaved_.generation != contentGeneration_ || unsaved_.storedGeneration != storedGeneration_) {
+    unsaved_ = {contentGeneration_, storedGeneration_, PlanSave(stored_, stored_, DesiredVariables()).DiffersFromStored()};
+  }
+  return unsaved_.differs;
 }
 
 void TETree::PreparedSave::Write(const SaveChange& change) {
   key_->WriteText(change.name, change.value, change.type);
   std::vector<RegValue>& stored = tree_->stored_;
+  ++tree_->storedGeneration_;
   RegValue written{change.name, change.type, EncodeRegText(change.value)};
   const auto found = std::find_if(stored.begin(), stored.end(),
                                   [&](const RegValue& value) { return SameName(value.name, change.name); });
@@ -139,6 +172,7 @@ void TETree::PreparedSave::Write(const SaveChange& change) {
 
 void TETree::PreparedSave::Delete(std::u16string_view name) {
   key_->DeleteValue(name);
+  ++tree_->storedGeneration_;
   std::erase_if(tree_->stored_, [name](const RegValue& value) { return SameName(value.name, name); });
 }
 
@@ -152,6 +186,7 @@ bool TETree::WriteValueIfAbsent(const RegValue& value) {
   const auto same = [&value](const RegValue& other) { return SameName(other.name, value.name); };
   if (std::any_of(current->begin(), current->end(), same)) return false;
   regKey->WriteValue(value);
+  ++storedGeneration_;
   std::erase_if(stored_, same);
   stored_.push_back(value);
   return true;

@@ -1,10 +1,12 @@
 #include "model/Restore.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "model/ETree.h"
 #include "model/TextServices.h"
+#include "model/VariableNameRules.h"
 
 namespace zelkora {
 namespace {
@@ -32,10 +34,30 @@ const RegValue* FindStored(const TETree& tree, std::u16string_view name) {
   return found == stored.end() ? nullptr : &*found;
 }
 
-bool HasTextValue(const ScopeValues& scope, std::u16string_view name) {
-  return std::any_of(scope.values.begin(), scope.values.end(), [&](const RegValue& value) {
-    return IsRegTextType(value.type) && SameName(value.name, name);
-  });
+// The folded names of the scope's string values.
+std::unordered_set<std::u16string> TextNames(const ScopeValues& scope) {
+  std::unordered_set<std::u16string> names;
+  for (const RegValue& value : scope.values) {
+    if (IsRegTextType(value.type)) names.insert(FoldName(value.name));
+  }
+  return names;
+}
+
+// The writable variables by folded name. A read-only variable comes from
+// the process, not the key: a value of its name in the key is a variable
+// like any other, its registry twin.
+std::unordered_map<std::u16string, const TNode*> WritableVariables(const TETree& tree) {
+  std::unordered_map<std::u16string, const TNode*> variables;
+  for (const auto& variable : tree.Variables()) {
+    if (!tree.GetVariableReadOnly(*variable)) variables.emplace(FoldName(tree.GetVariableName(*variable)), variable.get());
+  }
+  return variables;
+}
+
+// A string value the restore leaves out: a value of another type has its
+// name in the key, or Windows cannot carry the name.
+bool LeftOut(const TETree& tree, const RegValue& value) {
+  return tree.HasOtherTypeValue(value.name) || VariableNameProblem(value.name).has_value();
 }
 
 }  // namespace
@@ -58,18 +80,22 @@ RestoreSource EnvironmentOfScript(const RegScriptContent& content) {
 ScopeRestore PlanRestore(const TETree& tree, const ScopeValues& scope) {
   ScopeRestore plan;
   if (!scope.present) return plan;
+  const auto writable = WritableVariables(tree);
   for (const RegValue& value : scope.values) {
-    const TNode* variable = tree.FindVariable(value.name);
     if (!IsRegTextType(value.type)) {
       const RegValue* stored = FindStored(tree, value.name);
-      if (stored == nullptr && (variable == nullptr || !tree.GetVariableReadOnly(*variable))) {
+      if (VariableNameProblem(value.name)) {
+        plan.skipped.push_back(value.name);
+      } else if (stored == nullptr) {
         plan.otherValues.push_back(value);
-      } else if (stored == nullptr || *stored != value) {
+      } else if (*stored != value) {
         plan.skipped.push_back(value.name);
       }
       continue;
     }
-    if ((variable != nullptr && tree.GetVariableReadOnly(*variable)) || tree.HasOtherTypeValue(value.name)) {
+    const auto found = writable.find(FoldName(value.name));
+    const TNode* variable = found == writable.end() ? nullptr : found->second;
+    if (LeftOut(tree, value)) {
       plan.skipped.push_back(value.name);
     } else if (variable == nullptr) {
       plan.added.push_back(value.name);
@@ -78,10 +104,11 @@ ScopeRestore PlanRestore(const TETree& tree, const ScopeValues& scope) {
       plan.changed.push_back(value.name);
     }
   }
+  const auto inScript = TextNames(scope);
   for (const auto& variable : tree.Variables()) {
     if (tree.GetVariableReadOnly(*variable)) continue;
     const std::u16string& name = tree.GetVariableName(*variable);
-    if (!HasTextValue(scope, name)) plan.removed.push_back(name);
+    if (!inScript.contains(FoldName(name))) plan.removed.push_back(name);
   }
   return plan;
 }
@@ -92,14 +119,22 @@ void ApplyRestore(TETree& tree, const ScopeValues& scope) {
     std::u16string name;
     std::u16string value;
     TRegDataType type;
+    bool readOnly;
   };
-  std::vector<Kept> readOnly;
+  // Read-only variables stay, and so does a variable the script has but
+  // the restore leaves out.
+  std::vector<Kept> kept;
   std::unordered_set<std::u16string> expanded;
   std::u16string focusedName;
+  std::unordered_set<std::u16string> leftOut;
+  for (const RegValue& value : scope.values) {
+    if (IsRegTextType(value.type) && LeftOut(tree, value)) leftOut.insert(FoldName(value.name));
+  }
   for (const auto& variable : tree.Variables()) {
     const std::u16string& name = tree.GetVariableName(*variable);
-    if (tree.GetVariableReadOnly(*variable)) {
-      readOnly.push_back({name, tree.GetVariableValue(*variable), tree.GetVariableType(*variable)});
+    const bool readOnly = tree.GetVariableReadOnly(*variable);
+    if (readOnly || leftOut.contains(FoldName(name))) {
+      kept.push_back({name, tree.GetVariableValue(*variable), tree.GetVariableType(*variable), readOnly});
     }
     if (variable->IsExpanded()) expanded.insert(FoldName(name));
   }
@@ -108,13 +143,10 @@ void ApplyRestore(TETree& tree, const ScopeValues& scope) {
   TETree::UpdateBatch batch(tree);
   std::vector<const RegValue*> restored;
   for (const RegValue& value : scope.values) {
-    if (!IsRegTextType(value.type) || tree.HasOtherTypeValue(value.name)) continue;
-    const bool shadowed = std::any_of(readOnly.begin(), readOnly.end(),
-                                      [&](const Kept& kept) { return SameName(kept.name, value.name); });
-    if (!shadowed) restored.push_back(&value);
+    if (IsRegTextType(value.type) && !LeftOut(tree, value)) restored.push_back(&value);
   }
   tree.Clear();
-  for (const Kept& kept : readOnly) tree.AddVariable(kept.name, kept.value, kept.type, true);
+  for (const Kept& variable : kept) tree.AddVariable(variable.name, variable.value, variable.type, variable.readOnly);
   for (const RegValue* value : restored) {
     tree.AddVariable(value->name, DecodeRegText(value->bytes), DataTypeOf(value->type), false);
   }

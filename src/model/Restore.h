@@ -5,9 +5,11 @@
 //
 // A scope the script has a key for becomes exactly its string values: a
 // variable it lacks goes, one it has is added or takes its value, type and
-// spelling. Read-only variables stay as they are. Values of other types
-// cannot live in a tree: they are carried to the next save, which writes
-// each only where the key has no value of that name.
+// spelling. Read-only variables stay as they are; a value of their name in
+// the key is restored like any other. Values of other types cannot live in
+// a tree: they are carried to the next save, which writes each only where
+// the key has no value of that name. A name Windows cannot carry is never
+// restored.
 #include <string>
 #include <vector>
 
@@ -46,8 +48,8 @@ struct ScopeRestore {
   std::vector<std::u16string> changed;
   // Values of other types to write at the next save.
   std::vector<RegValue> otherValues;
-  // Names left out: a read-only variable, or a value of another type, has
-  // the name.
+  // Names left out: a value of another type has the name, or Windows
+  // cannot carry it.
   std::vector<std::u16string> skipped;
 
   bool ChangesTree() const { return !added.empty() || !removed.empty() || !changed.empty(); }

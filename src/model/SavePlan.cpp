@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "model/TextServices.h"
+#include "model/VariableNameRules.h"
 
 namespace zelkora {
 namespace {
@@ -44,6 +45,19 @@ std::vector<std::u16string> SavePlan::ConflictNames() const {
   return names;
 }
 
+std::vector<ConflictSeen> SavePlan::Conflicts() const {
+  std::vector<ConflictSeen> seen;
+  for (const SaveChange& change : changes) {
+    if (change.conflict) seen.push_back({FoldName(change.name), change.present});
+  }
+  return seen;
+}
+
+bool SavePlan::KeptWhenTheirs(std::size_t index) const {
+  const SaveChange& change = changes[index];
+  return change.conflict || (change.partner && changes[*change.partner].conflict);
+}
+
 SavePlan PlanSave(std::span<const RegValue> baseline, std::span<const RegValue> current,
                   std::span<const DesiredVariable> desired) {
   const ValueIndex base = IndexOf(baseline);
@@ -51,6 +65,8 @@ SavePlan PlanSave(std::span<const RegValue> baseline, std::span<const RegValue> 
   SavePlan plan;
   std::unordered_set<std::u16string> planned;
   std::unordered_set<std::u16string> wanted;
+  // Writes of renamed variables: change index, folded old name.
+  std::vector<std::pair<std::size_t, std::u16string>> renames;
 
   for (const DesiredVariable& variable : desired) {
     std::u16string folded = FoldName(variable.name);
@@ -60,6 +76,10 @@ SavePlan PlanSave(std::span<const RegValue> baseline, std::span<const RegValue> 
     }
     const RegValue* stored = Find(base, folded);
     if (Unchanged(stored, variable)) continue;
+    if (VariableNameProblem(variable.name)) {
+      plan.invalidNames.push_back(variable.name);
+      continue;
+    }
     const RegValue* present = Find(now, folded);
     if ((stored != nullptr && !IsRegTextType(stored->type)) || (present != nullptr && !IsRegTextType(present->type))) {
       plan.otherTypeNames.push_back(variable.name);
@@ -68,6 +88,10 @@ SavePlan PlanSave(std::span<const RegValue> baseline, std::span<const RegValue> 
     SaveChange change{SaveChange::Kind::Write, variable.name, variable.type, variable.value, std::nullopt, false};
     if (present != nullptr && present->name != variable.name) change.storedSpelling = present->name;
     change.conflict = !SameStored(stored, present);
+    if (present != nullptr) change.present = *present;
+    if (!variable.storedName.empty() && !SameName(variable.storedName, variable.name)) {
+      renames.emplace_back(plan.changes.size(), FoldName(variable.storedName));
+    }
     plan.changes.push_back(std::move(change));
     planned.insert(std::move(folded));
   }
@@ -82,7 +106,19 @@ SavePlan PlanSave(std::span<const RegValue> baseline, std::span<const RegValue> 
     if (present == nullptr || !IsRegTextType(present->type)) continue;
     SaveChange change{SaveChange::Kind::Delete, present->name, present->type, u"", std::nullopt, false};
     change.conflict = !SameStored(&stored, present);
+    change.present = *present;
     plan.changes.push_back(std::move(change));
+  }
+
+  std::unordered_map<std::u16string, std::size_t> deletes;
+  for (std::size_t i = 0; i < plan.changes.size(); ++i) {
+    if (plan.changes[i].kind == SaveChange::Kind::Delete) deletes.emplace(FoldName(plan.changes[i].name), i);
+  }
+  for (const auto& [write, oldName] : renames) {
+    const auto found = deletes.find(oldName);
+    if (found == deletes.end() || plan.changes[found->second].partner) continue;
+    plan.changes[found->second].partner = write;
+    plan.changes[write].partner = found->second;
   }
 
   for (const RegValue& value : current) {

@@ -21,6 +21,8 @@ struct DesiredVariable {
   std::u16string name;
   std::uint32_t type = RegType::String;
   std::u16string value;
+  // The name it has in the key as loaded or last saved; empty for none.
+  std::u16string storedName;
 };
 
 struct SaveChange {
@@ -34,6 +36,19 @@ struct SaveChange {
   std::optional<std::u16string> storedSpelling;
   // Another program changed, added or removed this value since it was loaded.
   bool conflict = false;
+  // What the key holds under the name now; nullopt for nothing.
+  std::optional<RegValue> present;
+  // A rename is two changes, the new name's write and the old name's
+  // delete: each names the other here, and both are made or neither.
+  std::optional<std::size_t> partner;
+};
+
+// A conflict as the user was asked about it: a name, and what the key held
+// under it then.
+struct ConflictSeen {
+  std::u16string name;
+  std::optional<RegValue> present;
+  bool operator==(const ConflictSeen&) const = default;
 };
 
 struct SavePlan {
@@ -44,8 +59,18 @@ struct SavePlan {
   std::vector<std::u16string> otherTypeNames;
   // Names the tree holds twice by the registry's rule: the save is refused.
   std::vector<std::u16string> duplicateNames;
+  // Changed variables whose names Windows cannot carry: the save is refused.
+  std::vector<std::u16string> invalidNames;
 
   std::vector<std::u16string> ConflictNames() const;
+  std::vector<ConflictSeen> Conflicts() const;
+  // Something to write, or something that keeps the save from writing.
+  bool DiffersFromStored() const {
+    return !changes.empty() || !otherTypeNames.empty() || !duplicateNames.empty() || !invalidNames.empty();
+  }
+  // Whether the change is left out when conflicts are kept as they are:
+  // it conflicts, or its rename partner does.
+  bool KeptWhenTheirs(std::size_t index) const;
 };
 
 SavePlan PlanSave(std::span<const RegValue> baseline, std::span<const RegValue> current,

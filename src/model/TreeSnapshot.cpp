@@ -1,8 +1,11 @@
 // TETree: snapshots for undo and redo. One variable is framed as
-//     u8 state, variable record, u32 element count, then per element:
+//     u8 state, variable record, stored name, u32 element count, then per
+//     element:
 //       u8 state, element record
 // where state holds expanded (1), visible (2) and selected (4), and the
-// records have the fixed layout of NodeInfo; all little-endian. The flat
+// records have the fixed layout of NodeInfo; the stored name is the text of
+// the name the variable has in the registry (empty when it has none there);
+// all little-endian. The flat
 // stream is a u32 variable count followed by the variables; a TreeSnapshot
 // keeps each variable as a chunk of its own. Streams never leave the process
 // that wrote them, but reading checks every count against the bytes left so
@@ -22,9 +25,10 @@ constexpr std::uint8_t kExpanded = 1;
 constexpr std::uint8_t kVisible = 2;
 constexpr std::uint8_t kSelected = 4;
 
-// The smallest encodings: state + type + empty name + two flags + count,
+// The smallest encodings: state + type + empty name + two flags + empty
+// stored name + count,
 // and state + empty text + flag.
-constexpr std::size_t kMinVariableBytes = 1 + 1 + 4 + 1 + 1 + 4;
+constexpr std::size_t kMinVariableBytes = 1 + 1 + 4 + 1 + 1 + 4 + 4;
 constexpr std::size_t kMinElementBytes = 1 + 4 + 1;
 
 std::uint32_t ReadCount(ByteReader& reader, std::span<const std::uint8_t> stream, std::size_t minBytesEach) {
@@ -56,6 +60,7 @@ std::vector<std::uint8_t> TETree::WriteVariableChunk(const TNode& variable) cons
   ByteWriter writer;
   writer.WriteU8(StateOf(variable));
   WriteVarRecord(writer, *variable.var_);
+  writer.WriteString(variable.storedName_);
   writer.WriteU32(static_cast<std::uint32_t>(variable.children_.size()));
   for (const auto& element : variable.children_) {
     writer.WriteU8(StateOf(*element));
@@ -73,6 +78,7 @@ std::unique_ptr<TNode> TETree::ReadVariable(ByteReader& reader, std::span<const 
   const std::uint8_t state = ReadState(reader);
   auto variable = std::unique_ptr<TNode>(new TNode(ReadVarRecord(reader)));
   apply(*variable, state);
+  variable->storedName_ = reader.ReadString();
   const std::uint32_t elementCount = ReadCount(reader, stream, kMinElementBytes);
   variable->children_.reserve(elementCount);
   for (std::uint32_t e = 0; e < elementCount; ++e) {

@@ -4,6 +4,8 @@
 #include "model/ETree.h"
 #include "ui/ClipboardBlock.h"
 #include "i18n/Translate.h"
+#include "model/EnteredText.h"
+#include "model/VariableNameRules.h"
 
 namespace zelkora {
 
@@ -20,6 +22,14 @@ CopiedNode CopyNode(const TETree& tree, const TNode& node) {
 bool PasteVariableBlock(TETree& tree, std::span<const std::uint8_t> block, IPrompts& prompts) {
   const std::optional<ClipboardVariable> variable = DecodeVariableBlock(block);
   if (!variable) return false;
+  if (std::optional<std::u16string> problem = VariableNameProblem(variable->name)) {
+    prompts.ShowMessage(*problem, MessageKind::Error);
+    return false;
+  }
+  if (HasControlCharacter(variable->value)) {
+    prompts.ShowMessage(ControlCharacterMessage(), MessageKind::Error);
+    return false;
+  }
   if (const TNode* existing = tree.FindVariable(variable->name)) {
     // A read-only variable is never saved: a pasted value would be lost.
     if (tree.GetVariableReadOnly(*existing)) {

@@ -46,7 +46,6 @@ void TEditor::Start(bool showReadOnly) {
   userTree_.ShowReadOnly(showReadOnly_);
   sysTree_.ShowReadOnly(showReadOnly_);
   undoStack_.Clear();
-  baseState_ = 0;
 }
 
 void TEditor::AddReadOnlyVariables(TETree& tree, std::initializer_list<std::u16string_view> names) {
@@ -65,11 +64,20 @@ void TEditor::EnterTree(TETree& tree) {
 }
 
 void TEditor::Push() {
-  // Recording cuts every redo entry: a saved position among them is lost,
-  // and so is an undone restore.
-  if (baseState_ > undoStack_.GetPos()) baseState_ = kUnreachable;
-  if (pendingPos_ > undoStack_.GetPos()) pending_.clear();
+  // Recording cuts every redo entry, and with them any undone restore.
+  const std::int32_t position = undoStack_.GetPos();
+  std::erase_if(pending_, [position](const PendingValue& entry) { return entry.position > position; });
   undoStack_.Push(sysTree_, userTree_);
+}
+
+bool TEditor::IsModified() const {
+  return HasPendingInForce() || sysTree_.HasUnsavedChanges() || userTree_.HasUnsavedChanges();
+}
+
+bool TEditor::HasPendingInForce() const {
+  const std::int32_t position = undoStack_.GetPos();
+  return std::any_of(pending_.begin(), pending_.end(),
+                     [position](const PendingValue& entry) { return entry.position <= position; });
 }
 
 void TEditor::Undo() { undoStack_.Undo(); }
@@ -100,23 +108,13 @@ TEditor::SaveOutcome TEditor::Save() {
   };
   SaveOutcome outcome = SaveOutcome::Saved;
   try {
-    // Both trees are read and planned before either is written, so that one
-    // question covers both and Cancel writes nothing.
     std::vector<TETree::PreparedSave> saves;
-    for (TETree* tree : {&sysTree_, &userTree_}) {
-      if (CanSave(*tree)) saves.push_back(tree->PrepareSave());
-    }
-    std::vector<std::u16string> conflicts;
-    for (const TETree::PreparedSave& save : saves) {
-      for (std::u16string& name : save.ConflictNames()) conflicts.push_back(std::move(name));
-    }
-    const std::optional<bool> overwrite = TETree::AskAboutConflicts(services_.prompts, conflicts);
+    const std::optional<bool> overwrite = PrepareAndAsk(saves);
     if (!overwrite) {
       clearStatus();
       return SaveOutcome::Cancelled;
     }
-    if (pendingPos_ > undoStack_.GetPos()) pending_.clear();
-    const bool changes = !pending_.empty() || std::any_of(saves.begin(), saves.end(), [](const auto& save) {
+    const bool changes = HasPendingInForce() || std::any_of(saves.begin(), saves.end(), [](const auto& save) {
                            return save.HasChanges();
                          });
     if (changes && system_.recordHistory) {
@@ -137,17 +135,61 @@ TEditor::SaveOutcome TEditor::Save() {
     clearStatus();
     throw;
   }
-  if (outcome == SaveOutcome::Saved) baseState_ = undoStack_.GetPos();
   if (system_.broadcastChange) system_.broadcastChange();
   clearStatus();
   return outcome;
 }
 
+std::optional<bool> TEditor::PrepareAndAsk(std::vector<TETree::PreparedSave>& saves) {
+  // Both trees are read and planned before either is written, so that one
+  // question covers both and Cancel writes nothing. While the question is
+  // open another program may change the keys again: they are read anew
+  // after each answer, and the answer holds only for what it was given.
+  std::optional<bool> answer;
+  std::vector<std::vector<ConflictSeen>> answered;
+  for (;;) {
+    saves.clear();
+    for (TETree* tree : {&sysTree_, &userTree_}) {
+      if (CanSave(*tree)) saves.push_back(tree->PrepareSave());
+    }
+    std::vector<std::vector<ConflictSeen>> seen;
+    std::vector<std::u16string> names;
+    bool covered = answer.has_value() && answered.size() == saves.size();
+    for (std::size_t i = 0; i < saves.size(); ++i) {
+      seen.push_back(saves[i].Conflicts());
+      for (const ConflictSeen& conflict : seen.back()) {
+        if (covered && std::find(answered[i].begin(), answered[i].end(), conflict) == answered[i].end()) {
+          covered = false;
+        }
+      }
+      for (std::u16string& name : saves[i].ConflictNames()) names.push_back(std::move(name));
+    }
+    if (names.empty()) return true;
+    if (covered) return answer;
+    answer = TETree::AskAboutConflicts(services_.prompts, names);
+    if (!answer) return std::nullopt;
+    answered = std::move(seen);
+  }
+}
+
 void TEditor::WritePendingValues() {
-  std::vector<PendingValue> pending = std::move(pending_);
-  pending_.clear();
+  // Values of restores that are undone wait for a redo.
+  const std::int32_t position = undoStack_.GetPos();
+  std::vector<PendingValue> pending;
+  std::vector<PendingValue> waiting;
+  for (PendingValue& entry : pending_) {
+    (entry.position <= position ? pending : waiting).push_back(std::move(entry));
+  }
+  pending_ = std::move(waiting);
+  // The latest restore speaks for a name that several restores carry.
+  std::stable_sort(pending.begin(), pending.end(),
+                   [](const PendingValue& a, const PendingValue& b) { return a.position > b.position; });
+  std::vector<std::pair<const TETree*, std::u16string>> handled;
   std::u16string skipped;
   for (const PendingValue& entry : pending) {
+    std::pair<const TETree*, std::u16string> key{entry.tree, FoldName(entry.value.name)};
+    if (std::find(handled.begin(), handled.end(), key) != handled.end()) continue;
+    handled.push_back(std::move(key));
     if (!CanSave(*entry.tree) || entry.tree->WriteValueIfAbsent(entry.value)) continue;
     if (!skipped.empty()) skipped += u", ";
     skipped += entry.value.name;
@@ -185,17 +227,15 @@ void TEditor::Restore(const RestoreSource& source) {
   const RestorePreview preview = PreviewRestore(source);
   if (!preview.ChangesAnything()) return;
   Push();
-  std::vector<PendingValue> pending;
+  const std::int32_t position = undoStack_.GetPos();
   for (auto [tree, scope, plan] : {std::tuple{&sysTree_, &source.system, &preview.system},
                                    std::tuple{&userTree_, &source.user, &preview.user}}) {
     if (plan->ChangesTree()) {
       ApplyRestore(*tree, *scope);
       tree->ShowReadOnly(showReadOnly_);
     }
-    for (const RegValue& value : plan->otherValues) pending.push_back({tree, value});
+    for (const RegValue& value : plan->otherValues) pending_.push_back({tree, value, position});
   }
-  pending_ = std::move(pending);
-  pendingPos_ = undoStack_.GetPos();
 }
 
 void TEditor::Refresh() {
@@ -252,7 +292,6 @@ bool TEditor::ReloadTreesFor(const std::optional<UserInfo>& user, bool loggedIn)
   sysTree_.ShowReadOnly(showReadOnly_);
   userTree_.ShowReadOnly(showReadOnly_);
   undoStack_.Clear();
-  baseState_ = 0;
   outsideChanges_ = false;
   pending_.clear();
   return true;

@@ -79,14 +79,15 @@ class TEditor final : public IPushInterface {
   // Entering a tree makes it active and focuses its first node when none is.
   void EnterTree(TETree& tree);
 
-  bool IsModified() const { return undoStack_.GetPos() != baseState_; }
+  // The trees differ from what was last loaded or written, or a restore's
+  // values of other types wait for the next save.
+  bool IsModified() const;
   // A tree is saved only when it loaded whole and, for the system tree,
   // with write access.
   bool CanSave(const TETree& tree) const;
   // What the status bar should tell beside the fixed fields: a scope that
   // could not be loaded, or a key another program changed; empty for none.
   std::u16string Notice() const;
-  std::int32_t BaseState() const { return baseState_; }
 
   // IPushInterface: every undoable change records both trees first.
   void Push() override;
@@ -100,8 +101,9 @@ class TEditor final : public IPushInterface {
   };
   // Writes what changed in the system tree (with write access) and the user
   // tree, asking once when another program changed the same values since
-  // loading; marks the state saved when all of it was written, and
-  // broadcasts the change unless nothing was written.
+  // loading. The keys are read again after the answer and the plan made
+  // against what they hold then; a conflict the answer did not cover asks
+  // again. Broadcasts the change unless nothing was written.
   SaveOutcome Save();
   // Reloads from the registry, asking first when there are unsaved changes;
   // only the answer Yes gives the edits up.
@@ -134,8 +136,9 @@ class TEditor final : public IPushInterface {
 
   // Restoring a script: the trees take its variables as one undoable step
   // (scopes that cannot be saved are left out); its values of other types
-  // are written by the next save while that step is not undone, each only
-  // where the key has no value of that name then.
+  // are written by the first save made while that step is in force (not
+  // undone, or redone again), each only where the key has no value of that
+  // name then.
   RestorePreview PreviewRestore(const RestoreSource& source) const;
   void Restore(const RestoreSource& source);
 
@@ -154,6 +157,9 @@ class TEditor final : public IPushInterface {
   bool OfferToSave(std::u16string_view question);
   void AddReadOnlyVariables(TETree& tree, std::initializer_list<std::u16string_view> names);
   bool ReloadTreesFor(const std::optional<UserInfo>& user, bool loggedIn);
+  // Prepares both trees' saves and asks about their conflicts until the
+  // answer covers what the keys hold; nullopt when the user cancels.
+  std::optional<bool> PrepareAndAsk(std::vector<TETree::PreparedSave>& saves);
   void WritePendingValues();
 
   TreeServices services_;
@@ -164,10 +170,6 @@ class TEditor final : public IPushInterface {
   TETree sysTree_;
   TETree userTree_;
   TETree* activeTree_ = nullptr;
-  // The saved position; kUnreachable once the entries that led to it are
-  // gone, so that no later position counts as saved.
-  static constexpr std::int32_t kUnreachable = -1;
-  std::int32_t baseState_ = 0;
   bool outsideChanges_ = false;
   bool showReadOnly_ = true;
   std::optional<UserInfo> shownUser_;
@@ -176,14 +178,16 @@ class TEditor final : public IPushInterface {
   // unloaded when the user tree moves on and when the editor goes.
   std::unique_ptr<ILoadedHive> loadedHive_;
   std::u16string loadedHiveName_;
-  // Values of other types a restore left for the next save, and the undo
-  // position the restore reached: below it the restore is undone.
+  // Values of other types restores left for a save, each with the undo
+  // position its restore reached: below it the restore is undone, and a
+  // redo brings it back.
   struct PendingValue {
     TETree* tree;
     RegValue value;
+    std::int32_t position;
   };
   std::vector<PendingValue> pending_;
-  std::int32_t pendingPos_ = 0;
+  bool HasPendingInForce() const;
 };
 
 }  // namespace zelkora

@@ -141,6 +141,15 @@ TEST_F(Transfer, PasteRefusesWhatWouldBeLost) {
   shortBlock.resize(16901);
   EXPECT_FALSE(PasteVariableBlock(sys, shortBlock, prompts));
   EXPECT_FALSE(sys.IsExist(u"EXP"));
+  // A name Windows cannot carry, and a value with a control character that
+  // no row would show.
+  for (const ClipboardVariable& foreign : {ClipboardVariable{u"test=", u"1", TRegDataType::rdString},
+                                           ClipboardVariable{u"NEW", u"a\r\nb", TRegDataType::rdString}}) {
+    prompts.shown.clear();
+    EXPECT_FALSE(PasteVariableBlock(sys, *EncodeVariableBlock(foreign), prompts));
+    EXPECT_EQ(prompts.shown.size(), 1u);
+    EXPECT_FALSE(sys.IsExist(foreign.name));
+  }
   EXPECT_EQ(stack.GetPos(), 0);
 }
 

@@ -306,6 +306,24 @@ TEST_F(CommandLineRun, NoNameTouchesNothing) {
   }
 }
 
+// A name Windows cannot carry in an environment block, or a value with a
+// control character, is never written; deleting such a name mends the key.
+TEST_F(CommandLineRun, NamesAndValuesWindowsWouldMisreadAreNeverWritten) {
+  const std::vector<std::vector<std::u16string>> lines{
+      {u"-S", u"test=", u"123"}, {u"-M", u"-S", u"test=", u"123"}, {u"-A", u"=C:", u"x"},
+      {u"-S", u"X", u"a\r\nb"}, {u"-A", u"X", u"\x01"},        {u"-S", std::u16string(16384, u'N'), u"1"},
+  };
+  for (const auto& line : lines) {
+    const std::string what = Narrow(line[line.size() - 2]);
+    EXPECT_EQ(Run(line), kExitFailed) << what;
+    EXPECT_EQ(registry_.WriteCount(), 0u) << what;
+    EXPECT_EQ(broadcasts_, 0) << what;
+  }
+  Store({kUser, u"bad=", RegType::String, u"x"});
+  EXPECT_EQ(Run({u"-D", u"bad="}), kExitDone);
+  ExpectAbsent(kUser, u"bad=", "delete");
+}
+
 // Removing or cleaning up another element gives every element of the value
 // back byte for byte, whatever quotes, blanks or empty elements it holds. The
 // other elements stand in front, where an unclosed quote cannot swallow them.

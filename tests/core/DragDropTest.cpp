@@ -83,6 +83,26 @@ TEST_F(Drops, OverwriteIsAskedAndNoChangesNothing) {
   EXPECT_EQ(Dump(user), u"MOVE=m1;m2|PATH=u1;u2;u3|WHOLE=w1;w2");
 }
 
+// As Paste: a variable never lands on a read-only one (which is never saved,
+// so its name would be written instead), nor under a name Windows cannot
+// carry.
+TEST_F(Drops, AVariableNeverReplacesAReadOnlyOneNorBringsANameWindowsCannotCarry) {
+  user.AddVariable(u"SYSRO", u"mine", TRegDataType::rdString, false);
+  user.AddVariable(u"bad=", u"b", TRegDataType::rdString, false);
+  for (const char16_t* name : {u"SYSRO", u"bad="}) {
+    SCOPED_TRACE(std::string(name, name + std::u16string_view(name).size()));
+    user.ActivateNode(&Var(user, name));
+    EXPECT_EQ(sys.AcceptsDrop(&user, nullptr, true), Kind::Refused);
+    prompts.shown.clear();
+    EXPECT_FALSE(sys.DropVariable(user));
+    EXPECT_EQ(prompts.shown.size(), 1u);
+  }
+  EXPECT_EQ(prompts.shown.back(), u"A variable name can not contain \"=\"");
+  EXPECT_EQ(Dump(sys), u"PATH=s1;s2|SYSRO=r1;r2");
+  EXPECT_TRUE(sys.GetVariableReadOnly(Var(sys, u"SYSRO")));
+  EXPECT_EQ(stack.GetPos(), 0);
+}
+
 TEST_F(Drops, ElementLandsWhereThePointerSays) {
   struct Case {
     const char* what;

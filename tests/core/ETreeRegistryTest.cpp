@@ -28,8 +28,9 @@ class Registry : public TwoTrees {
     target.SetRaw(kRoot, kKey, u"BLOB", RegType::Binary, {1, 2, 3});
   }
 
-  // Renames FOO to BAR and Path to PATH, deletes GONE, empties TEMP, changes
-  // the default value and BARE's type, adds NEW and a read-only variable.
+  // Renames FOO to BAR, Path to PATH and the default value (no variable
+  // name Windows can carry) to DEF, deletes GONE, empties TEMP, changes
+  // BARE's type, adds NEW and a read-only variable.
   void Edit(TETree& tree) {
     tree.AcceptEdit(Var(tree, u"FOO"), u"BAR");
     tree.AcceptEdit(Var(tree, u"Path"), u"PATH");
@@ -39,8 +40,7 @@ class Registry : public TwoTrees {
       tree.ActivateNode(&Elem(tree, u"TEMP", 0));
       tree.DeleteSelectedNodes();
     }
-    tree.ActivateNode(&Elem(tree, u"", 0));
-    tree.SetElement(u"new default");
+    tree.AcceptEdit(Var(tree, u""), u"DEF");
     tree.ActivateNode(&Var(tree, u"BARE"));
     tree.UndoableChangeType();
     tree.UndoableAddVariable(u"NEW", u"n1;n2", TRegDataType::rdString, false);
@@ -59,7 +59,8 @@ class Registry : public TwoTrees {
       {u"FOO", u"foo", std::nullopt, 0},
       {u"BAR", std::nullopt, u"foo", RegType::String},
       {u"GONE", u"gone", std::nullopt, 0},
-      {u"", u"default", u"new default", RegType::String},
+      {u"", u"default", std::nullopt, 0},
+      {u"DEF", std::nullopt, u"default", RegType::String},
       {u"BARE", u"bare", u"bare", RegType::ExpandString},
       {u"TEMP", u"t1;t2", u"", RegType::String},
       {u"NEW", std::nullopt, u"n1;n2", RegType::String},
@@ -113,7 +114,7 @@ TEST_F(Registry, SaveLeavesExactlyTheWritableVariablesAndOtherTypes) {
   // Loading back gives the tree's writable variables.
   TETree reloaded({registry, fileSystem, prompts}, nullptr);
   reloaded.LoadFromRegistry(kRoot, kKey);
-  EXPECT_EQ(Dump(reloaded), u"=new default|BAR=foo|BARE=bare|NEW=n1;n2|PATH=C:\\a;C:\\b|TEMP=");
+  EXPECT_EQ(Dump(reloaded), u"BAR=foo|BARE=bare|DEF=default|NEW=n1;n2|PATH=C:\\a;C:\\b|TEMP=");
 }
 
 TEST_F(Registry, AKeyThatCannotBeOpenedForWritingIsReportedBeforeAnyChange) {

@@ -77,6 +77,18 @@ std::u16string Value(TETree& tree, std::u16string_view name) {
   return variable == nullptr ? u"<none>" : tree.GetVariableValue(*variable);
 }
 
+// Every variable of the name, "value (read-only)" for the process's own,
+// sorted.
+std::vector<std::u16string> Twins(const TETree& tree, std::u16string_view name) {
+  std::vector<std::u16string> found;
+  for (const auto& variable : tree.Variables()) {
+    if (!SameName(tree.GetVariableName(*variable), name)) continue;
+    found.push_back(tree.GetVariableValue(*variable) + (tree.GetVariableReadOnly(*variable) ? u" (read-only)" : u""));
+  }
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
 TEST(Restore, APreviewNamesEachChangeAndTheRestoreIsOneUndoableStep) {
   Fixture fixture;
   fixture.registry.SetText(RegRoot::CurrentUser, TEditor::kUserKey, u"Gone", u"x");
@@ -94,7 +106,10 @@ TEST(Restore, APreviewNamesEachChangeAndTheRestoreIsOneUndoableStep) {
   EXPECT_TRUE(preview.system.skipped.empty());
   EXPECT_EQ(preview.user.changed, std::vector<std::u16string>{u"TEMP"});
   EXPECT_EQ(preview.user.removed, std::vector<std::u16string>{u"Gone"});
-  EXPECT_EQ(preview.user.skipped, std::vector<std::u16string>{u"USERNAME"});
+  // The key's USERNAME is no read-only variable: it comes back beside the
+  // process's own.
+  EXPECT_EQ(preview.user.added, std::vector<std::u16string>{u"USERNAME"});
+  EXPECT_TRUE(preview.user.skipped.empty());
   const std::u16string summary = RestoreSummary(preview);
   for (const std::u16string_view part : {u"Added: NEW", u"Changed: path", u"Removed: Gone", u"Changed: TEMP"}) {
     EXPECT_NE(summary.find(part), std::u16string::npos) << std::string(part.begin(), part.end());
@@ -111,8 +126,7 @@ TEST(Restore, APreviewNamesEachChangeAndTheRestoreIsOneUndoableStep) {
   EXPECT_EQ(Value(sys, u"NEW"), u"1");
   EXPECT_EQ(Value(user, u"Gone"), u"<none>");
   EXPECT_EQ(user.GetVariableType(*user.FindVariable(u"TEMP")), TRegDataType::rdExpandString);
-  EXPECT_EQ(Value(user, u"USERNAME"), u"ann");
-  EXPECT_TRUE(user.GetVariableReadOnly(*user.FindVariable(u"USERNAME")));
+  EXPECT_EQ(Twins(user, u"USERNAME"), (std::vector<std::u16string>{u"ann (read-only)", u"bob"}));
 
   editor->Undo();
   EXPECT_FALSE(editor->IsModified());
@@ -162,6 +176,100 @@ TEST(Restore, AnUndoneRestoreWritesNoValuesOfOtherTypes) {
     editor->Save();
     EXPECT_FALSE(fixture.registry.GetRaw(RegRoot::LocalMachine, TEditor::kSystemKey, u"Blob")) << editAfterUndo;
   }
+}
+
+// The key's twin of a read-only variable is restored, previewed and saved
+// like any other variable: the preview that lists nothing as removed removes
+// nothing.
+TEST(Restore, TheKeysTwinOfAReadOnlyVariableIsAVariableLikeAnyOther) {
+  Fixture fixture;
+  fixture.registry.SetText(RegRoot::CurrentUser, TEditor::kUserKey, u"USERNAME", u"stored");
+  auto editor = fixture.Start();
+  const RestoreSource source = Source({Text(u"OS", u"Windows_NT"), Text(u"Path", u"C:\\a;C:\\b", RegType::ExpandString),
+                                       {u"Number", RegType::Dword, {7, 0, 0, 0}}},
+                                      {Text(u"USERNAME", u"stored"), Text(u"TEMP", u"C:\\other")});
+  const RestorePreview preview = editor->PreviewRestore(source);
+  EXPECT_TRUE(preview.user.removed.empty());
+  EXPECT_TRUE(preview.user.added.empty());
+  EXPECT_TRUE(preview.user.skipped.empty());
+  EXPECT_EQ(preview.user.changed, std::vector<std::u16string>{u"TEMP"});
+
+  editor->Restore(source);
+  EXPECT_EQ(Twins(editor->UserTree(), u"USERNAME"), (std::vector<std::u16string>{u"ann (read-only)", u"stored"}));
+  EXPECT_EQ(editor->Save(), TEditor::SaveOutcome::Saved);
+  EXPECT_EQ(fixture.registry.GetText(RegRoot::CurrentUser, TEditor::kUserKey, u"USERNAME"), u"stored");
+  EXPECT_EQ(fixture.registry.GetText(RegRoot::CurrentUser, TEditor::kUserKey, u"TEMP"), u"C:\\other");
+
+  // A script without it removes the twin, and says so first.
+  const RestoreSource without = Source({}, {Text(u"TEMP", u"C:\\other")});
+  EXPECT_EQ(editor->PreviewRestore(without).user.removed, std::vector<std::u16string>{u"USERNAME"});
+  editor->Restore(without);
+  editor->Save();
+  EXPECT_EQ(fixture.registry.GetText(RegRoot::CurrentUser, TEditor::kUserKey, u"USERNAME"), std::nullopt);
+  EXPECT_EQ(Twins(editor->UserTree(), u"USERNAME"), std::vector<std::u16string>{u"ann (read-only)"});
+}
+
+// Undo, Save, Redo, Save: what the restore writes follows the history, not
+// the saves in between; the latest restore speaks for a name two carry.
+TEST(Restore, ValuesOfOtherTypesFollowTheUndoHistoryAcrossSaves) {
+  Fixture fixture;
+  auto editor = fixture.Start();
+  const auto script = [](std::uint8_t blob) {
+    return Source({Text(u"OS", u"Windows_NT"), Text(u"Path", u"C:\\a;C:\\b", RegType::ExpandString),
+                   {u"Number", RegType::Dword, {7, 0, 0, 0}}, {u"Blob", RegType::Binary, {blob}}},
+                  {Text(u"TEMP", u"C:\\restored")});
+  };
+  editor->Restore(script(1));
+  editor->Undo();
+  EXPECT_FALSE(editor->IsModified());
+  editor->Save();
+  EXPECT_FALSE(fixture.registry.GetRaw(RegRoot::LocalMachine, TEditor::kSystemKey, u"Blob"));
+  editor->Redo();
+  EXPECT_TRUE(editor->IsModified());
+  EXPECT_EQ(editor->Save(), TEditor::SaveOutcome::Saved);
+  EXPECT_FALSE(editor->IsModified());
+  EXPECT_EQ(fixture.registry.GetText(RegRoot::CurrentUser, TEditor::kUserKey, u"TEMP"), u"C:\\restored");
+  const auto blob = fixture.registry.GetRaw(RegRoot::LocalMachine, TEditor::kSystemKey, u"Blob");
+  ASSERT_TRUE(blob);
+  EXPECT_EQ(blob->bytes, std::vector<std::uint8_t>{1});
+
+  // Two restores in force that both carry a name: the later one is written,
+  // without a warning about the earlier.
+  fixture.registry.Open(RegRoot::LocalMachine, TEditor::kSystemKey, RegAccess::Full)->DeleteValue(u"Blob");
+  editor->ReloadTrees();
+  editor->Restore(script(2));
+  editor->UserTree().UndoableAddVariable(u"X", u"1", TRegDataType::rdString, false);
+  editor->Restore(script(3));
+  const std::size_t shown = fixture.prompts.shown.size();
+  editor->Save();
+  EXPECT_EQ(fixture.registry.GetRaw(RegRoot::LocalMachine, TEditor::kSystemKey, u"Blob")->bytes,
+            std::vector<std::uint8_t>{3});
+  EXPECT_EQ(fixture.prompts.shown.size(), shown);
+}
+
+// A name Windows cannot carry is never restored; one already in the key
+// stays as it is when the script has it too.
+TEST(Restore, NamesWindowsCannotCarryAreLeftOut) {
+  Fixture fixture;
+  fixture.registry.SetText(RegRoot::CurrentUser, TEditor::kUserKey, u"old=", u"kept");
+  auto editor = fixture.Start();
+  const RestoreSource source = Source({Text(u"OS", u"Windows_NT"), Text(u"Path", u"C:\\a;C:\\b", RegType::ExpandString),
+                                       {u"Number", RegType::Dword, {7, 0, 0, 0}}},
+                                      {Text(u"TEMP", u"C:\\t"), Text(u"old=", u"other"), Text(u"new=", u"x"),
+                                           {u"bin=", RegType::Binary, {1}}});
+  const RestorePreview preview = editor->PreviewRestore(source);
+  EXPECT_EQ(preview.user.skipped, (std::vector<std::u16string>{u"old=", u"new=", u"bin="}));
+  EXPECT_TRUE(preview.user.added.empty());
+  EXPECT_TRUE(preview.user.removed.empty());
+  EXPECT_FALSE(preview.ChangesAnything());
+  editor->UserTree().UndoableAddVariable(u"Y", u"1", TRegDataType::rdString, false);
+  editor->Restore(source);
+  EXPECT_EQ(Value(editor->UserTree(), u"old="), u"kept");
+  EXPECT_EQ(Value(editor->UserTree(), u"new="), u"<none>");
+  EXPECT_EQ(editor->Save(), TEditor::SaveOutcome::Saved);
+  EXPECT_EQ(fixture.registry.GetText(RegRoot::CurrentUser, TEditor::kUserKey, u"old="), u"kept");
+  EXPECT_FALSE(fixture.registry.GetRaw(RegRoot::CurrentUser, TEditor::kUserKey, u"new="));
+  EXPECT_FALSE(fixture.registry.GetRaw(RegRoot::CurrentUser, TEditor::kUserKey, u"bin="));
 }
 
 TEST(Restore, KeysOutsideTheEnvironmentAndBrokenLinesAreReported) {

@@ -4,6 +4,9 @@
 // not be read whole is never saved.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 #include "core/ExactValues.h"
 #include "core/TreeFixture.h"
 #include "dialogs/NewVariableRules.h"
@@ -284,6 +287,158 @@ TEST(EditorSave, ANewChangeAfterUndoingPastTheSaveStaysModified) {
   editor.Undo();
   EXPECT_TRUE(editor.IsModified());
   EXPECT_EQ(registry.GetText(RegRoot::CurrentUser, TEditor::kUserKey, u"A"), u"3");
+}
+
+
+// The editor over a user key, with prompts that let a test act while a
+// question is open, as another program may.
+class EditorSaves : public ::testing::Test {
+ protected:
+  class PromptsWithAction : public ScriptedPrompts {
+   public:
+    ModalResult AskYesNoCancel(std::u16string_view text) override {
+      if (whileAsked) std::exchange(whileAsked, nullptr)();
+      return ScriptedPrompts::AskYesNoCancel(text);
+    }
+    std::function<void()> whileAsked;
+  };
+
+  EditorSaves() {
+    registry.CreateKey(RegRoot::LocalMachine, TEditor::kSystemKey);
+    for (const char16_t* name : {u"A", u"B", u"C"}) registry.SetText(kRoot, TEditor::kUserKey, name, u"1");
+    editor.Start(true);
+    editor.EnterTree(editor.UserTree());
+  }
+
+  void Change(std::u16string_view name, std::u16string_view text) {
+    TETree& user = editor.UserTree();
+    user.ActivateNode(Var(user, name).Children()[0].get());
+    user.SetElement(text);
+  }
+  std::optional<std::u16string> Stored(std::u16string_view name) const {
+    return registry.GetText(kRoot, TEditor::kUserKey, name);
+  }
+  void SetOutside(std::u16string_view name, std::u16string_view text) {
+    registry.SetText(kRoot, TEditor::kUserKey, name, text);
+  }
+
+  MemoryRegistry registry;
+  FakeFileSystem fileSystem;
+  PromptsWithAction prompts;
+  TExclusions exclusions;
+  TEditor editor{{registry, fileSystem, prompts}, EditorSystem{}, exclusions};
+};
+
+// Keeping another program's value writes the rest: from then on the window
+// is modified exactly while the trees differ from what was last loaded or
+// written, at every undo position.
+TEST_F(EditorSaves, AfterKeepingTheirsTheWindowIsModifiedWhileItDiffersFromTheKey) {
+  Change(u"A", u"2");
+  Change(u"B", u"2");
+  SetOutside(u"B", u"theirs");
+  prompts.answer = ModalResult::No;
+  EXPECT_EQ(editor.Save(), TEditor::SaveOutcome::KeptTheirs);
+  EXPECT_EQ(Stored(u"A"), u"2");
+  EXPECT_EQ(Stored(u"B"), u"theirs");
+  EXPECT_TRUE(editor.IsModified());
+  editor.Undo();
+  EXPECT_FALSE(editor.IsModified());  // A=2 as written, B=1 as loaded
+  editor.Undo();
+  EXPECT_TRUE(editor.IsModified());  // A=1 shown, A=2 written
+  prompts.shown.clear();
+  prompts.answer = ModalResult::Cancel;
+  EXPECT_FALSE(editor.CloseQuery(false));
+  EXPECT_EQ(prompts.shown.size(), 1u);
+}
+
+// What another program does while the conflict question is open is read
+// after the answer: a value the answer did not cover asks again, and No
+// keeps every value of theirs.
+TEST_F(EditorSaves, TheKeyIsReadAgainAfterTheConflictQuestion) {
+  struct Case {
+    const char* what;
+    std::u16string_view duringQuestion;  // the value another program changes then
+    std::size_t questions;
+  };
+  for (const Case& c : {Case{"an untouched value", u"C", 1}, Case{"one I changed too", u"B", 2},
+                        Case{"the conflict again", u"A", 2}}) {
+    SCOPED_TRACE(c.what);
+    for (const char16_t* name : {u"A", u"B", u"C"}) SetOutside(name, u"1");
+    editor.ReloadTrees();
+    Change(u"A", u"mine");
+    Change(u"B", u"mine");
+    SetOutside(u"A", u"theirs");
+    prompts.shown.clear();
+    prompts.answer = ModalResult::No;
+    prompts.whileAsked = [&] { SetOutside(c.duringQuestion, u"later"); };
+    EXPECT_EQ(editor.Save(), TEditor::SaveOutcome::KeptTheirs);
+    EXPECT_EQ(prompts.shown.size(), c.questions);
+    EXPECT_EQ(Stored(u"A"), c.duringQuestion == u"A" ? u"later" : u"theirs");
+    EXPECT_EQ(Stored(u"B"), c.duringQuestion == u"B" ? u"later" : u"mine");
+    EXPECT_EQ(Stored(u"C"), c.duringQuestion == u"C" ? u"later" : u"1");
+  }
+}
+
+// A rename is one change: kept whole, or written whole.
+TEST_F(EditorSaves, ARenameOntoANameAnotherProgramTookIsWrittenWholeOrNotAtAll) {
+  for (const ModalResult answer : {ModalResult::No, ModalResult::Yes}) {
+    SCOPED_TRACE(static_cast<int>(answer));
+    registry.Open(kRoot, TEditor::kUserKey, RegAccess::Full)->DeleteValue(u"D");
+    editor.ReloadTrees();
+    editor.UserTree().AcceptEdit(Var(editor.UserTree(), u"A"), u"D");
+    SetOutside(u"D", u"theirs");
+    prompts.answer = answer;
+    editor.Save();
+    if (answer == ModalResult::No) {
+      EXPECT_EQ(Stored(u"A"), u"1");
+      EXPECT_EQ(Stored(u"D"), u"theirs");
+      EXPECT_TRUE(editor.IsModified());
+    } else {
+      EXPECT_EQ(Stored(u"A"), std::nullopt);
+      EXPECT_EQ(Stored(u"D"), u"1");
+      EXPECT_FALSE(editor.IsModified());
+    }
+    SetOutside(u"A", u"1");
+  }
+
+  // Renamed, saved, renamed again: the second rename pairs with the name
+  // the first one stored, and a conflict on that name keeps both.
+  editor.ReloadTrees();
+  editor.UserTree().AcceptEdit(Var(editor.UserTree(), u"A"), u"E");
+  EXPECT_EQ(editor.Save(), TEditor::SaveOutcome::Saved);
+  editor.UserTree().AcceptEdit(Var(editor.UserTree(), u"E"), u"F");
+  SetOutside(u"E", u"theirs");
+  prompts.answer = ModalResult::No;
+  EXPECT_EQ(editor.Save(), TEditor::SaveOutcome::KeptTheirs);
+  EXPECT_EQ(Stored(u"E"), u"theirs");
+  EXPECT_EQ(Stored(u"F"), std::nullopt);
+}
+
+// A name Windows cannot carry that is already in the key is shown with an
+// error and never written, unless renamed (or deleted).
+TEST_F(EditorSaves, AStoredNameWindowsCannotCarryIsNeverRewritten) {
+  registry.SetTextWithoutNul(kRoot, TEditor::kUserKey, u"bad=", u"odd bytes");
+  editor.ReloadTrees();
+  TETree& user = editor.UserTree();
+  TNode& bad = Var(user, u"bad=");
+  EXPECT_TRUE(user.GetDisplay(bad).errorMark);
+  EXPECT_NE(user.GetHint(bad).find(u"\"=\""), std::u16string::npos);
+
+  Change(u"A", u"2");
+  EXPECT_EQ(editor.Save(), TEditor::SaveOutcome::Saved);
+  EXPECT_EQ(registry.GetRaw(kRoot, TEditor::kUserKey, u"bad=")->bytes,
+            (Bytes{'o', 0, 'd', 0, 'd', 0, ' ', 0, 'b', 0, 'y', 0, 't', 0, 'e', 0, 's', 0}));
+
+  Change(u"bad=", u"changed");
+  Change(u"A", u"3");
+  EXPECT_THROW(editor.Save(), TreeSaveError);
+  EXPECT_EQ(Stored(u"A"), u"2");
+  editor.Undo();
+  editor.Undo();
+  user.AcceptEdit(Var(user, u"bad="), u"GOOD");
+  EXPECT_EQ(editor.Save(), TEditor::SaveOutcome::Saved);
+  EXPECT_FALSE(registry.GetRaw(kRoot, TEditor::kUserKey, u"bad="));
+  EXPECT_EQ(Stored(u"GOOD"), u"odd bytes");
 }
 
 }  // namespace

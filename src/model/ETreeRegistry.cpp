@@ -121,6 +121,12 @@ bool TETree::PreparedSave::Commit(bool overwriteConflicts) {
     Delete(*change->storedSpelling);
     Write(*change);
   }
+  for (const auto& settled : plan_.settled) {
+    std::vector<RegValue>& stored = tree_->stored_;
+    std::erase_if(stored, [&settled](const RegValue& value) { return SameName(value.name, settled.first); });
+    if (settled.second) stored.push_back(*settled.second);
+    ++tree_->storedGeneration_;
+  }
   tree_->UpdateStoredNames();
   return !keptTheirs;
 }

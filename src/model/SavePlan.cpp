@@ -85,7 +85,7 @@ SavePlan PlanSave(std::span<const RegValue> baseline, std::span<const RegValue> 
       plan.otherTypeNames.push_back(variable.name);
       continue;
     }
-    SaveChange change{SaveChange::Kind::Write, variable.name, variable.type, variable.value, std::nullopt, false};
+    SaveChange change{SaveChange::Kind::Write, variable.name, variable.type, variable.value, std::nullopt, false, std::nullopt, std::nullopt};
     if (present != nullptr && present->name != variable.name) change.storedSpelling = present->name;
     change.conflict = !SameStored(stored, present);
     if (present != nullptr) change.present = *present;
@@ -103,8 +103,11 @@ SavePlan PlanSave(std::span<const RegValue> baseline, std::span<const RegValue> 
     const RegValue* present = Find(now, folded);
     planned.insert(folded);
     // Gone already, or replaced by a value of another type: nothing to delete.
-    if (present == nullptr || !IsRegTextType(present->type)) continue;
-    SaveChange change{SaveChange::Kind::Delete, present->name, present->type, u"", std::nullopt, false};
+    if (present == nullptr || !IsRegTextType(present->type)) {
+      plan.settled.emplace_back(stored.name, present != nullptr ? std::optional<RegValue>(*present) : std::nullopt);
+      continue;
+    }
+    SaveChange change{SaveChange::Kind::Delete, present->name, present->type, u"", std::nullopt, false, std::nullopt, std::nullopt};
     change.conflict = !SameStored(&stored, present);
     change.present = *present;
     plan.changes.push_back(std::move(change));

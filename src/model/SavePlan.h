@@ -10,6 +10,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "system/Registry.h"
@@ -61,6 +62,10 @@ struct SavePlan {
   std::vector<std::u16string> duplicateNames;
   // Changed variables whose names Windows cannot carry: the save is refused.
   std::vector<std::u16string> invalidNames;
+  // Variables deleted in the tree that the key no longer holds as strings:
+  // nothing to write, but what is known to be stored takes the key's value
+  // (nullopt: gone).
+  std::vector<std::pair<std::u16string, std::optional<RegValue>>> settled;
 
   std::vector<std::u16string> ConflictNames() const;
   std::vector<ConflictSeen> Conflicts() const;

@@ -379,6 +379,20 @@ TEST_F(EditorSaves, TheKeyIsReadAgainAfterTheConflictQuestion) {
   }
 }
 
+// A variable the user deleted that another program deleted (or replaced by
+// another type) first: nothing to write, and nothing left to save.
+TEST_F(EditorSaves, ADeleteAnotherProgramMadeFirstLeavesNothingToSave) {
+  for (const char16_t* name : {u"A", u"B"}) {
+    editor.UserTree().ActivateNode(&Var(editor.UserTree(), name));
+    editor.UserTree().DeleteSelectedNodes();
+  }
+  registry.Open(kRoot, TEditor::kUserKey, RegAccess::Full)->DeleteValue(u"A");
+  registry.SetDword(kRoot, TEditor::kUserKey, u"B", 5);
+  EXPECT_EQ(editor.Save(), TEditor::SaveOutcome::Saved);
+  EXPECT_FALSE(editor.IsModified());
+  EXPECT_EQ(registry.GetDword(kRoot, TEditor::kUserKey, u"B"), 5u);
+}
+
 // A rename is one change: kept whole, or written whole.
 TEST_F(EditorSaves, ARenameOntoANameAnotherProgramTookIsWrittenWholeOrNotAtAll) {
   for (const ModalResult answer : {ModalResult::No, ModalResult::Yes}) {

@@ -113,6 +113,17 @@ struct TreeServices {
 
 enum class TextColour : std::uint8_t { Normal, Red, Grey };
 
+// What validation finds wrong with a node, by kind, with the hint's text.
+enum class ProblemKind : std::uint8_t { Name, WrongPath, Expansion, Length, DuplicateOfSystem, DuplicateOfOwn };
+struct NodeProblem {
+  ProblemKind kind;
+  std::u16string text;
+};
+// Duplicates are warnings; the rest are errors.
+inline bool IsWarning(ProblemKind kind) {
+  return kind == ProblemKind::DuplicateOfSystem || kind == ProblemKind::DuplicateOfOwn;
+}
+
 // How one node is drawn.
 struct NodeDisplay {
   std::u16string text;  // NAME=value for a variable, the text of an element
@@ -326,6 +337,8 @@ class TETree {
   // changed since the last one, under the same cached answers, does nothing.
   void Verify();
   bool IsValid(const TNode& node) const;
+  // Errors and duplicate warnings in the order the hint lists them.
+  std::vector<NodeProblem> GetNodeProblems(const TNode& node) const;
   std::vector<std::u16string> GetNodeErrors(const TNode& node) const;
   std::vector<std::u16string> GetNodeWarnings(const TNode& node) const;
 

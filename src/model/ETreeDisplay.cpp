@@ -44,20 +44,40 @@ std::u16string TETree::GetHint(const TNode& node) const {
   return hint;
 }
 
-std::vector<std::u16string> TETree::GetNodeErrors(const TNode& node) const {
-  std::vector<std::u16string> errors;
+std::vector<NodeProblem> TETree::GetNodeProblems(const TNode& node) const {
+  std::vector<NodeProblem> problems;
   if (node.IsVariable()) {
     if (std::optional<std::u16string> problem = VariableNameProblem(GetVariableName(node))) {
-      errors.push_back(*problem + u". " + _(u"Rename or delete the variable: it is never written under this name"));
+      problems.push_back({ProblemKind::Name, *problem + u". " +
+                                                 _(u"Rename or delete the variable: it is never written under this name")});
     }
   }
   if (node.Data().GetWrongPath()) {
-    errors.push_back(node.IsVariable() ? _(u"Variable contains invalid path or you have no access to it")
-                                       : _(u"Invalid path or you have no access to it"));
+    problems.push_back({ProblemKind::WrongPath, node.IsVariable()
+                                                    ? _(u"Variable contains invalid path or you have no access to it")
+                                                    : _(u"Invalid path or you have no access to it")});
   }
-  if (node.expandFault_ != ExpandFault::None) errors.push_back(FaultMessage(node.expandFault_));
+  if (node.expandFault_ != ExpandFault::None) {
+    problems.push_back({ProblemKind::Expansion, FaultMessage(node.expandFault_)});
+  }
   if (node.IsVariable() && GetVariableValue(node).size() > kMaxValueLength) {
-    errors.push_back(_(u"Value exceeds length limit of 2047 characters"));
+    problems.push_back({ProblemKind::Length, _(u"Value exceeds length limit of 2047 characters")});
+  }
+  if (node.sameAsSystem_ != 0) {
+    problems.push_back({ProblemKind::DuplicateOfSystem,
+                        FormatText(_(u"Also in the system variables, element %s"), DecimalText(node.sameAsSystem_))});
+  }
+  if (node.sameAsOwn_ != 0) {
+    problems.push_back(
+        {ProblemKind::DuplicateOfOwn, FormatText(_(u"Also element %s of this variable"), DecimalText(node.sameAsOwn_))});
+  }
+  return problems;
+}
+
+std::vector<std::u16string> TETree::GetNodeErrors(const TNode& node) const {
+  std::vector<std::u16string> errors;
+  for (NodeProblem& problem : GetNodeProblems(node)) {
+    if (!IsWarning(problem.kind)) errors.push_back(std::move(problem.text));
   }
   return errors;
 }
@@ -67,11 +87,8 @@ std::vector<std::u16string> TETree::GetNodeWarnings(const TNode& node) const {
   if (node.IsVariable() && exclusions_ != nullptr && exclusions_->ContainsKey(GetVariableName(node))) {
     warnings.push_back(_(u"Variable is in the exclude list"));
   }
-  if (node.sameAsSystem_ != 0) {
-    warnings.push_back(FormatText(_(u"Also in the system variables, element %s"), DecimalText(node.sameAsSystem_)));
-  }
-  if (node.sameAsOwn_ != 0) {
-    warnings.push_back(FormatText(_(u"Also element %s of this variable"), DecimalText(node.sameAsOwn_)));
+  for (NodeProblem& problem : GetNodeProblems(node)) {
+    if (IsWarning(problem.kind)) warnings.push_back(std::move(problem.text));
   }
   return warnings;
 }

@@ -15,6 +15,8 @@ std::optional<std::string> ToAnsiExactly(std::u16string_view text);
 std::u16string FromAnsi(std::string_view bytes);
 // UTF-8 for the texts of exceptions; "?" when the text cannot be converted.
 std::string ToUtf8(std::wstring_view text);
+// The texts of exceptions back as UTF-16.
+std::u16string FromUtf8(std::string_view text);
 // The system's description of a Win32 error code, in UTF-8 without its line
 // break; "error <code>" when the system has none.
 std::string SystemErrorText(unsigned long error);

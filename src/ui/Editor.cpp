@@ -6,18 +6,11 @@
 #include "dialogs/Prompts.h"
 #include "i18n/Translate.h"
 #include "model/PathRules.h"
+#include "model/ReadOnlyVariables.h"
 #include "model/TextServices.h"
 
 namespace zelkora {
 namespace {
-
-constexpr std::initializer_list<std::u16string_view> kSystemReadOnlyVariables{
-    u"ALLUSERSPROFILE", u"CLIENTNAME",   u"CommonProgramFiles", u"CommonProgramFiles(x86)",
-    u"COMPUTERNAME",    u"ProgramFiles", u"ProgramFiles(x86)",  u"ProgramW6432",
-    u"SystemDrive",     u"SystemRoot",   u"PUBLIC",             u"ProgramData"};
-constexpr std::initializer_list<std::u16string_view> kUserReadOnlyVariables{
-    u"APPDATA", u"HOMEDRIVE", u"HOMEPATH", u"LOGONSERVER", u"LOCALAPPDATA",
-    u"SESSIONNAME", u"USERDOMAIN", u"USERNAME", u"USERPROFILE"};
 
 constexpr int kSavingImage = 3;
 

@@ -28,7 +28,9 @@
 #include "platform/Elevation.h"
 #include "platform/FileReplace.h"
 #include "platform/HistoryFolderWin.h"
+#include "platform/ProcessEnvironment.h"
 #include "platform/ResourceCatalogues.h"
+#include "platform/SaveHistoryWriter.h"
 #include "platform/SingleInstance.h"
 #include "platform/Version.h"
 #include "platform/WideText.h"
@@ -41,7 +43,6 @@
 #include "ui/Hints.h"
 #include "ui/OpenFolder.h"
 #include "ui/PanelLayout.h"
-#include "ui/SaveHistoryWriter.h"
 #include "ui/SkinColours.h"
 #include "ui/UnexpectedError.h"
 #include "ui/WindowText.h"
@@ -164,14 +165,6 @@ std::u16string ErrorText(const std::exception& error) {
   std::wstring wide(static_cast<std::size_t>(MultiByteToWideChar(CP_UTF8, 0, what, length, nullptr, 0)), L'\0');
   MultiByteToWideChar(CP_UTF8, 0, what, length, wide.data(), static_cast<int>(wide.size()));
   return platform::ToUtf16(wide);
-}
-
-// The logged-on user, named in the backup's user section.
-std::u16string CurrentUserName() {
-  std::vector<wchar_t> name(257, L'\0');
-  auto size = static_cast<DWORD>(name.size());
-  if (!GetUserNameW(name.data(), &size)) return {};
-  return platform::ToUtf16(name.data());
 }
 
 MainToolbar::Band BandOf(CommandId id) {
@@ -1081,7 +1074,7 @@ void TfrmMain::ExecuteBackup() {
   // The registry as it is now: edits not saved yet are not in the backup.
   // The user part is the user the tree shows, another user's hive included.
   const std::optional<UserInfo>& shown = editor_->ShownUser();
-  std::vector<BackupKey> keys = EnvironmentBackupKeys(shown ? shown->Name : CurrentUserName());
+  std::vector<BackupKey> keys = EnvironmentBackupKeys(shown ? shown->Name : platform::CurrentUserName());
   keys.front().root = editor_->UserTree().GetRoot();
   keys.front().path = editor_->UserTree().GetKey();
   const auto sections = ReadBackupSections(services_.registry, keys);
@@ -1098,7 +1091,7 @@ void TfrmMain::RecordSaveHistory(const std::vector<const TETree*>& trees) {
   const std::optional<std::u16string> folder = HistoryFolder();
   if (!folder) return;
   const std::optional<UserInfo>& shown = editor_->ShownUser();
-  WriteSaveHistory(services_.registry, *folder, shown ? shown->Name : CurrentUserName(), trees);
+  platform::WriteSaveHistory(services_.registry, *folder, shown ? shown->Name : platform::CurrentUserName(), trees);
 }
 
 std::optional<std::u16string> TfrmMain::AskBackupFile(std::u16string_view name) {

@@ -3,13 +3,13 @@
 #include <windows.h>
 
 #include <chrono>
-#include <vector>
 
 #include "dialogs/WinPrompts.h"
 #include "platform/Broadcast.h"
 #include "platform/Elevation.h"
 #include "platform/FileSystemWin.h"
 #include "platform/HiveWin.h"
+#include "platform/ProcessEnvironment.h"
 #include "platform/ProgramFile.h"
 #include "platform/RegistryWin.h"
 #include "platform/Security.h"
@@ -19,21 +19,6 @@
 #include "ui/MainWindow.h"
 
 namespace zelkora::ui {
-namespace {
-
-std::u16string ReadProcessVariable(std::u16string_view name) {
-  const std::wstring wideName = platform::ToWide(name);
-  std::vector<wchar_t> buffer(256);
-  for (;;) {
-    const DWORD length = GetEnvironmentVariableW(wideName.c_str(), buffer.data(), static_cast<DWORD>(buffer.size()));
-    if (length == 0) return {};
-    if (length < buffer.size()) return platform::AsUtf16(buffer.data());
-    buffer.resize(length);
-  }
-}
-
-}  // namespace
-
 int RunEditor(int showCommand) {
   platform::WinRegistry registry;
   platform::WinFileSystem fileSystem;
@@ -41,7 +26,7 @@ int RunEditor(int showCommand) {
   WriteAccessCheck writeAccess(registry);
   platform::WinAccounts accounts;
   platform::WinHiveLoader hives;
-  MainWindowServices services{registry, fileSystem, prompts, ReadProcessVariable,
+  MainWindowServices services{registry, fileSystem, prompts, platform::ReadProcessVariable,
                               [] { platform::BroadcastEnvironmentChange(std::chrono::milliseconds(2000)); },
                               writeAccess.HasWriteAccess(), platform::ProgramIniPath(), &accounts, &hives};
   // The new instance gets no parameters: it opens the editor.

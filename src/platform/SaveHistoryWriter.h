@@ -11,11 +11,11 @@ namespace zelkora {
 class TETree;
 }
 
-namespace zelkora::ui {
+namespace zelkora::platform {
 
 // Throws TreeSaveError with a message for the user when the entry cannot be
 // written; the save must then write nothing.
 void WriteSaveHistory(IRegistry& registry, std::u16string_view folder, std::u16string_view userName,
                       const std::vector<const TETree*>& trees);
 
-}  // namespace zelkora::ui
+}  // namespace zelkora::platform

@@ -1,4 +1,4 @@
-#include "ui/SaveHistoryWriter.h"
+#include "platform/SaveHistoryWriter.h"
 
 #include <windows.h>
 
@@ -12,18 +12,7 @@
 #include "system/SaveHistory.h"
 #include "i18n/Translate.h"
 
-namespace zelkora::ui {
-namespace {
-
-std::u16string Utf16Of(const char* text) {
-  const int length = static_cast<int>(std::char_traits<char>::length(text));
-  std::wstring wide(static_cast<std::size_t>(MultiByteToWideChar(CP_UTF8, 0, text, length, nullptr, 0)), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, text, length, wide.data(), static_cast<int>(wide.size()));
-  return platform::ToUtf16(wide);
-}
-
-}  // namespace
-
+namespace zelkora::platform {
 void WriteSaveHistory(IRegistry& registry, std::u16string_view folder, std::u16string_view userName,
                       const std::vector<const TETree*>& trees) {
   // The backup's keys and names: the user's first, then the system's.
@@ -44,13 +33,13 @@ void WriteSaveHistory(IRegistry& registry, std::u16string_view folder, std::u16s
   if (keys.empty()) return;
   try {
     const std::vector<RegScriptSection> sections = ReadBackupSections(registry, keys);
-    platform::HistoryFolderWin history{std::u16string(folder)};
-    RecordHistory(history, sections, platform::ToAnsiExactly, platform::UtcNow(), system, user);
+    HistoryFolderWin history{std::u16string(folder)};
+    RecordHistory(history, sections, ToAnsiExactly, UtcNow(), system, user);
   } catch (const std::exception& error) {
     throw TreeSaveError(FormatText(_(u"The history of this save could not be written, so nothing was saved:\r\n%s\r\n"
                                      u"To save without a history, turn it off in the options."),
-                                   Utf16Of(error.what())));
+                                   FromUtf8(error.what())));
   }
 }
 
-}  // namespace zelkora::ui
+}  // namespace zelkora::platform

@@ -1,5 +1,6 @@
 #include "cmdline/ScriptCommands.h"
 
+#include <algorithm>
 #include <array>
 #include <exception>
 #include <optional>
@@ -220,10 +221,17 @@ std::vector<Removal> Removals(const TETree& tree, const TNode& variable, bool mi
   for (const auto& element : variable.Children()) {
     const std::u16string& text = tree.GetElement(*element);
     const std::optional<std::u16string>& resolved = expanded[number++];
+    const std::vector<NodeProblem> problems = tree.GetNodeProblems(*element);
+    const bool inSystem = std::any_of(problems.begin(), problems.end(), [](const NodeProblem& problem) {
+      return problem.kind == ProblemKind::DuplicateOfSystem;
+    });
     if (text.empty()) {
       removals.push_back({number, text, u"empty"});
     } else if (!seen.insert(PathKey(text)).second) {
       removals.push_back({number, text, u"duplicate"});
+    } else if (inSystem) {
+      // The system's copy comes first in every process's value anyway.
+      removals.push_back({number, text, u"duplicate-system"});
     } else if (missing && !tree.IsValid(*element) && resolved && resolved->find(u'%') == std::u16string::npos &&
                LooksLikePath(*resolved)) {
       // Only a local folder that is surely missing: never a network path

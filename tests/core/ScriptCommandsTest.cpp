@@ -140,22 +140,25 @@ TEST_F(ScriptRun, CheckFindsWhatTheWindowMarksAndSaysSoInItsExitCode) {
 
 TEST_F(ScriptRun, CleanDropsRepeatsAndOnlyAskedForMissingLocalFoldersAndWritesNothingElse) {
   registry.SetText(RegRoot::CurrentUser, kUserKey, u"Path",
-                   u"C:\\Tools;;c:\\TOOLS\\;C:\\Gone;\\\\server\\gone;%NOSUCH%\\bin;C:\\Users\\ann", RegType::ExpandString);
+                   u"C:\\Own;;c:\\OWN\\;C:\\Gone;\\\\server\\gone;%NOSUCH%\\bin;C:\\Users\\ann;C:\\tools",
+                   RegType::ExpandString);
+  fileSystem.AddDirectory(u"C:\\Own");
   registry.SetTextWithoutNul(RegRoot::CurrentUser, kUserKey, u"ODD", u"a;a");
   exclusions.Add(u"ODD", false, true);
   const auto odd = registry.GetRaw(RegRoot::CurrentUser, kUserKey, u"ODD");
 
   EXPECT_EQ(Run({u"--clean", u"--user", u"--missing", u"--dry-run"}), 0);
-  EXPECT_EQ(printed, (Lines{u"user Path[2] \"\": would remove (empty)", u"user Path[3] \"c:\\TOOLS\\\": would remove (duplicate)",
-                            u"user Path[4] \"C:\\Gone\": would remove (missing)"}));
+  EXPECT_EQ(printed, (Lines{u"user Path[2] \"\": would remove (empty)", u"user Path[3] \"c:\\OWN\\\": would remove (duplicate)",
+                            u"user Path[4] \"C:\\Gone\": would remove (missing)",
+                            u"user Path[8] \"C:\\tools\": would remove (duplicate-system)"}));
   EXPECT_EQ(registry.WriteCount(), 0u);
   EXPECT_TRUE(histories.empty());
 
   EXPECT_EQ(Run({u"--clean", u"--user"}), 0);
-  EXPECT_EQ(printed.size(), 2u);
-  EXPECT_EQ(User(u"Path"), u"C:\\Tools;C:\\Gone;\\\\server\\gone;%NOSUCH%\\bin;C:\\Users\\ann");
+  EXPECT_EQ(printed.size(), 3u);
+  EXPECT_EQ(User(u"Path"), u"C:\\Own;C:\\Gone;\\\\server\\gone;%NOSUCH%\\bin;C:\\Users\\ann");
   EXPECT_EQ(Run({u"--clean", u"--user", u"--missing"}), 0);
-  EXPECT_EQ(User(u"Path"), u"C:\\Tools;\\\\server\\gone;%NOSUCH%\\bin;C:\\Users\\ann");
+  EXPECT_EQ(User(u"Path"), u"C:\\Own;\\\\server\\gone;%NOSUCH%\\bin;C:\\Users\\ann");
   EXPECT_EQ(registry.GetType(RegRoot::CurrentUser, kUserKey, u"Path"), RegType::ExpandString);
   EXPECT_EQ(registry.GetRaw(RegRoot::CurrentUser, kUserKey, u"ODD")->bytes, odd->bytes);
   EXPECT_EQ(histories, (std::vector<std::size_t>{1, 1}));

@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# The long forms of the command line as management scripts run them: through
+# cmd with the output redirected to a file, the registry checked with Wine's
+# own reg.exe, the exit codes as the scripts read them.
+set -euo pipefail
+source "$(dirname "$0")/e2e_common.sh"
+exe=$1
+
+key='HKCU\Environment'
+work=$(mktemp -d)
+program="$work/zelkora.exe"
+cp "$exe" "$program"
+# The user's PATH is part of the case: it is put back as it was.
+saved_path=$(stored "$key" PATH)
+
+finish() {
+  local name
+  for name in ZelkoraScript_SELF ZelkoraScript_EDIT ZelkoraScript_ADDED; do
+    wine reg delete "$key" /v "$name" /f >/dev/null 2>&1 || true
+  done
+  if [[ $saved_path == absent ]]; then
+    wine reg delete "$key" /v PATH /f >/dev/null 2>&1 || true
+  else
+    wine reg add "$key" /v PATH /t "${saved_path%% *}" /d "${saved_path#* }" /f >/dev/null 2>&1 || true
+  fi
+  rm -rf "$work"
+}
+trap finish EXIT
+
+# run ARGS...: the program through cmd, its output in $work/out.txt; prints
+# the exit code.
+run() {
+  local code=0
+  (cd "$work" && wine cmd /c "zelkora.exe $* > out.txt 2> err.txt") || code=$?
+  tr -d '\r' < "$work/out.txt" > "$work/out"
+  echo "$code"
+}
+
+snapshot() { wine reg query "$key" 2>/dev/null | tr -d '\r' | sort; }
+
+wine reg add "$key" /v PATH /t REG_EXPAND_SZ /d 'C:\users;C:\zelkora_missing;c:\windows\system32\' /f >/dev/null 2>&1
+wine reg add "$key" /v ZelkoraScript_SELF /t REG_EXPAND_SZ /d '%ZelkoraScript_SELF%;x' /f >/dev/null 2>&1
+wine reg add "$key" /v ZelkoraScript_EDIT /t REG_SZ /d 'old' /f >/dev/null 2>&1
+
+code=$(run --check --user)
+[[ $code == 1 ]] || fail "--check exited $code, expected 1"
+grep -qx 'user PATH\[2\] "C:\\zelkora_missing": Invalid path or you have no access to it' "$work/out" ||
+  fail "no missing folder in: $(cat "$work/out")"
+grep -q '^user PATH\[3\] .*Also in the system variables' "$work/out" || fail "no duplicate across scopes: $(cat "$work/out")"
+grep -qx 'user ZelkoraScript_SELF\[1\] "%ZelkoraScript_SELF%": Infinite loop detected' "$work/out" ||
+  fail "no self-reference: $(cat "$work/out")"
+
+code=$(run --check --user --json)
+[[ $code == 1 ]] || fail "--check --json exited $code"
+python3 -c '
+import json, sys
+kinds = set()
+for line in open(sys.argv[1], encoding="utf-8"):
+    finding = json.loads(line)
+    assert finding["scope"] == "user", finding
+    kinds.add(finding["kind"])
+assert {"missing", "duplicate-system", "expansion"} <= kinds, kinds
+' "$work/out" || fail "--json lines: $(cat "$work/out")"
+
+before=$(snapshot)
+code=$(run --clean --user --missing --dry-run)
+[[ $code == 0 ]] || fail "--dry-run exited $code"
+grep -q 'would remove (missing)' "$work/out" || fail "dry run said: $(cat "$work/out")"
+[[ $(snapshot) == "$before" ]] || fail "--dry-run changed the registry"
+
+wine reg delete "$key" /v ZelkoraScript_SELF /f >/dev/null 2>&1
+code=$(run --clean --user --missing)
+[[ $code == 0 ]] || fail "--clean exited $code: $(cat "$work/err.txt")"
+[[ $(stored "$key" PATH) == 'REG_EXPAND_SZ C:\users' ]] || fail "PATH after --clean: $(stored "$key" PATH)"
+code=$(run --check --user)
+[[ $code == 0 ]] || fail "--check after --clean exited $code: $(cat "$work/out")"
+
+code=$(run --export env.reg --user)
+[[ $code == 0 ]] || fail "--export exited $code"
+sed 's/"ZelkoraScript_EDIT"="old"/"ZelkoraScript_EDIT"="new"/; $a "ZelkoraScript_ADDED"="1"' "$work/env.reg" > "$work/edited.reg"
+before=$(snapshot | grep -v -e ZelkoraScript_EDIT)
+code=$(run --import edited.reg)
+[[ $code == 0 ]] || fail "--import exited $code: $(cat "$work/err.txt")"
+[[ $(stored "$key" ZelkoraScript_EDIT) == 'REG_SZ new' ]] || fail "edited value: $(stored "$key" ZelkoraScript_EDIT)"
+[[ $(snapshot | grep -v -e ZelkoraScript_EDIT -e ZelkoraScript_ADDED) == "$before" ]] || fail "--import changed more"
+[[ $(stored "$key" ZelkoraScript_ADDED) == 'REG_SZ 1' ]] || fail "added value: $(stored "$key" ZelkoraScript_ADDED)"
+
+code=$(run --clean --user --missing --dryrun)
+[[ $code == 2 ]] || fail "a mistyped option exited $code"
+grep -q "dryrun" "$work/err.txt" || fail "no message for a mistyped option"
+echo "scripting: ok"

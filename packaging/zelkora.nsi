@@ -34,7 +34,9 @@ VIAddVersionKey "LegalCopyright" "${PUBLISHER}"
 
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
-!define MUI_FINISHPAGE_RUN "$INSTDIR\zelkora.exe"
+; No "Run Zelkora" on the last page: the setup runs elevated, and the
+; program started from it would edit the administrator's variables, not the
+; user's.
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
 !insertmacro MUI_PAGE_FINISH

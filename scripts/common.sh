@@ -9,6 +9,7 @@ ZELKORA_PACKAGES=(
   wine wine64 fonts-wine xvfb xdotool x11-utils imagemagick
   gettext icoutils famfamfam-silk fonts-wqy-microhei fonts-kacst-one xclip
   googletest libbenchmark-dev
+  nsis wixl msitools osslsigncode openssl zip python3
 )
 
 ensure_packages() {

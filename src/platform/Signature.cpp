@@ -1,15 +1,80 @@
 #include "platform/Signature.h"
 
 #include <softpub.h>
+#include <wincrypt.h>
 #include <wintrust.h>
 
+#include <array>
 #include <string>
 
 #include "platform/WideText.h"
 
 namespace zelkora::platform {
+namespace {
 
-bool HasTrustedSignature(HANDLE file, std::u16string_view path) {
+struct SubjectAttribute {
+  std::u16string_view name;
+  const char* oid;
+};
+
+constexpr std::array<SubjectAttribute, 6> kAttributes = {{
+    {u"CN", szOID_COMMON_NAME},
+    {u"O", szOID_ORGANIZATION_NAME},
+    {u"OU", szOID_ORGANIZATIONAL_UNIT_NAME},
+    {u"L", szOID_LOCALITY_NAME},
+    {u"S", szOID_STATE_OR_PROVINCE_NAME},
+    {u"C", szOID_COUNTRY_NAME},
+}};
+
+// Faults of the signer's chain that Windows' policy refuses. Wine's
+// WinVerifyTrust answers success without applying them, so they are checked
+// here too; on Windows a trusted file never shows one.
+constexpr DWORD kChainFaults = CERT_TRUST_IS_UNTRUSTED_ROOT | CERT_TRUST_IS_PARTIAL_CHAIN |
+                               CERT_TRUST_IS_NOT_SIGNATURE_VALID | CERT_TRUST_IS_REVOKED | CERT_TRUST_IS_CYCLIC |
+                               CERT_TRUST_IS_NOT_VALID_FOR_USAGE;
+
+std::u16string NameAttribute(PCCERT_CONTEXT certificate, const char* oid) {
+  std::array<wchar_t, 512> buffer{};
+  const DWORD length = CertGetNameStringW(certificate, CERT_NAME_ATTR_TYPE, 0, const_cast<char*>(oid), buffer.data(),
+                                          static_cast<DWORD>(buffer.size()));
+  return length > 1 ? AsUtf16(buffer.data()) : std::u16string();
+}
+
+std::u16string Thumbprint(PCCERT_CONTEXT certificate) {
+  std::array<BYTE, 20> hash{};
+  DWORD size = static_cast<DWORD>(hash.size());
+  if (!CertGetCertificateContextProperty(certificate, CERT_SHA1_HASH_PROP_ID, hash.data(), &size)) return {};
+  constexpr std::u16string_view kDigits = u"0123456789ABCDEF";
+  std::u16string hex;
+  for (DWORD i = 0; i < size; ++i) {
+    hex.push_back(kDigits[hash[i] >> 4]);
+    hex.push_back(kDigits[hash[i] & 0x0F]);
+  }
+  return hex;
+}
+
+// The first signer's certificate, once its chain holds no fault.
+std::optional<Signer> ReadSigner(HANDLE state) {
+  CRYPT_PROVIDER_DATA* provider = WTHelperProvDataFromStateData(state);
+  if (provider == nullptr) return std::nullopt;
+  CRYPT_PROVIDER_SGNR* signer = WTHelperGetProvSignerFromChain(provider, 0, FALSE, 0);
+  if (signer == nullptr || signer->pChainContext == nullptr) return std::nullopt;
+  if ((signer->pChainContext->TrustStatus.dwErrorStatus & kChainFaults) != 0) return std::nullopt;
+  CRYPT_PROVIDER_CERT* certificate = WTHelperGetProvCertFromChain(signer, 0);
+  if (certificate == nullptr || certificate->pCert == nullptr) return std::nullopt;
+  Signer found;
+  for (const SubjectAttribute& attribute : kAttributes) {
+    std::u16string value = NameAttribute(certificate->pCert, attribute.oid);
+    if (!value.empty()) found.subject.emplace(attribute.name, std::move(value));
+  }
+  found.thumbprint = Thumbprint(certificate->pCert);
+  if (found.thumbprint.empty()) return std::nullopt;
+  return found;
+}
+
+}  // namespace
+
+std::optional<Signer> TrustedSigner(HANDLE file, std::u16string_view path) {
   const std::wstring widePath = ToWide(path);
   WINTRUST_FILE_INFO fileInfo{};
   fileInfo.cbStruct = sizeof(fileInfo);
@@ -25,10 +90,12 @@ bool HasTrustedSignature(HANDLE file, std::u16string_view path) {
   data.dwProvFlags = WTD_REVOCATION_CHECK_CHAIN_EXCLUDE_ROOT;
   GUID action = WINTRUST_ACTION_GENERIC_VERIFY_V2;
   const LONG status = WinVerifyTrust(static_cast<HWND>(INVALID_HANDLE_VALUE), &action, &data);
+  std::optional<Signer> signer;
+  if (status == ERROR_SUCCESS) signer = ReadSigner(data.hWVTStateData);
   // The verification keeps state until it is closed, whatever it found.
   data.dwStateAction = WTD_STATEACTION_CLOSE;
   WinVerifyTrust(static_cast<HWND>(INVALID_HANDLE_VALUE), &action, &data);
-  return status == ERROR_SUCCESS;
+  return signer;
 }
 
 }  // namespace zelkora::platform

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <optional>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -226,7 +227,8 @@ void TfrmCheckForUpdate::StartDownload() {
   const HWND window = hwnd();
   try {
     worker_ = std::thread([transfer = transfer_, window, address, file = services_.targetFile,
-                           agent = services_.agent, timeout = services_.server.timeout, expected = size] {
+                           agent = services_.agent, timeout = services_.server.timeout, expected = size,
+                           publisher = services_.publisher] {
       transfer->result = platform::DownloadFile(agent, address, file, expected, timeout, [&](std::int64_t total) {
         PostMessageW(window, kProgressMessage, static_cast<WPARAM>(total), 0);
         return !transfer->cancel;
@@ -235,9 +237,12 @@ void TfrmCheckForUpdate::StartDownload() {
         const std::wstring path = platform::ToWide(file);
         transfer->lock = platform::FileHandle(
             CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
-        transfer->trusted = transfer->lock.Valid() && platform::HasTrustedSignature(transfer->lock.Get(), file);
+        if (transfer->lock.Valid()) {
+          const std::optional<Signer> signer = platform::TrustedSigner(transfer->lock.Get(), file);
+          transfer->trusted = signer && IsPublisher(*signer, publisher);
+        }
         if (!transfer->trusted) {
-          // Nobody starts, or keeps, a program of unknown origin.
+          // Nobody starts, or keeps, a program of unknown or foreign origin.
           transfer->lock.Close();
           DeleteFileW(path.c_str());
         }

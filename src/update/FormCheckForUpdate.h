@@ -2,7 +2,8 @@
 // TfrmCheckForUpdate, the window "Update check": the running and the
 // server's version, the server version's history, and the download of its
 // setup program with a progress bar. The setup program is started, elevated,
-// only when its signature is trusted; otherwise it is deleted.
+// only when its signature is trusted and is the product publisher's;
+// otherwise it is deleted.
 #include <windows.h>
 
 #include <cstdint>
@@ -23,6 +24,8 @@ namespace zelkora::ui {
 // their own server and doubles.
 struct UpdateDownloadServices {
   UpdateServer server;
+  // Whose signature the setup program must carry.
+  Publisher publisher = BuildPublisher();
   IPrompts* prompts = nullptr;
   // The agent name the server sees.
   std::u16string agent = u"Zelkora";

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <string>
 
+#include "system/Publisher.h"
 #include "update/UpdateSettings.h"
 
 namespace zelkora {
@@ -18,5 +19,8 @@ struct UpdateServer {
 
 // The server this build names.
 inline UpdateServer BuildUpdateServer() { return {std::u16string(kUpdateServer), kLoopbackUpdates}; }
+
+// The publisher this build's setup programs come from.
+inline Publisher BuildPublisher() { return {std::u16string(kSignerSubject), std::u16string(kSignerThumbprint)}; }
 
 }  // namespace zelkora

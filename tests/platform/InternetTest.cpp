@@ -10,8 +10,6 @@
 
 #include "doubles/LoopbackServer.h"
 #include "platform/FileDownload.h"
-#include "platform/Signature.h"
-#include "platform/UniqueHandle.h"
 #include "platform/WideText.h"
 
 namespace zelkora::platform {
@@ -143,20 +141,6 @@ TEST_F(FileDownloadTest, CancellingDeletesThePart) {
   EXPECT_EQ(Download(200000, [&](std::int64_t) { return ++blocks < 3; }), DownloadResult::Cancelled);
   EXPECT_EQ(blocks, 3);
   EXPECT_FALSE(std::filesystem::exists(target));
-}
-
-TEST(Signature, AnUnsignedProgramIsNotTrusted) {
-  const std::filesystem::path file = std::filesystem::temp_directory_path() / L"zelkora_unsigned.exe";
-  // This test program is a real program file and carries no signature.
-  wchar_t self[MAX_PATH]{};
-  ASSERT_NE(GetModuleFileNameW(nullptr, self, MAX_PATH), 0u);
-  std::filesystem::copy_file(self, file, std::filesystem::copy_options::overwrite_existing);
-  {
-    const FileHandle handle(CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
-    ASSERT_TRUE(handle.Valid());
-    EXPECT_FALSE(HasTrustedSignature(handle.Get(), ToUtf16(file.wstring())));
-  }
-  std::filesystem::remove(file);
 }
 
 }  // namespace

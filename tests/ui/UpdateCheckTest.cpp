@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <memory>
 #include <string>
@@ -14,6 +16,7 @@
 #include "doubles/ScriptedPrompts.h"
 #include "platform/Version.h"
 #include "platform/WideText.h"
+#include "signing/SignedFixtures.h"
 #include "ui/MainWindow.h"
 #include "update/FormCheckForUpdate.h"
 #include "update/UpdateCheckRules.h"
@@ -253,6 +256,68 @@ TEST_F(UpdateCheckTest, ADownloadThatIsNotTheAnnouncedSignedFileIsRefusedAndDele
     EXPECT_TRUE(enabledAgain) << c.what;
     EXPECT_FALSE(std::filesystem::exists(installer)) << c.what;
     EXPECT_TRUE(IsWindow(window->hwnd())) << c.what;
+  }
+}
+
+// Real signatures, made for this run: only the product's own publisher's
+// setup program is started; any other is refused and deleted.
+TEST_F(UpdateCheckTest, OnlyASetupSignedByTheProductsPublisherIsStarted) {
+  const Publisher product = testing::TestPublisher();
+  ASSERT_FALSE(product.subject.empty()) << "no signed fixtures (ctest makes them)";
+  const Publisher bySubject{product.subject, u""};
+  struct Case {
+    const char* program;
+    Publisher publisher;
+    bool started;
+  };
+  const Case cases[] = {
+      {"product", product, true},    {"product", bySubject, true}, {"impostor", bySubject, true},
+      {"impostor", product, false},  {"other", product, false},    {"stranger", bySubject, false},
+      {"altered", bySubject, false}, {"unsigned", bySubject, false},
+  };
+  for (const Case& c : cases) {
+    std::ifstream file(testing::SignedProgram(c.program), std::ios::binary);
+    std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    ASSERT_FALSE(bytes.empty()) << c.program;
+    const auto size = static_cast<std::int32_t>(bytes.size());
+    server.Serve("/download/Zelkora_setup.exe", {200, std::move(bytes)});
+    prompts.shown.clear();
+    std::vector<std::u16string> started;
+    bool ended = false;
+    UpdateDownloadServices services;
+    services.server = UpdateServer{server.Base(), true, 5s};
+    services.publisher = c.publisher;
+    services.prompts = &prompts;
+    services.targetFile = DefaultInstallerPath();
+    services.closeQuery = [] { return true; };
+    services.startInstaller = [&](std::u16string_view path, HWND) {
+      started.emplace_back(path);
+      return std::filesystem::exists(std::filesystem::path(platform::ToWide(path)));
+    };
+    services.terminate = [&] { ended = true; };
+    bool clicked = false;
+    UpdateWindowWatch watch([&](HWND found) {
+      if (!clicked) {
+        clicked = true;
+        Click(found, Form::kDownloadId);
+        return false;
+      }
+      if (prompts.shown.empty()) return false;
+      Click(found, Form::kCloseId);
+      return true;
+    });
+    Form::createAndShowModal(nullptr, services, u"1.0.0.1", u"9.9.9.9", u"Signed", size);
+    if (c.started) {
+      EXPECT_EQ(started, std::vector<std::u16string>{services.targetFile}) << c.program;
+      EXPECT_TRUE(ended) << c.program;
+      EXPECT_TRUE(prompts.shown.empty()) << c.program;
+    } else {
+      EXPECT_TRUE(started.empty()) << c.program;
+      EXPECT_FALSE(ended) << c.program;
+      EXPECT_EQ(prompts.shown, std::vector<std::u16string>{u"Error downloading new version"}) << c.program;
+      EXPECT_FALSE(std::filesystem::exists(installer)) << c.program;
+    }
+    std::filesystem::remove(installer);
   }
 }
 

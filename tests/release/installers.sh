@@ -1,0 +1,160 @@
+#!/usr/bin/env bash
+# The setup program and the MSI in a Wine prefix of their own: a silent
+# install, the installed program's window, a newer version over it, and an
+# uninstall that takes what the setup put there and nothing of the user's.
+# The newer version's files are signed, as ./package signs a release.
+# Usage: installers.sh PROGRAM.exe VERSION WORKDIR   (DISPLAY set)
+set -euo pipefail
+program=$1
+version=$2
+work=$3
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+newer="${version%.*}.$((${version##*.} + 1))"
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+rm -rf "$work"
+mkdir -p "$work/older" "$work/newer"
+export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win64
+trap 'wineserver -k 2>/dev/null || true' EXIT
+
+# What ships is stripped; the installers do not care which build it is.
+x86_64-w64-mingw32-strip -o "$work/zelkora.exe" "$program"
+"$root/scripts/make-installers" "$work/zelkora.exe" "$version" "$work/older" 2>/dev/null
+"$root/scripts/make-installers" "$work/zelkora.exe" "$newer" "$work/newer" 2>/dev/null
+
+for property in "ALLUSERS	1" "REBOOT	ReallySuppress"; do
+  msiinfo export "$work/older/zelkora.msi" Property | tr -d '\r' | grep -qx "$property" ||
+    fail "the MSI lacks $property"
+done
+
+# The newer files signed with a throwaway certificate, as a release is.
+keys=$work/keys
+mkdir -p "$keys"
+openssl req -x509 -newkey rsa:2048 -nodes -keyout "$keys/key.pem" -out "$keys/cert.pem" -days 2 \
+  -subj "/O=Zelkora Test/CN=Zelkora Test Publisher" -addext "extendedKeyUsage=codeSigning" 2>/dev/null
+export ZELKORA_SIGN_PASSWORD="not in any file"
+openssl pkcs12 -export -inkey "$keys/key.pem" -in "$keys/cert.pem" -out "$keys/signing.pfx" \
+  -passout env:ZELKORA_SIGN_PASSWORD
+export ZELKORA_SIGN_PFX=$keys/signing.pfx
+[[ $("$root/scripts/sign-release" --subject) == "O=Zelkora Test, CN=Zelkora Test Publisher" ]] ||
+  fail "subject read from the certificate: $("$root/scripts/sign-release" --subject)"
+"$root/scripts/sign-release" "$work/newer/Zelkora_setup.exe" "$work/newer/zelkora.msi" >/dev/null
+for file in "$work/newer/Zelkora_setup.exe" "$work/newer/zelkora.msi"; do
+  osslsigncode verify -CAfile "$keys/cert.pem" -in "$file" >/dev/null 2>&1 || fail "$file: no valid signature"
+done
+
+echo "Creating a fresh Wine prefix for the installers ..."
+wineboot -i >/dev/null 2>&1 || true
+wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 || true
+
+drive=$WINEPREFIX/drive_c
+installed="$drive/Program Files/Zelkora"
+profile=$(find "$drive/users" -mindepth 1 -maxdepth 1 -type d ! -name Public | head -n 1)
+uninstall_keys='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall'
+system_environment='HKLM\System\CurrentControlSet\Control\Session Manager\Environment'
+
+# reg.exe reports a missing key on its output: nothing then.
+query() {
+  local out
+  out=$(wine reg query "$@" 2>/dev/null) || return 0
+  printf '%s\n' "$out" | tr -d '\r'
+}
+# value KEY NAME: the data of one value, or nothing.
+value() { query "$1" /v "$2" | sed -n "s/^ *$2 *REG_[A-Z_]* *//p"; }
+
+# The user's own things, which no setup may touch.
+wine reg add 'HKCU\Environment' /v ZELKORA_KEEP /d user /f >/dev/null
+wine reg add "$system_environment" /v ZELKORA_KEEP /d system /f >/dev/null
+wine reg add 'HKCU\Software\Zelkora' /v keptOption /t REG_DWORD /d 7 /f >/dev/null
+mkdir -p "$profile/AppData/Local/Zelkora/History"
+echo "saved" >"$profile/AppData/Local/Zelkora/History/2026-01-01 10-00-00.reg"
+mine() {
+  query 'HKCU\Environment' /s
+  query "$system_environment" /s
+  query 'HKCU\Software\Zelkora' /s
+  (cd "$profile/AppData/Local/Zelkora" 2>/dev/null && find . -type f -exec sha256sum {} + | sort)
+}
+seen=$(mine)
+for kept in 'ZELKORA_KEEP    REG_SZ    user' 'ZELKORA_KEEP    REG_SZ    system' keptOption '2026-01-01 10-00-00.reg'; do
+  [[ $seen == *"$kept"* ]] || fail "the user's things are not seen: $kept"
+done
+
+# The installed program starts and shows its main window.
+starts() {
+  wine "C:\\Program Files\\Zelkora\\zelkora.exe" &
+  local pid=$! window="" tries
+  for tries in $(seq 150); do
+    window=$(xdotool search --onlyvisible --name '^Zelkora' 2>/dev/null | head -n 1 || true)
+    [[ -n $window ]] && break
+    kill -0 "$pid" 2>/dev/null || fail "$1: the installed program ended without a window"
+    sleep 0.2
+  done
+  [[ -n $window ]] || { kill "$pid"; fail "$1: no window of the installed program"; }
+  sleep 1
+  xdotool windowfocus --sync "$window" key ctrl+q
+  for tries in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$pid" 2>/dev/null && { kill "$pid"; fail "$1: the program did not end"; }
+  wait "$pid" || true
+}
+
+# The uninstaller runs on from a copy of itself: its work is waited for.
+uninstalled_within() {  # SECONDS KEY
+  local tries
+  for tries in $(seq $(($1 * 5))); do
+    [[ ! -e $installed && -z $(query "$2") ]] && return 0
+    sleep 0.2
+  done
+  return 1
+}
+
+echo "Setup program: install, upgrade, uninstall"
+nsis_key="$uninstall_keys\\Zelkora"
+wine "$work/older/Zelkora_setup.exe" /S || fail "setup ended with $?"
+cmp -s "$installed/zelkora.exe" "$work/zelkora.exe" || fail "setup: zelkora.exe not installed"
+[[ -f $installed/uninstall.exe ]] || fail "setup: no uninstaller"
+[[ -f "$drive/ProgramData/Microsoft/Windows/Start Menu/Programs/Zelkora.lnk" ]] || fail "setup: no Start-menu shortcut"
+[[ $(value "$nsis_key" DisplayName) == Zelkora ]] || fail "setup: no entry in Apps & features"
+[[ $(value "$nsis_key" DisplayVersion) == "$version" ]] || fail "setup: entry without version $version"
+[[ $(value "$nsis_key" Publisher) == Zelkora ]] || fail "setup: entry without publisher"
+[[ $(value "$nsis_key" DisplayIcon) == 'C:\Program Files\Zelkora\zelkora.exe,0' ]] || fail "setup: entry without icon"
+[[ $(value "$nsis_key" QuietUninstallString) == '"C:\Program Files\Zelkora\uninstall.exe" /S' ]] ||
+  fail "setup: entry without a silent uninstaller"
+(($(value "$nsis_key" EstimatedSize) > 0)) || fail "setup: entry without size"
+starts "setup"
+
+echo "older" >>"$installed/zelkora.exe"
+wine "$work/newer/Zelkora_setup.exe" /S || fail "newer setup ended with $?"
+cmp -s "$installed/zelkora.exe" "$work/zelkora.exe" || fail "newer setup: zelkora.exe not replaced"
+[[ $(value "$nsis_key" DisplayVersion) == "$newer" ]] || fail "newer setup: entry still not $newer"
+[[ $(find "$drive/Program Files" -maxdepth 1 -iname 'zelkora*' | wc -l) -eq 1 ]] || fail "newer setup: a second folder"
+
+before=$(mine)
+wine "C:\\Program Files\\Zelkora\\uninstall.exe" /S
+uninstalled_within 30 "$nsis_key" || fail "uninstall: $installed or its entry is still there"
+[[ ! -e "$drive/ProgramData/Microsoft/Windows/Start Menu/Programs/Zelkora.lnk" ]] || fail "uninstall: the shortcut stayed"
+[[ $(mine) == "$before" ]] || fail "uninstall changed the environment, the options or the history"
+
+echo "MSI: install, upgrade, uninstall"
+older_key="$uninstall_keys\\{$(cat "$work/older/zelkora.msi.productcode")}"
+newer_key="$uninstall_keys\\{$(cat "$work/newer/zelkora.msi.productcode")}"
+wine msiexec /i "$work/older/zelkora.msi" /qn || fail "msiexec /i ended with $?"
+cmp -s "$installed/zelkora.exe" "$work/zelkora.exe" || fail "msi: zelkora.exe not installed"
+[[ $(value "$older_key" DisplayName) == Zelkora ]] || fail "msi: no entry in the uninstall key"
+[[ $(value "$older_key" DisplayVersion) == "$version" ]] || fail "msi: entry without version $version"
+starts "msi"
+
+echo "older" >>"$installed/zelkora.exe"
+wine msiexec /i "$work/newer/zelkora.msi" /qn || fail "newer msiexec /i ended with $?"
+cmp -s "$installed/zelkora.exe" "$work/zelkora.exe" || fail "newer msi: zelkora.exe not replaced"
+[[ $(value "$newer_key" DisplayVersion) == "$newer" ]] || fail "newer msi: no entry for $newer"
+[[ -z $(query "$older_key") ]] || fail "newer msi: the older product is still registered"
+
+before=$(mine)
+wine msiexec /x "$work/newer/zelkora.msi" /qn || fail "msiexec /x ended with $?"
+uninstalled_within 30 "$newer_key" || fail "msi uninstall: $installed or its entry is still there"
+[[ $(mine) == "$before" ]] || fail "msi uninstall changed the environment, the options or the history"
+echo "Installers: all checks passed"

@@ -19,9 +19,9 @@ namespace zelkora::ui {
 namespace {
 
 constexpr int kClientWidth = 586;
-constexpr int kClientHeight = 360;
+constexpr int kClientHeight = 460;
 constexpr RECT kLogo{16, 19, 16 + 64, 19 + 128};
-constexpr RECT kOkButton{255, 324, 255 + 75, 324 + 25};
+constexpr RECT kOkButton{255, 424, 255 + 75, 424 + 25};
 constexpr int kHeaderPixels = 16;
 
 constexpr COLORREF kLinkBackground = RGB(217, 255, 142);
@@ -37,7 +37,7 @@ struct Label {
   std::u16string_view text;
 };
 
-constexpr std::array<Label, 25> kLabels{{
+constexpr std::array<Label, 30> kLabels{{
     {104, 14, 215, 19, LabelKind::Header, N_(u"Command line parameters")},
     {104, 36, 248, 13, LabelKind::Link, kCommandLineUrl},
     {104, 64, 105, 13, LabelKind::Heading, N_(u"Set variable value:")},
@@ -64,6 +64,11 @@ constexpr std::array<Label, 25> kLabels{{
     {104, 296, 89, 13, LabelKind::Heading, N_(u"Delete variable:")},
     {112, 312, 55, 13, LabelKind::Text, u"-D [-U | -M]"},
     {174, 312, 38, 13, LabelKind::Argument, N_(u"variable")},
+    {104, 336, 190, 13, LabelKind::Heading, N_(u"Checks and clean-up for scripts:")},
+    {112, 352, 180, 13, LabelKind::Text, u"--check [--user | --system] [--json]"},
+    {112, 368, 290, 13, LabelKind::Text, u"--clean [--user | --system] [--missing] [--dry-run] [--json]"},
+    {112, 384, 165, 13, LabelKind::Text, u"--export FILE [--user | --system]"},
+    {112, 400, 165, 13, LabelKind::Text, u"--import FILE [--dry-run] [--json]"},
 }};
 constexpr std::size_t kLinkIndex = 1;
 // Between a syntax line and its argument, and before the explanations.

@@ -12,8 +12,9 @@ namespace {
 
 // Label order of the window: header, link, then the set heading, its syntax
 // and argument, four switches each with its explanation, and the heading,
-// syntax and argument of insert, append, remove and delete.
-constexpr std::size_t kLabelCount = 25;
+// syntax and argument of insert, append, remove and delete, and the heading
+// and four syntax lines of the forms for scripts.
+constexpr std::size_t kLabelCount = 30;
 constexpr std::size_t kSetSyntax = 3;
 constexpr std::size_t kFirstSwitch = 5;
 
@@ -22,7 +23,8 @@ TEST(HelpWindow, ColumnsStandApartHoweverWideTheTextsAre) {
     for (const int extra : {0, 40, 400}) {
       // Every text wider than designed by `extra` pixels.
       const std::vector<int> designWidths{215, 248, 105, 97, 67, 11, 270, 10, 254, 11, 185, 12, 170,
-                                          72,  95,  67,  80, 98, 67, 84, 77,  67, 89,  55, 38};
+                                          72,  95,  67,  80, 98, 67, 84, 77,  67, 89,  55, 38,
+                                          190, 180, 290, 165, 165};
       std::vector<int> widths;
       for (int width : designWidths) widths.push_back(MulDiv(width, static_cast<int>(dpi), 96) + extra);
       const TfrmCmdHelp::Layout layout = TfrmCmdHelp::LayOut(widths, dpi);

@@ -38,15 +38,32 @@ bool HasTextValue(const ScopeValues& scope, std::u16string_view name) {
   });
 }
 
+// A variable the script lacks, but only because it could not hold or read it.
+bool MayBeUncarried(const ScopeValues& scope, std::u16string_view name) {
+  return scope.unreadUnnamed || !RegScriptHoldsName(name) ||
+         std::any_of(scope.unreadNames.begin(), scope.unreadNames.end(),
+                     [&](const std::u16string& unread) { return SameName(unread, name); });
+}
+
 }  // namespace
 
 RestoreSource EnvironmentOfScript(const RegScriptContent& content) {
   RestoreSource source;
-  for (const RegScriptSection& section : content.sections) {
-    if (SameName(section.key, kUserScriptKey)) {
-      Merge(source.user, section.values);
-    } else if (SameName(section.key, kSystemScriptKey)) {
-      Merge(source.system, section.values);
+  for (std::size_t i = 0; i < content.sections.size(); ++i) {
+    const RegScriptSection& section = content.sections[i];
+    ScopeValues* scope = SameName(section.key, kUserScriptKey)     ? &source.user
+                         : SameName(section.key, kSystemScriptKey) ? &source.system
+                                                                   : nullptr;
+    if (scope != nullptr) {
+      Merge(*scope, section.values);
+      for (const RegScriptContent::UnreadValue& unread : content.unreadValues) {
+        if (unread.section != i) continue;
+        if (unread.name) {
+          scope->unreadNames.push_back(*unread.name);
+        } else {
+          scope->unreadUnnamed = true;
+        }
+      }
     } else if (std::find(source.ignored.begin(), source.ignored.end(), section.key) == source.ignored.end()) {
       source.ignored.push_back(section.key);
     }
@@ -81,7 +98,7 @@ ScopeRestore PlanRestore(const TETree& tree, const ScopeValues& scope) {
   for (const auto& variable : tree.Variables()) {
     if (tree.GetVariableReadOnly(*variable)) continue;
     const std::u16string& name = tree.GetVariableName(*variable);
-    if (!HasTextValue(scope, name)) plan.removed.push_back(name);
+    if (!HasTextValue(scope, name)) (MayBeUncarried(scope, name) ? plan.kept : plan.removed).push_back(name);
   }
   return plan;
 }
@@ -94,12 +111,15 @@ void ApplyRestore(TETree& tree, const ScopeValues& scope) {
     TRegDataType type;
   };
   std::vector<Kept> readOnly;
+  std::vector<Kept> uncarried;
   std::unordered_set<std::u16string> expanded;
   std::u16string focusedName;
   for (const auto& variable : tree.Variables()) {
     const std::u16string& name = tree.GetVariableName(*variable);
     if (tree.GetVariableReadOnly(*variable)) {
       readOnly.push_back({name, tree.GetVariableValue(*variable), tree.GetVariableType(*variable)});
+    } else if (!HasTextValue(scope, name) && MayBeUncarried(scope, name)) {
+      uncarried.push_back({name, tree.GetVariableValue(*variable), tree.GetVariableType(*variable)});
     }
     if (variable->IsExpanded()) expanded.insert(FoldName(name));
   }
@@ -118,6 +138,7 @@ void ApplyRestore(TETree& tree, const ScopeValues& scope) {
   for (const RegValue* value : restored) {
     tree.AddVariable(value->name, DecodeRegText(value->bytes), DataTypeOf(value->type), false);
   }
+  for (const Kept& kept : uncarried) tree.AddVariable(kept.name, kept.value, kept.type, false);
   for (const auto& variable : tree.Variables()) {
     tree.SetExpanded(*variable, expanded.contains(FoldName(tree.GetVariableName(*variable))));
   }

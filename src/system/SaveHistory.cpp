@@ -112,7 +112,8 @@ std::vector<HistoryEntry> ListHistory(IHistoryFolder& folder) {
 }
 
 std::u16string RecordHistory(IHistoryFolder& folder, std::span<const RegScriptSection> sections,
-                             const AnsiEncoder& toAnsi, const UtcTime& now, bool system, bool user) {
+                             const AnsiEncoder& toAnsi, const UtcTime& now, bool system, bool user,
+                             std::vector<std::u16string>* leftOut) {
   const std::vector<HistoryEntry> before = ListHistory(folder);
   // Two saves stamped alike, or a clock set back, still get a file each:
   // the next free number, checked by the creation itself, as another
@@ -121,7 +122,7 @@ std::u16string RecordHistory(IHistoryFolder& folder, std::span<const RegScriptSe
   for (const HistoryEntry& entry : before) {
     if (entry.time == now) sequence = std::max(sequence, std::max(entry.sequence, 1) + 1);
   }
-  const std::vector<std::uint8_t> bytes = WriteRegScript(sections, toAnsi);
+  const std::vector<std::uint8_t> bytes = WriteRegScript(sections, toAnsi, leftOut);
   std::u16string name;
   for (int attempt = 0;; ++attempt) {
     if (attempt == kCreateAttempts) throw std::runtime_error("Can not find a free name for the history file");

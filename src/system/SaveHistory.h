@@ -65,8 +65,10 @@ std::vector<HistoryEntry> ListHistory(IHistoryFolder& folder);
 
 // Writes `sections` as a new history file and deletes the oldest of ours
 // beyond kHistoryLength. Throws when the file cannot be written; a file that
-// cannot be deleted stays, and is tried again at the next save.
+// cannot be deleted stays, and is tried again at the next save. `leftOut`
+// receives the names of values the script cannot hold (see WriteRegScript).
 std::u16string RecordHistory(IHistoryFolder& folder, std::span<const RegScriptSection> sections,
-                             const AnsiEncoder& toAnsi, const UtcTime& now, bool system, bool user);
+                             const AnsiEncoder& toAnsi, const UtcTime& now, bool system, bool user,
+                             std::vector<std::u16string>* leftOut = nullptr);
 
 }  // namespace zelkora

@@ -24,7 +24,7 @@ std::u16string Utf16Of(const char* text) {
 
 }  // namespace
 
-void WriteSaveHistory(IRegistry& registry, std::u16string_view folder, std::u16string_view userName,
+std::vector<std::u16string> WriteSaveHistory(IRegistry& registry, std::u16string_view folder, std::u16string_view userName,
                       const std::vector<const TETree*>& trees) {
   // The backup's keys and names: the user's first, then the system's.
   const std::vector<BackupKey> known = EnvironmentBackupKeys(userName);
@@ -41,16 +41,18 @@ void WriteSaveHistory(IRegistry& registry, std::u16string_view folder, std::u16s
       (systemScope ? system : user) = true;
     }
   }
-  if (keys.empty()) return;
+  std::vector<std::u16string> leftOut;
+  if (keys.empty()) return leftOut;
   try {
     const std::vector<RegScriptSection> sections = ReadBackupSections(registry, keys);
     platform::HistoryFolderWin history{std::u16string(folder)};
-    RecordHistory(history, sections, platform::ToAnsiExactly, platform::UtcNow(), system, user);
+    RecordHistory(history, sections, platform::ToAnsiExactly, platform::UtcNow(), system, user, &leftOut);
   } catch (const std::exception& error) {
     throw TreeSaveError(FormatText(_(u"The history of this save could not be written, so nothing was saved:\r\n%s\r\n"
                                      u"To save without a history, turn it off in the options."),
                                    Utf16Of(error.what())));
   }
+  return leftOut;
 }
 
 }  // namespace zelkora::ui

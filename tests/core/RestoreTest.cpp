@@ -199,7 +199,8 @@ TEST(Restore, AValueTheScriptCouldNotCarryIsNeverRemoved) {
   EXPECT_EQ(preview.user.removed, std::vector<std::u16string>{u"Added"});
   EXPECT_EQ(preview.user.kept, std::vector<std::u16string>{u"two\nlines"});
   EXPECT_TRUE(preview.user.changed.empty());
-  EXPECT_NE(RestoreSummary(preview).find(u"two\nlines"), std::u16string::npos);
+  const std::u16string summary = RestoreSummary(preview);
+  EXPECT_NE(summary.find(u"two\nlines"), std::u16string::npos) << std::string(summary.begin(), summary.end());
   editor->Restore(source);
   EXPECT_EQ(Value(editor->UserTree(), u"two\nlines"), u"kept");
   ASSERT_EQ(editor->Save(), TEditor::SaveOutcome::Saved);

@@ -7,6 +7,7 @@
 #include "cmdline/CommandLine.h"
 #include "cmdline/FormCmdHelp.h"
 #include "cmdline/ScriptCommands.h"
+#include "i18n/Translate.h"
 #include "platform/AnsiText.h"
 #include "platform/Broadcast.h"
 #include "platform/ConsoleOutput.h"
@@ -50,8 +51,12 @@ int RunScriptMode(const std::vector<std::u16string>& parameters) {
   services.broadcastChange = [] { platform::BroadcastEnvironmentChange(kBroadcastTimeout); };
   if (options->keepHistory) {
     if (const std::optional<std::u16string> folder = platform::HistoryFolderPath(options->mode())) {
-      services.recordHistory = [&registry, folder = *folder, userName](const std::vector<const TETree*>& trees) {
-        platform::WriteSaveHistory(registry, folder, userName, trees);
+      services.recordHistory = [&registry, &console, folder = *folder, userName](const std::vector<const TETree*>& trees) {
+        for (const std::u16string& name : platform::WriteSaveHistory(registry, folder, userName, trees)) {
+          console.Line(FormatText(_(u"These values are not in the registry script, as its format cannot hold their names: %s"),
+                                  JsonString(name)),
+                       true);
+        }
       };
     }
   }

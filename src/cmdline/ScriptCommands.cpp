@@ -299,11 +299,17 @@ int Export(const ScriptRequest& request, ScriptServices& services) {
     services.printError(_(u"The variables can not be read; nothing was done"));
     return kExitScriptCannotRun;
   }
+  std::vector<std::u16string> leftOut;
   try {
-    services.writeFile(request.file, WriteRegScript(sections, services.toAnsi));
+    services.writeFile(request.file, WriteRegScript(sections, services.toAnsi, &leftOut));
   } catch (const std::exception&) {
     services.printError(FormatText(_(u"Can not write the file '%s'"), request.file));
     return 1;
+  }
+  for (const std::u16string& name : leftOut) {
+    services.printError(
+        FormatText(_(u"These values are not in the registry script, as its format cannot hold their names: %s"),
+                   JsonString(name)));
   }
   return 0;
 }

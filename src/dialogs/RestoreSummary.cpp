@@ -43,6 +43,7 @@ void AddScope(std::u16string& text, std::u16string_view heading, const ScopeRest
   AddList(text, _(u"Changed: %s"), scope.changed);
   AddList(text, _(u"Written on save where no value of that name exists: %s"), NamesOf(scope.otherValues));
   AddList(text, _(u"Not restored, a read-only variable or a value of another type has the name: %s"), scope.skipped);
+  AddList(text, _(u"Kept, the script may have failed to hold them: %s"), scope.kept);
 }
 
 }  // namespace

@@ -60,15 +60,32 @@ bool LeftOut(const TETree& tree, const RegValue& value) {
   return tree.HasOtherTypeValue(value.name) || VariableNameProblem(value.name).has_value();
 }
 
+// A variable the script lacks, but only because it could not hold or read it.
+bool MayBeUncarried(const ScopeValues& scope, std::u16string_view name) {
+  return scope.unreadUnnamed || !RegScriptHoldsName(name) ||
+         std::any_of(scope.unreadNames.begin(), scope.unreadNames.end(),
+                     [&](const std::u16string& unread) { return SameName(unread, name); });
+}
+
 }  // namespace
 
 RestoreSource EnvironmentOfScript(const RegScriptContent& content) {
   RestoreSource source;
-  for (const RegScriptSection& section : content.sections) {
-    if (SameName(section.key, kUserScriptKey)) {
-      Merge(source.user, section.values);
-    } else if (SameName(section.key, kSystemScriptKey)) {
-      Merge(source.system, section.values);
+  for (std::size_t i = 0; i < content.sections.size(); ++i) {
+    const RegScriptSection& section = content.sections[i];
+    ScopeValues* scope = SameName(section.key, kUserScriptKey)     ? &source.user
+                         : SameName(section.key, kSystemScriptKey) ? &source.system
+                                                                   : nullptr;
+    if (scope != nullptr) {
+      Merge(*scope, section.values);
+      for (const RegScriptContent::UnreadValue& unread : content.unreadValues) {
+        if (unread.section != i) continue;
+        if (unread.name) {
+          scope->unreadNames.push_back(*unread.name);
+        } else {
+          scope->unreadUnnamed = true;
+        }
+      }
     } else if (std::find(source.ignored.begin(), source.ignored.end(), section.key) == source.ignored.end()) {
       source.ignored.push_back(section.key);
     }
@@ -108,7 +125,7 @@ ScopeRestore PlanRestore(const TETree& tree, const ScopeValues& scope) {
   for (const auto& variable : tree.Variables()) {
     if (tree.GetVariableReadOnly(*variable)) continue;
     const std::u16string& name = tree.GetVariableName(*variable);
-    if (!inScript.contains(FoldName(name))) plan.removed.push_back(name);
+    if (!inScript.contains(FoldName(name))) (MayBeUncarried(scope, name) ? plan.kept : plan.removed).push_back(name);
   }
   return plan;
 }
@@ -122,7 +139,7 @@ void ApplyRestore(TETree& tree, const ScopeValues& scope) {
     bool readOnly;
   };
   // Read-only variables stay, and so does a variable the script has but
-  // the restore leaves out.
+  // the restore leaves out, or one it may have failed to carry.
   std::vector<Kept> kept;
   std::unordered_set<std::u16string> expanded;
   std::u16string focusedName;
@@ -130,10 +147,12 @@ void ApplyRestore(TETree& tree, const ScopeValues& scope) {
   for (const RegValue& value : scope.values) {
     if (IsRegTextType(value.type) && LeftOut(tree, value)) leftOut.insert(FoldName(value.name));
   }
+  const auto inScript = TextNames(scope);
   for (const auto& variable : tree.Variables()) {
     const std::u16string& name = tree.GetVariableName(*variable);
     const bool readOnly = tree.GetVariableReadOnly(*variable);
-    if (readOnly || leftOut.contains(FoldName(name))) {
+    const std::u16string folded = FoldName(name);
+    if (readOnly || leftOut.contains(folded) || (!inScript.contains(folded) && MayBeUncarried(scope, name))) {
       kept.push_back({name, tree.GetVariableValue(*variable), tree.GetVariableType(*variable), readOnly});
     }
     if (variable->IsExpanded()) expanded.insert(FoldName(name));

@@ -6,10 +6,10 @@
 // A scope the script has a key for becomes exactly its string values: a
 // variable it lacks goes, one it has is added or takes its value, type and
 // spelling. Read-only variables stay as they are; a value of their name in
-// the key is restored like any other. Values of other types cannot live in
-// a tree: they are carried to the next save, which writes each only where
-// the key has no value of that name. A name Windows cannot carry is never
-// restored.
+// the key is restored like any other. A variable the script may have failed
+// to carry stays as it is too. Values of other types cannot live in a tree:
+// they are carried to the next save, which writes each only where the key
+// has no value of that name. A name Windows cannot carry is never restored.
 #include <string>
 #include <vector>
 
@@ -30,6 +30,10 @@ struct ScopeValues {
   // By name (the registry's rule), the last line of a name wins, as in an
   // import; in the order the names first appear.
   std::vector<RegValue> values;
+  // Values the script may hold but the reader left out: by name, and
+  // whether a line of an unknown name was left out.
+  std::vector<std::u16string> unreadNames;
+  bool unreadUnnamed = false;
 };
 
 struct RestoreSource {
@@ -51,6 +55,9 @@ struct ScopeRestore {
   // Names left out: a value of another type has the name, or Windows
   // cannot carry it.
   std::vector<std::u16string> skipped;
+  // Variables the script lacks but may not have been able to hold (a name
+  // it cannot write, a line the reader left out): kept as they are.
+  std::vector<std::u16string> kept;
 
   bool ChangesTree() const { return !added.empty() || !removed.empty() || !changed.empty(); }
 };

@@ -36,10 +36,9 @@ void WriteAll(const FileHandle& file, std::span<const std::uint8_t> bytes) {
   if (!FlushFileBuffers(file.Get())) throw GetLastError();
 }
 
-}  // namespace
-
-void WriteWholeFile(std::u16string_view path, std::span<const std::uint8_t> bytes) {
-  const std::wstring target = ToWide(path);
+// Writes a temporary file beside `target` and moves it there; false when the
+// move may not replace a file and one is there.
+bool PutWholeFile(const std::wstring& target, std::span<const std::uint8_t> bytes, bool replace) {
   wchar_t temporary[MAX_PATH + 1] = {};
   if (GetTempFileNameW(FolderOf(target).c_str(), L"zel", 0, temporary) == 0) Fail(target, GetLastError());
   try {
@@ -47,13 +46,30 @@ void WriteWholeFile(std::u16string_view path, std::span<const std::uint8_t> byte
     if (!file.Valid()) throw GetLastError();
     WriteAll(file, bytes);
     file.Close();
-    if (!MoveFileExW(temporary, target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-      throw GetLastError();
+    const DWORD flags = MOVEFILE_WRITE_THROUGH | (replace ? MOVEFILE_REPLACE_EXISTING : 0);
+    if (!MoveFileExW(temporary, target.c_str(), flags)) {
+      const DWORD error = GetLastError();
+      if (!replace && (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS)) {
+        DeleteFileW(temporary);
+        return false;
+      }
+      throw error;
     }
   } catch (DWORD error) {
     DeleteFileW(temporary);
     Fail(target, error);
   }
+  return true;
+}
+
+}  // namespace
+
+void WriteWholeFile(std::u16string_view path, std::span<const std::uint8_t> bytes) {
+  PutWholeFile(ToWide(path), bytes, true);
+}
+
+bool CreateWholeFile(std::u16string_view path, std::span<const std::uint8_t> bytes) {
+  return PutWholeFile(ToWide(path), bytes, false);
 }
 
 }  // namespace zelkora::platform

@@ -12,4 +12,8 @@ namespace zelkora::platform {
 // no temporary file is left.
 void WriteWholeFile(std::u16string_view path, std::span<const std::uint8_t> bytes);
 
+// Creates `path` with `bytes` the same way, but never replaces a file: false,
+// with nothing changed, when `path` exists. Throws like WriteWholeFile.
+bool CreateWholeFile(std::u16string_view path, std::span<const std::uint8_t> bytes);
+
 }  // namespace zelkora::platform

@@ -85,9 +85,9 @@ std::vector<std::u16string> HistoryFolderWin::FileNames() {
   return names;
 }
 
-void HistoryFolderWin::Write(std::u16string_view name, std::span<const std::uint8_t> bytes) {
+bool HistoryFolderWin::Create(std::u16string_view name, std::span<const std::uint8_t> bytes) {
   CreateFolders(ToWide(path_));
-  WriteWholeFile(FilePath(name), bytes);
+  return CreateWholeFile(FilePath(name), bytes);
 }
 
 void HistoryFolderWin::Remove(std::u16string_view name) {

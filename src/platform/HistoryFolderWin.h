@@ -21,7 +21,7 @@ class HistoryFolderWin final : public IHistoryFolder {
   explicit HistoryFolderWin(std::u16string path) : path_(std::move(path)) {}
 
   std::vector<std::u16string> FileNames() override;
-  void Write(std::u16string_view name, std::span<const std::uint8_t> bytes) override;
+  bool Create(std::u16string_view name, std::span<const std::uint8_t> bytes) override;
   void Remove(std::u16string_view name) override;
   // The whole file; throws std::runtime_error when it cannot be read.
   std::vector<std::uint8_t> Read(std::u16string_view name) const;

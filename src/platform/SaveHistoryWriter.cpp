@@ -13,7 +13,8 @@
 #include "i18n/Translate.h"
 
 namespace zelkora::platform {
-void WriteSaveHistory(IRegistry& registry, std::u16string_view folder, std::u16string_view userName,
+
+std::vector<std::u16string> WriteSaveHistory(IRegistry& registry, std::u16string_view folder, std::u16string_view userName,
                       const std::vector<const TETree*>& trees) {
   // The backup's keys and names: the user's first, then the system's.
   const std::vector<BackupKey> known = EnvironmentBackupKeys(userName);
@@ -30,16 +31,18 @@ void WriteSaveHistory(IRegistry& registry, std::u16string_view folder, std::u16s
       (systemScope ? system : user) = true;
     }
   }
-  if (keys.empty()) return;
+  std::vector<std::u16string> leftOut;
+  if (keys.empty()) return leftOut;
   try {
     const std::vector<RegScriptSection> sections = ReadBackupSections(registry, keys);
     HistoryFolderWin history{std::u16string(folder)};
-    RecordHistory(history, sections, ToAnsiExactly, UtcNow(), system, user);
+    RecordHistory(history, sections, ToAnsiExactly, UtcNow(), system, user, &leftOut);
   } catch (const std::exception& error) {
     throw TreeSaveError(FormatText(_(u"The history of this save could not be written, so nothing was saved:\r\n%s\r\n"
                                      u"To save without a history, turn it off in the options."),
                                    FromUtf8(error.what())));
   }
+  return leftOut;
 }
 
 }  // namespace zelkora::platform

@@ -14,8 +14,9 @@ class TETree;
 namespace zelkora::platform {
 
 // Throws TreeSaveError with a message for the user when the entry cannot be
-// written; the save must then write nothing.
-void WriteSaveHistory(IRegistry& registry, std::u16string_view folder, std::u16string_view userName,
+// written; the save must then write nothing. Returns the names of the values
+// the entry cannot hold (see WriteRegScript).
+std::vector<std::u16string> WriteSaveHistory(IRegistry& registry, std::u16string_view folder, std::u16string_view userName,
                       const std::vector<const TETree*>& trees);
 
 }  // namespace zelkora::platform

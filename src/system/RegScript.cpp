@@ -55,7 +55,11 @@ class ScriptBuilder {
     if (!section.comment.empty()) Line(u"; " + section.comment);
     Line(u"[" + section.key + u"]");
     for (const RegValue& value : section.values) {
-      if (!Value(value)) return false;
+      if (!RegScriptHoldsName(value.name)) {
+        leftOut_.push_back(value.name);
+      } else if (!Value(value)) {
+        return false;
+      }
     }
     return true;
   }
@@ -66,6 +70,7 @@ class ScriptBuilder {
   }
 
   const std::u16string& Text() const { return text_; }
+  const std::vector<std::u16string>& LeftOut() const { return leftOut_; }
 
  private:
   bool Value(const RegValue& value) {
@@ -127,15 +132,17 @@ class ScriptBuilder {
   ScriptForm form_;
   const AnsiEncoder& toAnsi_;
   std::u16string text_;
+  std::vector<std::u16string> leftOut_;
 };
 
 std::optional<std::u16string> ScriptText(std::span<const RegScriptSection> sections, ScriptForm form,
-                                         const AnsiEncoder& toAnsi) {
+                                         const AnsiEncoder& toAnsi, std::vector<std::u16string>* leftOut) {
   ScriptBuilder builder(form, toAnsi);
   builder.Line(Header(form));
   for (const RegScriptSection& section : sections) {
     if (!builder.Section(section)) return std::nullopt;
   }
+  if (leftOut != nullptr) *leftOut = builder.LeftOut();
   return builder.Text();
 }
 
@@ -151,11 +158,15 @@ std::u16string EscapeRegString(std::u16string_view text) {
   return escaped;
 }
 
-std::vector<std::uint8_t> WriteRegScript(std::span<const RegScriptSection> sections, const AnsiEncoder& toAnsi) {
-  if (const auto text = ScriptText(sections, ScriptForm::Ansi, toAnsi)) {
+bool RegScriptHoldsName(std::u16string_view name) { return name.find_first_of(u"\r\n") == std::u16string_view::npos; }
+
+std::vector<std::uint8_t> WriteRegScript(std::span<const RegScriptSection> sections, const AnsiEncoder& toAnsi,
+                                         std::vector<std::u16string>* leftOut) {
+  if (leftOut != nullptr) leftOut->clear();
+  if (const auto text = ScriptText(sections, ScriptForm::Ansi, toAnsi, leftOut)) {
     if (const std::optional<std::string> ansi = toAnsi(*text)) return {ansi->begin(), ansi->end()};
   }
-  const std::optional<std::u16string> text = ScriptText(sections, ScriptForm::Unicode, toAnsi);
+  const std::optional<std::u16string> text = ScriptText(sections, ScriptForm::Unicode, toAnsi, leftOut);
   std::vector<std::uint8_t> bytes{0xFF, 0xFE};
   bytes.reserve(2 + text->size() * 2);
   for (const char16_t unit : *text) {

@@ -32,7 +32,13 @@ using AnsiEncoder = std::function<std::optional<std::string>(std::u16string_view
 // Doubles every backslash and puts one before every double quote.
 std::u16string EscapeRegString(std::u16string_view text);
 
-// The bytes of the script file holding `sections` in order.
-std::vector<std::uint8_t> WriteRegScript(std::span<const RegScriptSection> sections, const AnsiEncoder& toAnsi);
+// False for a value name the format cannot hold: one with a line break,
+// which would end the value's line.
+bool RegScriptHoldsName(std::u16string_view name);
+
+// The bytes of the script file holding `sections` in order. A value whose
+// name the format cannot hold is left out and its name added to `leftOut`.
+std::vector<std::uint8_t> WriteRegScript(std::span<const RegScriptSection> sections, const AnsiEncoder& toAnsi,
+                                         std::vector<std::u16string>* leftOut = nullptr);
 
 }  // namespace zelkora

@@ -146,6 +146,7 @@ class ScriptParser {
         ValueLine(line);
       } else {
         Problem(_(u"not a key or a value"));
+        Unread(std::nullopt);
       }
     }
   }
@@ -153,6 +154,10 @@ class ScriptParser {
  private:
   void Problem(std::u16string_view reason) {
     content_->problems.push_back(FormatText(_(u"Line %s: %s"), {std::u16string(DecimalText(static_cast<std::int64_t>(line_ + 1))), reason}));
+  }
+
+  void Unread(std::optional<std::u16string> name) {
+    if (inSection_) content_->unreadValues.push_back({content_->sections.size() - 1, std::move(name)});
   }
 
   void KeyLine(std::u16string_view line) {
@@ -178,34 +183,6 @@ class ScriptParser {
 
   void ValueLine(std::u16string_view line) {
     const std::size_t start = line_;
-    const std::u16string logical = WithContinuations(line);
-    const std::optional<RegValue> value = ParseValue(logical);
-    if (!value) return;
-    if (!inSection_) {
-      line_ = start;
-      Problem(_(u"a value outside any key"));
-      return;
-    }
-    content_->sections.back().values.push_back(*value);
-  }
-
-  // Hex lists go on over lines that end with a backslash.
-  std::u16string WithContinuations(std::u16string_view line) {
-    std::u16string logical(line);
-    if (!IsHexList(line)) return logical;
-    while (!logical.empty() && logical.back() == u'\\' && line_ + 1 < lines_.size()) {
-      logical.pop_back();
-      logical += Trimmed(lines_[++line_]);
-    }
-    return logical;
-  }
-
-  static bool IsHexList(std::u16string_view logical) {
-    const std::size_t equals = logical.find(u"=hex");
-    return equals != std::u16string_view::npos && logical.find(u'"', equals) == std::u16string_view::npos;
-  }
-
-  std::optional<RegValue> ParseValue(std::u16string_view line) {
     RegValue value;
     std::size_t at = 0;
     if (line.front() == u'@') {
@@ -214,18 +191,35 @@ class ScriptParser {
       std::optional<std::u16string> name = QuotedText(line, at);
       if (!name) {
         Problem(_(u"the value name does not close"));
-        return std::nullopt;
+        Unread(std::nullopt);
+        return;
       }
       value.name = std::move(*name);
     }
     while (at < line.size() && IsBlank(line[at])) ++at;
     if (at == line.size() || line[at] != u'=') {
       Problem(_(u"no \"=\" after the value name"));
-      return std::nullopt;
+      Unread(std::move(value.name));
+      return;
     }
-    const std::u16string_view data = Trimmed(line.substr(at + 1));
-    if (!ParseData(data, value)) return std::nullopt;
-    return value;
+    std::u16string data(Trimmed(line.substr(at + 1)));
+    // Hex lists go on over lines that end with a backslash.
+    if (data.starts_with(u"hex")) {
+      while (!data.empty() && data.back() == u'\\' && line_ + 1 < lines_.size()) {
+        data.pop_back();
+        data += Trimmed(lines_[++line_]);
+      }
+    }
+    if (!ParseData(data, value)) {
+      Unread(std::move(value.name));
+      return;
+    }
+    if (!inSection_) {
+      line_ = start;
+      Problem(_(u"a value outside any key"));
+      return;
+    }
+    content_->sections.back().values.push_back(std::move(value));
   }
 
   bool ParseData(std::u16string_view data, RegValue& value) {

@@ -8,6 +8,7 @@
 // either header is refused as a whole (`recognised` false).
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -26,6 +27,16 @@ struct RegScriptContent {
   std::vector<RegScriptSection> sections;
   // One entry per line left out: its line number and a short reason.
   std::vector<std::u16string> problems;
+  // The lines left out within a section that may have held a value: the
+  // section's index, and the value's name when it could be read. A restore
+  // must not take such a value for one the script lacks.
+  struct UnreadValue {
+    std::size_t section = 0;
+    std::optional<std::u16string> name;
+
+    bool operator==(const UnreadValue&) const = default;
+  };
+  std::vector<UnreadValue> unreadValues;
 };
 
 RegScriptContent ReadRegScript(std::span<const std::uint8_t> bytes, const AnsiDecoder& fromAnsi);

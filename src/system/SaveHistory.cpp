@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <exception>
+#include <stdexcept>
+
+#include "model/TextServices.h"
 
 namespace zelkora {
 namespace {
@@ -10,6 +13,8 @@ constexpr std::u16string_view kPrefix = u"history_";
 constexpr std::u16string_view kExtension = u".reg";
 // "2026-12-13_06-06-46-123Z": fixed width, so that names sort by time.
 constexpr std::size_t kTimeLength = 24;
+// Names tried for one file before giving up.
+constexpr int kCreateAttempts = 1000;
 
 void AppendNumber(std::u16string& text, int number, int digits) {
   std::u16string part;
@@ -36,7 +41,7 @@ std::u16string_view ScopeText(bool system, bool user) {
 
 }  // namespace
 
-std::u16string HistoryFileName(const UtcTime& time, bool system, bool user) {
+std::u16string HistoryFileName(const UtcTime& time, bool system, bool user, int sequence) {
   std::u16string name(kPrefix);
   AppendNumber(name, time.year, 4);
   name += u'-';
@@ -53,6 +58,7 @@ std::u16string HistoryFileName(const UtcTime& time, bool system, bool user) {
   AppendNumber(name, time.millisecond, 3);
   name += u"Z_";
   name += ScopeText(system, user);
+  if (sequence > 0) name += u'_' + DecimalText(sequence);
   name += kExtension;
   return name;
 }
@@ -77,7 +83,16 @@ std::optional<HistoryEntry> ParseHistoryFileName(std::u16string_view name) {
     if (!number || rest[field.at + field.digits] != field.after) return std::nullopt;
     entry.time.*field.field = *number;
   }
-  const std::u16string_view scope = rest.substr(kTimeLength + 1);
+  std::u16string_view scope = rest.substr(kTimeLength + 1);
+  if (const std::size_t mark = scope.rfind(u'_'); mark != std::u16string_view::npos) {
+    const std::u16string_view digits = scope.substr(mark + 1);
+    // Numbers as HistoryFileName writes them: 2 and up, no leading zero.
+    if (digits.empty() || digits.size() > 6 || digits.front() == u'0') return std::nullopt;
+    const std::optional<int> sequence = NumberAt(digits, 0, digits.size());
+    if (!sequence || *sequence < 2) return std::nullopt;
+    entry.sequence = *sequence;
+    scope = scope.substr(0, mark);
+  }
   entry.system = scope == u"system" || scope == u"system+user";
   entry.user = scope == u"user" || scope == u"system+user";
   if (!entry.system && !entry.user) return std::nullopt;
@@ -90,22 +105,31 @@ std::vector<HistoryEntry> ListHistory(IHistoryFolder& folder) {
     if (std::optional<HistoryEntry> entry = ParseHistoryFileName(name)) entries.push_back(std::move(*entry));
   }
   std::sort(entries.begin(), entries.end(), [](const HistoryEntry& a, const HistoryEntry& b) {
-    return a.time != b.time ? a.time > b.time : a.fileName > b.fileName;
+    if (a.time != b.time) return a.time > b.time;
+    return a.sequence != b.sequence ? a.sequence > b.sequence : a.fileName > b.fileName;
   });
   return entries;
 }
 
 std::u16string RecordHistory(IHistoryFolder& folder, std::span<const RegScriptSection> sections,
-                             const AnsiEncoder& toAnsi, const UtcTime& now, bool system, bool user) {
+                             const AnsiEncoder& toAnsi, const UtcTime& now, bool system, bool user,
+                             std::vector<std::u16string>* leftOut) {
   const std::vector<HistoryEntry> before = ListHistory(folder);
-  // Two saves within one millisecond still get a file each.
-  UtcTime time = now;
-  const auto taken = [&before](const UtcTime& candidate) {
-    return std::any_of(before.begin(), before.end(), [&](const HistoryEntry& entry) { return entry.time == candidate; });
-  };
-  while (taken(time) && time.millisecond < 999) ++time.millisecond;
-  const std::u16string name = HistoryFileName(time, system, user);
-  folder.Write(name, WriteRegScript(sections, toAnsi));
+  // Two saves stamped alike, or a clock set back, still get a file each:
+  // the next free number, checked by the creation itself, as another
+  // instance may be saving at the same moment.
+  int sequence = 0;  // none, then 2, 3, ...
+  for (const HistoryEntry& entry : before) {
+    if (entry.time == now) sequence = std::max(sequence, std::max(entry.sequence, 1) + 1);
+  }
+  const std::vector<std::uint8_t> bytes = WriteRegScript(sections, toAnsi, leftOut);
+  std::u16string name;
+  for (int attempt = 0;; ++attempt) {
+    if (attempt == kCreateAttempts) throw std::runtime_error("Can not find a free name for the history file");
+    name = HistoryFileName(now, system, user, sequence);
+    if (folder.Create(name, bytes)) break;
+    sequence = std::max(sequence, 1) + 1;
+  }
   // The new file is the newest: of the older ones, kHistoryLength - 1 stay.
   for (std::size_t i = kHistoryLength - 1; i < before.size(); ++i) {
     try {

@@ -1078,7 +1078,22 @@ void TfrmMain::ExecuteBackup() {
   keys.front().root = editor_->UserTree().GetRoot();
   keys.front().path = editor_->UserTree().GetKey();
   const auto sections = ReadBackupSections(services_.registry, keys);
-  platform::WriteWholeFile(*file, WriteRegScript(sections, platform::ToAnsiExactly));
+  std::vector<std::u16string> leftOut;
+  platform::WriteWholeFile(*file, WriteRegScript(sections, platform::ToAnsiExactly, &leftOut));
+  ReportLeftOut(leftOut);
+}
+
+void TfrmMain::ReportLeftOut(const std::vector<std::u16string>& names) {
+  if (names.empty()) return;
+  std::u16string list;
+  for (const std::u16string& name : names) {
+    if (!list.empty()) list += u", ";
+    // The line breaks that keep the name out, shown as the escapes they lack.
+    for (const char16_t unit : name) list += unit == u'\r' ? u"\\r" : unit == u'\n' ? u"\\n" : std::u16string(1, unit);
+  }
+  services_.prompts.ShowMessage(
+      FormatText(_(u"These values are not in the registry script, as its format cannot hold their names: %s"), list),
+      MessageKind::Warning);
 }
 
 std::optional<std::u16string> TfrmMain::HistoryFolder() const {
@@ -1091,7 +1106,8 @@ void TfrmMain::RecordSaveHistory(const std::vector<const TETree*>& trees) {
   const std::optional<std::u16string> folder = HistoryFolder();
   if (!folder) return;
   const std::optional<UserInfo>& shown = editor_->ShownUser();
-  platform::WriteSaveHistory(services_.registry, *folder, shown ? shown->Name : platform::CurrentUserName(), trees);
+  ReportLeftOut(
+      platform::WriteSaveHistory(services_.registry, *folder, shown ? shown->Name : platform::CurrentUserName(), trees));
 }
 
 std::optional<std::u16string> TfrmMain::AskBackupFile(std::u16string_view name) {

@@ -141,6 +141,8 @@ class TfrmMain : public Window {
   std::optional<std::u16string> AskBackupFile(std::u16string_view name);
   std::optional<std::u16string> HistoryFolder() const;
   void RecordSaveHistory(const std::vector<const TETree*>& trees);
+  // Tells the user which values a registry script just written lacks.
+  void ReportLeftOut(const std::vector<std::u16string>& names);
   void ApplyScopeAccess();
   void ExecuteOptions();
   void RestorePlacement();

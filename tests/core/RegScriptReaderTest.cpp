@@ -37,6 +37,11 @@ std::vector<RegValue> AnsiValues() {
       {u"EmptyBinary", RegType::Binary, {}},
       {u"None", RegType::None, {9, 8}},
       {u"OtherType", 0x100, {1}},
+      // Names that look like data, with lists long enough to fold.
+      {u"x=hex", RegType::Binary, std::vector<std::uint8_t>(100, 0xA5)},
+      {u"=hex(2):", RegType::ExpandString, EncodeRegText(std::u16string(40, u'e'))},
+      {u"ends\\", RegType::Binary, std::vector<std::uint8_t>(60, 0x5C)},
+      {u"\"=hex:", RegType::Qword, {1, 2, 3, 4, 5, 6, 7, 8}},
   };
 }
 
@@ -50,6 +55,8 @@ std::vector<RegValue> UnicodeValues() {
   values.push_back({u"EmbeddedNul", RegType::String, Utf16Bytes(std::u16string(u"a\0b\0", 4))});
   values.push_back({u"LineBreak", RegType::String, EncodeRegText(u"a\r\nb")});
   values.push_back({u"OddLength", RegType::ExpandString, {0x41, 0x00, 0x42}});
+  // A string with NULs under a name that looks like a hex list: folded.
+  values.push_back({u"=hex", RegType::String, EncodeRegText(std::u16string(u"\x01\0``\0\x01/\xee\0", 9))});
   return values;
 }
 
@@ -130,6 +137,27 @@ TEST(RegScriptReaderTest, LinesItCannotTakeAreNamedAndTheRestIsRead) {
   EXPECT_EQ(lines, (std::vector<std::u16string>{u"Line 2",  u"Line 3",  u"Line 4",  u"Line 5",  u"Line 7",
                                                 u"Line 8",  u"Line 9",  u"Line 10", u"Line 11", u"Line 12",
                                                 u"Line 13", u"Line 14"}));
+  // The lines within a key that may have held a value, for the restore.
+  using Unread = RegScriptContent::UnreadValue;
+  EXPECT_EQ(content.unreadValues,
+            (std::vector<Unread>{{0, u"Deleted"}, {0, u"Open="}, {0, u"Bad"}, {0, u"Word"}, {0, u"Hex"}, {0, u"Type"},
+                                 {0, u"Kind"}, {0, std::nullopt}}));
+}
+
+TEST(RegScriptReaderTest, ANameWithALineBreakIsLeftOutAndTheRestReadsBack) {
+  const std::vector<RegScriptSection> sections{
+      {u"", u"HKEY_CURRENT_USER\\Environment",
+       {{u"Before", RegType::String, EncodeRegText(u"1")},
+        {u"a\nb", RegType::String, EncodeRegText(u"x")},
+        {u"c\r", RegType::Binary, {1}},
+        {u"After", RegType::String, EncodeRegText(u"2")}}},
+  };
+  std::vector<std::u16string> leftOut{u"stale"};
+  const RegScriptContent content = ReadRegScript(WriteRegScript(sections, ToLatin1, &leftOut), FromLatin1);
+  EXPECT_EQ(leftOut, (std::vector<std::u16string>{u"a\nb", u"c\r"}));
+  EXPECT_TRUE(content.problems.empty());
+  ASSERT_EQ(content.sections.size(), 1u);
+  EXPECT_EQ(content.sections[0].values, (std::vector<RegValue>{sections[0].values[0], sections[0].values[3]}));
 }
 
 TEST(RegScriptReaderTest, AFileWithoutEitherHeaderIsNotTaken) {

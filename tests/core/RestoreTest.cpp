@@ -287,6 +287,74 @@ TEST(Restore, KeysOutsideTheEnvironmentAndBrokenLinesAreReported) {
   EXPECT_EQ(source.ignored[1].substr(0, 7), u"Line 7:");
 }
 
+// A name that looks like data with a folded list, and a name no script can
+// hold: a restore of the registry's own backup changes nothing.
+TEST(Restore, AValueTheScriptCouldNotCarryIsNeverRemoved) {
+  Fixture fixture;
+  const std::u16string longText = u"line\r\n" + std::u16string(60, u'x');
+  fixture.registry.SetText(RegRoot::CurrentUser, TEditor::kUserKey, u"x=hex", longText);
+  fixture.registry.SetText(RegRoot::CurrentUser, TEditor::kUserKey, u"two\nlines", u"kept");
+  std::vector<std::u16string> leftOut;
+  const std::vector<std::uint8_t> backup =
+      WriteRegScript(ReadBackupSections(fixture.registry, EnvironmentBackupKeys(u"ann")), ToLatin1, &leftOut);
+  EXPECT_EQ(leftOut, std::vector<std::u16string>{u"two\nlines"});
+  const auto initial = fixture.Stored();
+  auto editor = fixture.Start();
+  editor->UserTree().UndoableAddVariable(u"Added", u"1", TRegDataType::rdString, false);
+
+  const RestoreSource source = EnvironmentOfScript(ReadRegScript(backup, FromLatin1));
+  const RestorePreview preview = editor->PreviewRestore(source);
+  EXPECT_EQ(preview.user.removed, std::vector<std::u16string>{u"Added"});
+  EXPECT_EQ(preview.user.kept, std::vector<std::u16string>{u"two\nlines"});
+  EXPECT_TRUE(preview.user.changed.empty());
+  const std::u16string summary = RestoreSummary(preview);
+  EXPECT_NE(summary.find(u"two\nlines"), std::u16string::npos) << std::string(summary.begin(), summary.end());
+  editor->Restore(source);
+  EXPECT_EQ(Value(editor->UserTree(), u"two\nlines"), u"kept");
+  ASSERT_EQ(editor->Save(), TEditor::SaveOutcome::Saved);
+  EXPECT_EQ(fixture.Stored(), initial);
+}
+
+TEST(Restore, AVariableWhoseLineTheReaderLeftOutIsKept) {
+  struct Case {
+    const char* lines;  // of the user key
+    std::vector<std::u16string> removed;
+    std::vector<std::u16string> kept;
+  };
+  const Case cases[] = {
+      {"\"Bad\"=hex(1):zz\r\n\"Gone\"=-\r\n", {u"Other"}, {u"Bad", u"Gone"}},
+      // A line of an unknown name may have held any of them.
+      {"garbage\r\n", {}, {u"Bad", u"Gone", u"Other"}},
+      {"\"Unclosed\r\n", {}, {u"Bad", u"Gone", u"Other"}},
+      {"\"Open=\"x\"\r\n", {u"Bad", u"Gone", u"Other"}, {}},
+  };
+  for (const Case& test : cases) {
+    Fixture fixture;
+    for (const std::u16string_view name : {u"Bad", u"Gone", u"Other"}) {
+      fixture.registry.SetText(RegRoot::CurrentUser, TEditor::kUserKey, name, u"x");
+    }
+    auto editor = fixture.Start();
+    // The same name in the system key is no reason to keep it in the user's.
+    const std::string script = std::string("REGEDIT4\r\n[") + "HKEY_CURRENT_USER\\Environment]\r\n\"TEMP\"=\"C:\\\\t\"\r\n" +
+                               test.lines + "[HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Control\\Session Manager\\Environment]\r\n"
+                               "\"OS\"=\"Windows_NT\"\r\n\"Path\"=hex(2):43,3a,5c,61,3b,43,3a,5c,62,00\r\n\"Other\"=-\r\n";
+    const RestoreSource source = EnvironmentOfScript(
+        ReadRegScript({reinterpret_cast<const std::uint8_t*>(script.data()), script.size()}, FromLatin1));
+    const RestorePreview preview = editor->PreviewRestore(source);
+    EXPECT_EQ(preview.user.removed, test.removed) << test.lines;
+    EXPECT_EQ(preview.user.kept, test.kept) << test.lines;
+    EXPECT_TRUE(preview.system.removed.empty() && preview.system.kept.empty()) << test.lines;
+    editor->Restore(source);
+    ASSERT_EQ(editor->Save(), TEditor::SaveOutcome::Saved);
+    for (const std::u16string& name : test.kept) {
+      EXPECT_EQ(fixture.registry.GetText(RegRoot::CurrentUser, TEditor::kUserKey, name), u"x") << test.lines;
+    }
+    for (const std::u16string& name : test.removed) {
+      EXPECT_FALSE(fixture.registry.GetRaw(RegRoot::CurrentUser, TEditor::kUserKey, name)) << test.lines;
+    }
+  }
+}
+
 TEST(SaveHistory, AFailedHistoryWriteStopsTheSaveBeforeAnyWrite) {
   Fixture fixture;
   EditorSystem system;

@@ -14,12 +14,14 @@ class MemoryFolder final : public IHistoryFolder {
  public:
   std::vector<std::u16string> FileNames() override {
     std::vector<std::u16string> names;
-    for (const auto& [name, bytes] : files) names.push_back(name);
+    for (const auto& [name, bytes] : files) {
+      if (!unlisted.contains(name)) names.push_back(name);
+    }
     return names;
   }
-  void Write(std::u16string_view name, std::span<const std::uint8_t> bytes) override {
+  bool Create(std::u16string_view name, std::span<const std::uint8_t> bytes) override {
     if (failWrites) throw std::runtime_error("disk full");
-    files[std::u16string(name)] = {bytes.begin(), bytes.end()};
+    return files.try_emplace(std::u16string(name), bytes.begin(), bytes.end()).second;
   }
   void Remove(std::u16string_view name) override {
     if (locked.contains(std::u16string(name))) throw std::runtime_error("in use");
@@ -28,6 +30,8 @@ class MemoryFolder final : public IHistoryFolder {
 
   std::map<std::u16string, std::vector<std::uint8_t>> files;
   std::set<std::u16string> locked;
+  // Made by another instance after this one listed the folder.
+  std::set<std::u16string> unlisted;
   bool failWrites = false;
 };
 
@@ -43,24 +47,31 @@ TEST(SaveHistoryTest, NamesTellTimeAndScopesAndReadBack) {
     bool system;
     bool user;
     std::u16string name;
+    int sequence = 0;
   };
   const Case cases[] = {
       {{2026, 12, 13, 6, 7, 8, 9}, true, true, u"history_2026-12-13_06-07-08-009Z_system+user.reg"},
       {{1999, 1, 2, 23, 59, 59, 999}, false, true, u"history_1999-01-02_23-59-59-999Z_user.reg"},
       {{2030, 10, 31, 0, 0, 0, 0}, true, false, u"history_2030-10-31_00-00-00-000Z_system.reg"},
+      {{2030, 10, 31, 0, 0, 0, 0}, true, false, u"history_2030-10-31_00-00-00-000Z_system_2.reg", 2},
+      {{2030, 10, 31, 0, 0, 0, 0}, true, true, u"history_2030-10-31_00-00-00-000Z_system+user_13.reg", 13},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(HistoryFileName(c.time, c.system, c.user), c.name);
+    EXPECT_EQ(HistoryFileName(c.time, c.system, c.user, c.sequence), c.name);
     const std::optional<HistoryEntry> entry = ParseHistoryFileName(c.name);
     ASSERT_TRUE(entry);
     EXPECT_EQ(entry->time, c.time);
     EXPECT_EQ(entry->system, c.system);
     EXPECT_EQ(entry->user, c.user);
+    EXPECT_EQ(entry->sequence, c.sequence);
   }
   for (const std::u16string_view other :
        {u"backup_261213_060708.reg", u"history_2026-12-13_06-07-08-009Z_system+user.txt",
         u"history_2026-12-13_06-07-08-009Z_other.reg", u"history_2026-12-13_06-07-08Z_user.reg",
-        u"history_2026-1x-13_06-07-08-009Z_user.reg", u"history_.reg", u"zel12.tmp"}) {
+        u"history_2026-1x-13_06-07-08-009Z_user.reg", u"history_.reg", u"zel12.tmp",
+        u"history_2026-12-13_06-07-08-009Z_user_1.reg", u"history_2026-12-13_06-07-08-009Z_user_02.reg",
+        u"history_2026-12-13_06-07-08-009Z_user_.reg", u"history_2026-12-13_06-07-08-009Z_user_x.reg",
+        u"history_2026-12-13_06-07-08-009Z_2.reg"}) {
     EXPECT_FALSE(ParseHistoryFileName(other)) << std::string(other.begin(), other.end());
   }
 }
@@ -79,13 +90,29 @@ TEST(SaveHistoryTest, KeepsTheNewestFiftyAndDeletesOnlyItsOwnFiles) {
   EXPECT_EQ(folder.files.size(), kHistoryLength + 2);
 }
 
-TEST(SaveHistoryTest, TwoSavesInOneMillisecondKeepBothFiles) {
+TEST(SaveHistoryTest, AFileIsNeverOverwrittenWhateverTheClockSays) {
   MemoryFolder folder;
-  const std::u16string first = RecordHistory(folder, kSections, Ascii, At(1), true, true);
-  const std::u16string second = RecordHistory(folder, kSections, Ascii, At(1), true, true);
-  EXPECT_NE(first, second);
-  EXPECT_EQ(ListHistory(folder).size(), 2u);
-  EXPECT_EQ(ListHistory(folder).front().fileName, second);
+  // Three saves in the last millisecond of a second, one of another scope.
+  std::vector<std::u16string> names;
+  for (const bool system : {false, true, false}) names.push_back(RecordHistory(folder, kSections, Ascii, At(1, 999), system, true));
+  // The clock set back onto a time already used.
+  RecordHistory(folder, kSections, Ascii, At(3), false, true);
+  names.push_back(RecordHistory(folder, kSections, Ascii, At(1, 999), false, true));
+  EXPECT_EQ(std::set<std::u16string>(names.begin(), names.end()).size(), names.size());
+  EXPECT_EQ(folder.files.size(), 5u);
+  std::vector<std::u16string> listed;
+  for (const HistoryEntry& entry : ListHistory(folder)) listed.push_back(entry.fileName);
+  EXPECT_EQ(listed, (std::vector<std::u16string>{u"history_2026-12-13_06-03-30-000Z_user.reg", names[3], names[2],
+                                                 names[1], names[0]}));
+
+  // Another instance made the chosen name after this one listed the folder.
+  const std::u16string theirs = HistoryFileName(At(7), false, true);
+  folder.files[theirs] = {'t'};
+  folder.unlisted.insert(theirs);
+  const std::u16string mine = RecordHistory(folder, kSections, Ascii, At(7), false, true);
+  EXPECT_NE(mine, theirs);
+  EXPECT_EQ(folder.files[theirs], std::vector<std::uint8_t>{'t'});
+  EXPECT_TRUE(ParseHistoryFileName(mine));
 }
 
 TEST(SaveHistoryTest, AFailedWriteThrowsAndDeletesNothing) {

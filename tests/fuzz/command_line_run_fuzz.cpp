@@ -203,9 +203,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (insert && !append && !remove && !cleanUp) Require(written == request.value + u';' + storedText);
   if (append && !insert && !remove && !cleanUp) Require(written == storedText + u';' + request.value);
   if (remove && !insert && !append && !cleanUp) {
-    const std::vector<std::u16string> kept = Split(written);
-    Require(IsSubsequence(kept, Split(storedText)));
-    if (!written.empty()) {
+    if (written.empty()) {
+      // Every element went: each was the one named.
+      for (const std::u16string& element : Split(storedText)) {
+        Require(element.empty() || zelkora::CompareAsciiFolded(element, request.value) == 0);
+      }
+    } else {
+      const std::vector<std::u16string> kept = Split(written);
+      Require(IsSubsequence(kept, Split(storedText)));
       for (const std::u16string& element : kept) Require(zelkora::CompareAsciiFolded(element, request.value) != 0);
     }
   }

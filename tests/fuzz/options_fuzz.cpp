@@ -1,7 +1,8 @@
 // Loads options from an arbitrary INI file and checks that loading never
 // fails and that what it loaded survives a save and a second load; reads
 // the same text with the INI line reader and checks that every name it
-// finds survives the key escape, in both kinds of file.
+// finds, and every line taken whole as a name (blanks, ";", "[" and "="
+// included), survives the key escape, in both kinds of file.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -38,11 +39,26 @@ void Fill(zelkora::MemoryIniFile& file, std::u16string_view text) {
   }
 }
 
+// A name stored through the escape comes back as it was.
+void RequireKeySurvives(std::u16string_view name) {
+  for (const bool asciiOnly : {false, true}) {
+    const std::u16string key = zelkora::EscapeIniKey(name, asciiOnly);
+    Require(zelkora::UnescapeIniKey(key) == name);
+    const std::optional<zelkora::IniLine> stored = zelkora::IniKeyLine(key + u"=1");
+    Require(name.empty() || (stored && stored->key == key && stored->value == u"1"));
+    if (asciiOnly) {
+      for (const char16_t unit : key) Require(unit < 0x80);
+    }
+  }
+}
+
+const std::vector<zelkora::ToolbarRecord> kToolbars{{u"tbMain", true, u"tbxDockToolbar", 0, 0},
+                                                    {u"tbTools", false, u"tbxDockToolbar", 1, 200}};
+
 struct Loaded {
   explicit Loaded(std::unique_ptr<zelkora::MemoryIniFile> owned) : file(owned.get()) {
     options = std::make_unique<zelkora::TOptions>(
-        zelkora::OptionsMode::Portable, std::make_unique<zelkora::IniOptionsStore>(std::move(owned)), 7,
-        std::vector<zelkora::ToolbarRecord>{{u"tbMain", true, u"tbxDockToolbar", 0, 0}});
+        zelkora::OptionsMode::Portable, std::make_unique<zelkora::IniOptionsStore>(std::move(owned)), 7, kToolbars);
     options->Load();
   }
   zelkora::MemoryIniFile* file;
@@ -55,14 +71,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::u16string text(size / 2, u'\0');
   for (std::size_t i = 0; i < text.size(); ++i) text[i] = static_cast<char16_t>(data[2 * i] | (data[2 * i + 1] << 8));
   const std::vector<std::u16string_view> lines = zelkora::IniSplitLines(text);
-  for (const zelkora::IniLine& line : zelkora::IniSectionLines(lines, u"Exclusions")) {
-    for (const bool asciiOnly : {false, true}) {
-      const std::u16string key = zelkora::EscapeIniKey(line.key, asciiOnly);
-      Require(zelkora::UnescapeIniKey(key) == line.key);
-      const std::optional<zelkora::IniLine> stored = zelkora::IniKeyLine(key + u"=1");
-      Require(line.key.empty() || (stored && stored->key == key));
-    }
-  }
+  for (const zelkora::IniLine& line : zelkora::IniSectionLines(lines, u"Exclusions")) RequireKeySurvives(line.key);
+  for (const std::u16string_view line : lines) RequireKeySurvives(line);
 
   auto owned = std::make_unique<zelkora::MemoryIniFile>();
   if (size % 2 == 1) owned->SetAnsi();
@@ -76,6 +86,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const zelkora::TOptions& b = *second.options;
   Require(a.left == b.left && a.top == b.top && a.width == b.width && a.height == b.height && a.id == b.id);
   Require(a.skin == b.skin && a.language() == b.language() && a.isMaximized == b.isMaximized);
+  Require(a.onExitConfirmation == b.onExitConfirmation && a.onDeleteConfirmation == b.onDeleteConfirmation &&
+          a.isAnimation == b.isAnimation && a.checkForUpdates == b.checkForUpdates &&
+          a.showInformation == b.showInformation && a.showReadonly == b.showReadonly &&
+          a.keepHistory == b.keepHistory);
+  for (const zelkora::ToolbarRecord& designed : kToolbars) {
+    const zelkora::ToolbarRecord* loaded = first.options->FindToolbar(designed.name);
+    const zelkora::ToolbarRecord* reloaded = second.options->FindToolbar(designed.name);
+    Require(loaded != nullptr && reloaded != nullptr);
+    Require(loaded->visible == reloaded->visible && loaded->dock == reloaded->dock &&
+            loaded->dockRow == reloaded->dockRow && loaded->dockPos == reloaded->dockPos);
+    // Only the visibility is the user's; the place is as designed.
+    Require(loaded->dock == designed.dock && loaded->dockRow == designed.dockRow &&
+            loaded->dockPos == designed.dockPos);
+  }
   Require(a.GetExclusions().Count() == b.GetExclusions().Count());
   for (std::size_t i = 0; i < a.GetExclusions().Count(); ++i) {
     const std::u16string name = a.GetExclusions().GetKey(i);

@@ -62,6 +62,23 @@ TEST(HistoryFolderWin, IsMadeWhenFirstWrittenAndKeepsTheNewestOfItsOwnFiles) {
   RemoveTree(root);
 }
 
+TEST(HistoryFolderWin, NeverOverwritesAFile) {
+  const std::wstring root = TempPath(L"zelkora-history-same-");
+  HistoryFolderWin folder(ToUtf16(root));
+  const UtcTime last{2026, 1, 1, 0, 0, 59, 999};
+  // Another instance saved in the same millisecond; a second creation of its name fails.
+  ASSERT_TRUE(folder.Create(HistoryFileName(last, false, true), std::vector<std::uint8_t>{'t'}));
+  EXPECT_FALSE(folder.Create(HistoryFileName(last, false, true), std::vector<std::uint8_t>{'x'}));
+  const std::u16string first = RecordHistory(folder, kSections, ToAnsiExactly, last, false, true);
+  const std::u16string second = RecordHistory(folder, kSections, ToAnsiExactly, last, false, true);
+  EXPECT_EQ(folder.Read(HistoryFileName(last, false, true)), std::vector<std::uint8_t>{'t'});
+  EXPECT_NE(first, second);
+  EXPECT_EQ(ListHistory(folder).size(), 3u);
+  EXPECT_EQ(ListHistory(folder).front().fileName, second);
+  EXPECT_EQ(folder.FileNames().size(), 3u) << "no temporary file is left";
+  RemoveTree(root);
+}
+
 TEST(HistoryFolderWin, AWriteThatFailsThrowsWithTheReason) {
   const std::wstring root = TempPath(L"zelkora-history-file-");
   // A file where the folder should be.

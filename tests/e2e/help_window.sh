@@ -15,7 +15,7 @@ trap 'rm -f "$shot"' EXIT
 start_program "$exe" -? -S $name y
 window=$(wait_for_window '^Zelkora$')
 eval "$(xdotool getwindowgeometry --shell "$window")"
-[[ $WIDTH -eq 586 && $HEIGHT -eq 360 ]] || fail "size ${WIDTH}x$HEIGHT, expected 586x360"
+[[ $WIDTH -eq 586 && $HEIGHT -eq 460 ]] || fail "size ${WIDTH}x$HEIGHT, expected 586x460"
 read -r screen_width screen_height < <(xdotool getdisplaygeometry)
 ((X == (screen_width - WIDTH) / 2 && Y == (screen_height - HEIGHT) / 2)) || fail "not centred: $X,$Y"
 

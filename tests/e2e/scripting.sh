@@ -43,7 +43,7 @@ wine reg add "$key" /v ZelkoraScript_SELF /t REG_EXPAND_SZ /d '%ZelkoraScript_SE
 wine reg add "$key" /v ZelkoraScript_EDIT /t REG_SZ /d 'old' /f >/dev/null 2>&1
 
 code=$(run --check --user)
-[[ $code == 1 ]] || fail "--check exited $code, expected 1"
+[[ $code == 1 ]] || fail "--check exited $code, expected 1: $(cat "$work/out" "$work/err.txt")"
 grep -qx 'user PATH\[2\] "C:\\zelkora_missing": Invalid path or you have no access to it' "$work/out" ||
   fail "no missing folder in: $(cat "$work/out")"
 grep -q '^user PATH\[3\] .*Also in the system variables' "$work/out" || fail "no duplicate across scopes: $(cat "$work/out")"
@@ -51,7 +51,7 @@ grep -qx 'user ZelkoraScript_SELF\[1\] "%ZelkoraScript_SELF%": Infinite loop det
   fail "no self-reference: $(cat "$work/out")"
 
 code=$(run --check --user --json)
-[[ $code == 1 ]] || fail "--check --json exited $code"
+[[ $code == 1 ]] || fail "--check --json exited $code: $(cat "$work/out" "$work/err.txt")"
 python3 -c '
 import json, sys
 kinds = set()

@@ -33,20 +33,20 @@ done <<EOF_PIXELS
 585 200 $stripes
 1 1 $white
 2 300 $white
-583 357 $white
+583 457 $white
 3 3 $stripes
 8 3 $stripes
 4 3 $background
 7 3 $background
 3 13 $stripes
-581 356 $stripes
-582 356 $background
+581 456 $stripes
+582 456 $background
 351 37 srgb(217,255,142)
 EOF_PIXELS
 
 # OK closes it when clicked, and as a default button with Return; Escape
 # closes it too. Each way ends the process with 0.
-xdotool mousemove --window "$window" 292 336 click 1
+xdotool mousemove --window "$window" 292 436 click 1
 expect_exit_code 0
 wine reg query "$user_key" /v $name >/dev/null 2>&1 && fail "the help changed the registry"
 

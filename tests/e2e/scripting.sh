@@ -27,13 +27,17 @@ finish() {
 }
 trap finish EXIT
 
-# run ARGS...: the program through cmd, its output in $work/out.txt; prints
-# the exit code.
+# run ARGS...: the program through cmd, its output in $work/out and
+# $work/err.txt, its exit code in $code. Each run writes files of its own: the
+# desktop process Wine starts for the first window program of a session
+# inherits that program's redirected handles and keeps them open.
+runs=0
 run() {
-  local code=0
-  (cd "$work" && wine cmd /c "zelkora.exe $* > out.txt 2> err.txt") || code=$?
-  tr -d '\r' < "$work/out.txt" > "$work/out"
-  echo "$code"
+  code=0
+  runs=$((runs + 1))
+  (cd "$work" && wine cmd /c "zelkora.exe $* > out$runs.txt 2> err$runs.txt") || code=$?
+  tr -d '\r' < "$work/out$runs.txt" > "$work/out"
+  cp "$work/err$runs.txt" "$work/err.txt"
 }
 
 snapshot() { wine reg query "$key" 2>/dev/null | tr -d '\r' | sort; }
@@ -42,7 +46,7 @@ wine reg add "$key" /v PATH /t REG_EXPAND_SZ /d 'C:\users;C:\zelkora_missing;c:\
 wine reg add "$key" /v ZelkoraScript_SELF /t REG_EXPAND_SZ /d '%ZelkoraScript_SELF%;x' /f >/dev/null 2>&1
 wine reg add "$key" /v ZelkoraScript_EDIT /t REG_SZ /d 'old' /f >/dev/null 2>&1
 
-code=$(run --check --user)
+run --check --user
 [[ $code == 1 ]] || fail "--check exited $code, expected 1: $(cat "$work/out" "$work/err.txt")"
 grep -qx 'user PATH\[2\] "C:\\zelkora_missing": Invalid path or you have no access to it' "$work/out" ||
   fail "no missing folder in: $(cat "$work/out")"
@@ -50,7 +54,7 @@ grep -q '^user PATH\[3\] .*Also in the system variables' "$work/out" || fail "no
 grep -qx 'user ZelkoraScript_SELF\[1\] "%ZelkoraScript_SELF%": Infinite loop detected' "$work/out" ||
   fail "no self-reference: $(cat "$work/out")"
 
-code=$(run --check --user --json)
+run --check --user --json
 [[ $code == 1 ]] || fail "--check --json exited $code: $(cat "$work/out" "$work/err.txt")"
 python3 -c '
 import json, sys
@@ -63,29 +67,29 @@ assert {"missing", "duplicate-system", "expansion"} <= kinds, kinds
 ' "$work/out" || fail "--json lines: $(cat "$work/out")"
 
 before=$(snapshot)
-code=$(run --clean --user --missing --dry-run)
+run --clean --user --missing --dry-run
 [[ $code == 0 ]] || fail "--dry-run exited $code"
 grep -q 'would remove (missing)' "$work/out" || fail "dry run said: $(cat "$work/out")"
 [[ $(snapshot) == "$before" ]] || fail "--dry-run changed the registry"
 
 wine reg delete "$key" /v ZelkoraScript_SELF /f >/dev/null 2>&1
-code=$(run --clean --user --missing)
+run --clean --user --missing
 [[ $code == 0 ]] || fail "--clean exited $code: $(cat "$work/err.txt")"
 [[ $(stored "$key" PATH) == 'REG_EXPAND_SZ C:\users' ]] || fail "PATH after --clean: $(stored "$key" PATH)"
-code=$(run --check --user)
+run --check --user
 [[ $code == 0 ]] || fail "--check after --clean exited $code: $(cat "$work/out")"
 
-code=$(run --export env.reg --user)
+run --export env.reg --user
 [[ $code == 0 ]] || fail "--export exited $code"
 sed 's/"ZelkoraScript_EDIT"="old"/"ZelkoraScript_EDIT"="new"/; $a "ZelkoraScript_ADDED"="1"' "$work/env.reg" > "$work/edited.reg"
 before=$(snapshot | grep -v -e ZelkoraScript_EDIT)
-code=$(run --import edited.reg)
+run --import edited.reg
 [[ $code == 0 ]] || fail "--import exited $code: $(cat "$work/err.txt")"
 [[ $(stored "$key" ZelkoraScript_EDIT) == 'REG_SZ new' ]] || fail "edited value: $(stored "$key" ZelkoraScript_EDIT)"
 [[ $(snapshot | grep -v -e ZelkoraScript_EDIT -e ZelkoraScript_ADDED) == "$before" ]] || fail "--import changed more"
 [[ $(stored "$key" ZelkoraScript_ADDED) == 'REG_SZ 1' ]] || fail "added value: $(stored "$key" ZelkoraScript_ADDED)"
 
-code=$(run --clean --user --missing --dryrun)
+run --clean --user --missing --dryrun
 [[ $code == 2 ]] || fail "a mistyped option exited $code"
 grep -q "dryrun" "$work/err.txt" || fail "no message for a mistyped option"
 echo "scripting: ok"

@@ -106,6 +106,9 @@ constexpr UINT kUpdateCheckDone = WM_APP + 40;
 // The setup program of a new version runs: the program ends, its close query
 // answered already.
 constexpr UINT kEndForUpdate = WM_APP + 41;
+// Answers of the file system wait to be shown: validation runs at once
+// instead of at the next tick.
+constexpr UINT kProbesAnswered = WM_APP + 42;
 constexpr int kShieldImage = 4;  // in the header list
 
 std::wstring SystemPanelCaption(bool writable) {
@@ -340,6 +343,9 @@ LRESULT TfrmMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_TIMER:
       if (wParam == kVerifyTimer) OnTimer();
       return 0;
+    case kProbesAnswered:
+      OnTimer();
+      return 0;
     case kUpdateCheckDone:
       if (updateCheck_) updateCheck_->OnDone(wParam);
       return 0;
@@ -466,6 +472,8 @@ void TfrmMain::OnCreate() {
   editor_ = std::make_unique<TEditor>(TreeServices{services_.registry, services_.fileSystem, services_.prompts},
                                       std::move(system), options_->GetExclusions());
   editor_->Start(options_->showReadonly);
+  // The window may be gone when an answer comes: posting then fails harmlessly.
+  editor_->ProbeCache().SetNotify([window = hwnd()] { PostMessageW(window, kProbesAnswered, 0, 0); });
 
   auto makeView = [this](TETree& tree, Panel& panel, int id) {
     TETreeView::Callbacks callbacks;

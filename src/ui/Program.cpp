@@ -36,7 +36,9 @@ std::u16string ReadProcessVariable(std::u16string_view name) {
 
 int RunEditor(int showCommand) {
   platform::WinRegistry registry;
-  platform::WinFileSystem fileSystem;
+  // Lives until the process ends: a probe stuck on an unreachable drive is
+  // not waited for when the window closes.
+  platform::WinFileSystem& fileSystem = platform::SharedFileSystem();
   WinPrompts prompts;
   WriteAccessCheck writeAccess(registry);
   platform::WinAccounts accounts;

@@ -96,8 +96,18 @@ class MainWindowTest : public ::testing::Test {
     if (element >= 0) node = node->Children()[static_cast<std::size_t>(element)].get();
     tree.ActivateNode(node);
     Pump();
-    window->editor().Verify();
+    Settle();
     window->OnIdle();
+  }
+
+  // Validates until every path asked about has its answer.
+  void Settle() {
+    const DWORD start = GetTickCount();
+    do {
+      SendMessageW(window->hwnd(), WM_TIMER, 1, 0);
+      Pump();
+    } while (window->editor().ProbeCache().Busy() && GetTickCount() - start < 10000);
+    SendMessageW(window->hwnd(), WM_TIMER, 1, 0);
   }
 
   std::set<CommandId> Enabled() const {
@@ -182,15 +192,23 @@ TEST_F(MainWindowTest, AnExceptionInATimerTickIsShownAndTheWindowKeepsItsEdits) 
   window->editor().UserTree().SetElement(u"C:\\not-probed-yet");
   fileSystem.starved = true;
   prompts.shown.clear();
-  SendMessageW(window->hwnd(), WM_TIMER, 1, 0);
+  // The probe fails on its own thread; the tick that collects it reports it.
+  const DWORD start = GetTickCount();
+  while (prompts.shown.empty() && GetTickCount() - start < 10000) {
+    SendMessageW(window->hwnd(), WM_TIMER, 1, 0);
+    Sleep(1);
+  }
   EXPECT_EQ(prompts.shown, std::vector<std::u16string>{u"Not enough memory"});
   ASSERT_TRUE(IsWindow(window->hwnd()));
   EXPECT_TRUE(window->editor().IsModified());
   EXPECT_EQ(window->editor().UserTree().GetValueByName(u"PATH"), u"C:\\b;C:\\not-probed-yet;C:\\c");
 
+  // Answers that failed meanwhile are reported as they come; then no more.
   fileSystem.starved = false;
-  SendMessageW(window->hwnd(), WM_TIMER, 1, 0);
-  EXPECT_EQ(prompts.shown.size(), 1u);
+  Settle();
+  prompts.shown.clear();
+  Settle();
+  EXPECT_TRUE(prompts.shown.empty());
   EXPECT_FALSE(window->editor().UserTree().IsValid(*window->editor().UserTree().FindVariable(u"PATH")->Children()[1]));
 }
 

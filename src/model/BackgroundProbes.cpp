@@ -1,0 +1,223 @@
+#include "model/BackgroundProbes.h"
+
+#include <algorithm>
+#include <deque>
+#include <exception>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "model/FileSystem.h"
+
+namespace zelkora {
+
+struct TBackgroundProbes::Shared {
+  struct Result {
+    std::u16string path;
+    bool directory = false;
+    bool found = false;
+    // The probe could not be made at all; the path is asked about again.
+    bool failed = false;
+  };
+
+  std::mutex mutex;
+  // Paths waiting, per drive.
+  std::map<std::u16string, std::deque<std::u16string>> lanes;
+  // Lanes a thread serves.
+  std::set<std::u16string> served;
+  int threads = 0;
+  std::vector<Result> results;
+  std::exception_ptr error;
+  Notify notify;
+  bool notified = false;
+  bool stopping = false;
+};
+
+namespace {
+
+// The drive a path is on, folded: "C:", "\\SERVER\SHARE", or empty for a
+// path relative to the current drive.
+std::u16string LaneOf(std::u16string_view path) {
+  std::size_t end = 0;
+  if (path.size() >= 2 && path[1] == u':') {
+    end = 2;
+  } else if (path.starts_with(u"\\\\")) {
+    const std::size_t server = path.find(u'\\', 2);
+    end = server == std::u16string_view::npos ? path.size() : std::min(path.find(u'\\', server + 1), path.size());
+  }
+  const AsciiFolds& ascii = AsciiKeyFolds();
+  std::u16string lane(path.substr(0, end));
+  for (char16_t& unit : lane) unit = FoldKeyUnit(ascii, unit);
+  return lane;
+}
+
+// A probe that throws counts as a path that cannot be reached.
+template <typename Probe>
+bool Answered(Probe probe) {
+  try {
+    return probe();
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+}  // namespace
+
+TBackgroundProbes::TBackgroundProbes(IFileSystem& fileSystem, Clock clock, std::chrono::milliseconds life)
+    : fileSystem_(fileSystem), clock_(std::move(clock)), life_(life), shared_(std::make_shared<Shared>()) {}
+
+TBackgroundProbes::~TBackgroundProbes() {
+  const std::lock_guard lock(shared_->mutex);
+  shared_->stopping = true;
+  shared_->lanes.clear();
+  shared_->notify = nullptr;
+}
+
+void TBackgroundProbes::SetNotify(Notify notify) {
+  const std::lock_guard lock(shared_->mutex);
+  shared_->notify = std::move(notify);
+}
+
+void TBackgroundProbes::Work(std::shared_ptr<Shared> shared, IFileSystem& fileSystem, std::u16string lane) {
+  std::unique_lock lock(shared->mutex);
+  while (!shared->stopping) {
+    const auto queue = shared->lanes.find(lane);
+    if (queue == shared->lanes.end() || queue->second.empty()) {
+      if (queue != shared->lanes.end()) shared->lanes.erase(queue);
+      shared->served.erase(lane);
+      const auto unserved = std::find_if(shared->lanes.begin(), shared->lanes.end(),
+                                         [&](const auto& entry) { return !shared->served.contains(entry.first); });
+      if (unserved == shared->lanes.end()) break;
+      lane = unserved->first;
+      shared->served.insert(lane);
+      continue;
+    }
+    Shared::Result result{std::move(queue->second.front())};
+    queue->second.pop_front();
+    lock.unlock();
+    std::exception_ptr error;
+    try {
+      const ErrorModeGuard guard(fileSystem);
+      result.directory = Answered([&] { return fileSystem.DirectoryExists(result.path); });
+      result.found = result.directory || Answered([&] { return fileSystem.PathExists(result.path); });
+    } catch (...) {
+      result.failed = true;
+      error = std::current_exception();
+    }
+    lock.lock();
+    if (shared->stopping) break;
+    shared->results.push_back(std::move(result));
+    if (error && !shared->error) shared->error = error;
+    if (!shared->notified && shared->notify) {
+      shared->notified = true;
+      shared->notify();
+    }
+  }
+  --shared->threads;
+}
+
+TBackgroundProbes::Answer& TBackgroundProbes::Use(std::u16string_view path) {
+  auto found = answers_.find(path);
+  if (found == answers_.end()) found = answers_.emplace(std::u16string(path), Answer{}).first;
+  found->second.usedIn = generation_;
+  return found->second;
+}
+
+void TBackgroundProbes::Ask(std::u16string_view path, Answer& answer) {
+  const std::u16string lane = LaneOf(path);
+  const std::lock_guard lock(shared_->mutex);
+  shared_->lanes[lane].emplace_back(path);
+  answer.asked = true;
+  ++waiting_;
+  if (shared_->served.contains(lane) || shared_->threads >= kMaxThreads) return;
+  // A thread that finds its lane empty takes any other lane: the path is
+  // probed even when this one cannot start.
+  std::thread thread(&TBackgroundProbes::Work, shared_, std::ref(fileSystem_), lane);
+  thread.detach();
+  shared_->served.insert(lane);
+  ++shared_->threads;
+}
+
+std::optional<bool> TBackgroundProbes::Missing(std::u16string_view path) {
+  Answer& answer = Use(path);
+  if (!answer.known) {
+    if (!answer.asked) Ask(path, answer);
+    return std::nullopt;
+  }
+  return !answer.directory && !answer.found;
+}
+
+std::optional<bool> TBackgroundProbes::Directory(std::u16string_view path) {
+  Answer& answer = Use(path);
+  if (!answer.known) {
+    if (!answer.asked) Ask(path, answer);
+    return std::nullopt;
+  }
+  return answer.directory;
+}
+
+void TBackgroundProbes::BeginTick() {
+  Renew();
+  Collect();
+}
+
+void TBackgroundProbes::Renew() {
+  const TimePoint now = clock_();
+  if (answers_.empty() || now - oldest_ < life_) return;
+  oldest_ = TimePoint::max();
+  for (auto it = answers_.begin(); it != answers_.end();) {
+    Answer& answer = it->second;
+    if (answer.asked) {
+      ++it;
+    } else if (answer.usedIn != generation_) {
+      // No pass since the last change asked for it: the path went.
+      it = answers_.erase(it);
+    } else {
+      if (answer.known && now - answer.answeredAt >= life_) {
+        Ask(it->first, answer);
+      } else if (answer.known) {
+        oldest_ = std::min(oldest_, answer.answeredAt);
+      }
+      ++it;
+    }
+  }
+}
+
+void TBackgroundProbes::Collect() {
+  std::vector<Shared::Result> results;
+  std::exception_ptr error;
+  {
+    const std::lock_guard lock(shared_->mutex);
+    results.swap(shared_->results);
+    error = std::exchange(shared_->error, nullptr);
+    shared_->notified = false;
+  }
+  const TimePoint now = clock_();
+  bool changed = false;
+  for (const Shared::Result& result : results) {
+    const auto found = answers_.find(result.path);
+    if (found == answers_.end() || !found->second.asked) continue;
+    Answer& answer = found->second;
+    answer.asked = false;
+    --waiting_;
+    if (result.failed) {
+      // A pass must ask again about a path it has no answer for.
+      changed = changed || !answer.known;
+      continue;
+    }
+    changed = changed || !answer.known || answer.directory != result.directory || answer.found != result.found;
+    answer.known = true;
+    answer.directory = result.directory;
+    answer.found = result.found;
+    answer.answeredAt = now;
+    oldest_ = std::min(oldest_, now);
+  }
+  if (changed) ++generation_;
+  if (error) std::rethrow_exception(error);
+}
+
+}  // namespace zelkora

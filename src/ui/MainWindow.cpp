@@ -21,6 +21,7 @@
 #include "dialogs/FormAddVar.h"
 #include "dialogs/FormOptions.h"
 #include "dialogs/FormRestore.h"
+#include "i18n/LanguageSelection.h"
 #include "i18n/Languages.h"
 #include "i18n/Translate.h"
 #include "platform/AnsiText.h"
@@ -43,6 +44,7 @@
 #include "ui/PanelLayout.h"
 #include "ui/SaveHistoryWriter.h"
 #include "ui/SkinColours.h"
+#include "ui/Skins.h"
 #include "ui/UnexpectedError.h"
 #include "ui/WindowText.h"
 #include "update/UpdateCheckRules.h"
@@ -325,10 +327,15 @@ LRESULT TfrmMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       if (lParam != 0 && HIWORD(wParam) == CBN_SELCHANGE) {
         switch (LOWORD(wParam)) {
           case kUserListId: OnUserSelected(); return 0;
-          case kLanguageListId: OnLanguageSelected(); return 0;
-          case kSkinListId: OnSkinSelected(); return 0;
+          case kLanguageListId:
+          case kSkinListId: return 0;
           default: break;
         }
+      }
+      if (lParam != 0 && HIWORD(wParam) == CBN_CLOSEUP &&
+          (LOWORD(wParam) == kLanguageListId || LOWORD(wParam) == kSkinListId)) {
+        OnInterfaceChoice(LOWORD(wParam));
+        return 0;
       }
       OnCommand(LOWORD(wParam));
       return 0;
@@ -430,6 +437,11 @@ void TfrmMain::OnCreate() {
   toolbarMenu_ = BuildToolbarMenu();
   // The users come once the trees are loaded.
   toolbar_.Create(hwnd(), kRebarId, toolbarImages_.get(), InterfaceLists(), {{kUserListId, L"", 170, {}, -1, false}});
+  for (const int id : {kLanguageListId, kSkinListId}) {
+    if (const HWND list = toolbar_.InterfaceList(id)) {
+      SetWindowSubclass(list, &TfrmMain::InterfaceListProc, 1, reinterpret_cast<DWORD_PTR>(this));
+    }
+  }
   for (const ToolbarBand& band : kToolbarBands) {
     if (const ToolbarRecord* record = options_->FindToolbar(band.name)) toolbar_.SetBandVisible(band.band, record->visible);
   }
@@ -606,6 +618,33 @@ std::u16string TfrmMain::InterfaceListText(int id) const {
   const LRESULT length = SendMessageW(list, CB_GETLBTEXT, row, reinterpret_cast<LPARAM>(text.data()));
   text.resize(static_cast<std::size_t>(std::max<LRESULT>(0, length)));
   return platform::ToUtf16(text);
+}
+
+void TfrmMain::OnInterfaceChoice(int id) {
+  if (id == kLanguageListId) {
+    const LRESULT row = SendMessageW(toolbar_.InterfaceList(kLanguageListId), CB_GETCURSEL, 0, 0);
+    if (row < 0 || static_cast<std::size_t>(row) >= Languages().size()) return;
+    if (SameCodeIgnoringCase(Languages()[static_cast<std::size_t>(row)].code, SelectedLanguageCode())) return;
+    OnLanguageSelected();
+  } else if (id == kSkinListId) {
+    const SkinPalette* chosen = FindSkin(InterfaceListText(kSkinListId));
+    if (chosen == nullptr || chosen->name == ActiveSkin().name) return;
+    OnSkinSelected();
+  }
+}
+
+LRESULT CALLBACK TfrmMain::InterfaceListProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                             DWORD_PTR self) {
+  if (message == WM_KEYDOWN && wParam == VK_RETURN && SendMessageW(list, CB_GETDROPPEDSTATE, 0, 0) == FALSE) {
+    try {
+      reinterpret_cast<TfrmMain*>(self)->OnInterfaceChoice(GetDlgCtrlID(list));
+    } catch (...) {
+      ReportUnexpectedError(std::current_exception());
+    }
+    return 0;
+  }
+  if (message == WM_NCDESTROY) RemoveWindowSubclass(list, &TfrmMain::InterfaceListProc, id);
+  return DefSubclassProc(list, message, wParam, lParam);
 }
 
 void TfrmMain::OnLanguageSelected() {

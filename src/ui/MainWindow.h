@@ -164,6 +164,11 @@ class TfrmMain : public Window {
   // Languages and skins.
   void SelectStoredLanguage();
   std::vector<ToolRow::List> InterfaceLists() const;
+  // A choice is made when the list closes or takes Return, not at each step
+  // through a closed list; choosing what is in force already does nothing.
+  void OnInterfaceChoice(int id);
+  static LRESULT CALLBACK InterfaceListProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                            DWORD_PTR self);
   void OnLanguageSelected();
   void OnSkinSelected();
   void RetranslateWindow();

@@ -14,6 +14,8 @@ void AddHeavyBenchmarks(Harness& harness);
 void AddStartupBenchmarks(Harness& harness);
 // exclusions_store_20000 against ini_write_raw_20000.
 void AddSettingsBenchmarks(Harness& harness);
+// stuck_probe_input(_worst): the window's median and slowest answer while a probe is stuck.
+void AddProbeBenchmarks(Harness& harness);
 // which_lookup against which_raw_probes, over a PATH of 3,000 directories.
 void AddWhichBenchmarks(Harness& harness);
 

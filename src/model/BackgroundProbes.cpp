@@ -8,6 +8,7 @@
 #include <optional>
 #include <set>
 #include <thread>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -22,6 +23,7 @@ struct TBackgroundProbes::Shared {
     bool found = false;
     // The probe could not be made at all; the path is asked about again.
     bool failed = false;
+    std::u16string folder;  // watched for the path; empty when none is
   };
 
   std::mutex mutex;
@@ -33,6 +35,7 @@ struct TBackgroundProbes::Shared {
   std::vector<Result> results;
   std::exception_ptr error;
   Notify notify;
+  std::shared_ptr<IFolderWatch> watch;
   bool notified = false;
   bool stopping = false;
 };
@@ -55,6 +58,34 @@ std::u16string LaneOf(std::u16string_view path) {
   return lane;
 }
 
+// The folder above `path`, or nullopt at a root: "C:\a\b" gives "C:\a",
+// "C:\a" gives "C:\".
+std::optional<std::u16string> ParentOf(std::u16string_view path) {
+  while (path.size() > 3 && path.back() == u'\\') path.remove_suffix(1);
+  const std::size_t slash = path.rfind(u'\\');
+  if (slash == std::u16string_view::npos || slash + 1 >= path.size()) return std::nullopt;
+  if (slash == 2 && path[1] == u':') return std::u16string(path.substr(0, 3));
+  if (slash < 2) return std::nullopt;
+  return std::u16string(path.substr(0, slash));
+}
+
+// The folder to watch for `path`: the nearest one above it that exists.
+// Empty when none can be watched.
+std::u16string WatchFor(IFolderWatch& watch, std::u16string_view path) {
+  try {
+    for (auto folder = ParentOf(path); folder; folder = ParentOf(*folder)) {
+      switch (watch.Watch(*folder)) {
+        case IFolderWatch::Outcome::Watched: return std::move(*folder);
+        case IFolderWatch::Outcome::Refused: return {};
+        case IFolderWatch::Outcome::Missing: break;
+      }
+    }
+  } catch (const std::exception&) {
+    // Unwatched: probed again from time to time instead.
+  }
+  return {};
+}
+
 // A probe that throws counts as a path that cannot be reached.
 template <typename Probe>
 bool Answered(Probe probe) {
@@ -75,11 +106,24 @@ TBackgroundProbes::~TBackgroundProbes() {
   shared_->stopping = true;
   shared_->lanes.clear();
   shared_->notify = nullptr;
+  shared_->watch.reset();
 }
 
 void TBackgroundProbes::SetNotify(Notify notify) {
   const std::lock_guard lock(shared_->mutex);
   shared_->notify = std::move(notify);
+}
+
+void TBackgroundProbes::SetFolderWatch(std::shared_ptr<IFolderWatch> watch) {
+  watch_ = watch;
+  const std::lock_guard lock(shared_->mutex);
+  shared_->watch = std::move(watch);
+}
+
+void TBackgroundProbes::Recheck() {
+  for (auto& [path, answer] : answers_) {
+    if (answer.known && !answer.asked) Ask(path, answer);
+  }
 }
 
 void TBackgroundProbes::Work(std::shared_ptr<Shared> shared, IFileSystem& fileSystem, std::u16string lane) {
@@ -96,14 +140,17 @@ void TBackgroundProbes::Work(std::shared_ptr<Shared> shared, IFileSystem& fileSy
       shared->served.insert(lane);
       continue;
     }
-    Shared::Result result{std::move(queue->second.front())};
+    Shared::Result result;
+    result.path = std::move(queue->second.front());
     queue->second.pop_front();
+    const std::shared_ptr<IFolderWatch> watch = shared->watch;
     lock.unlock();
     std::exception_ptr error;
     try {
       const ErrorModeGuard guard(fileSystem);
       result.directory = Answered([&] { return fileSystem.DirectoryExists(result.path); });
       result.found = result.directory || Answered([&] { return fileSystem.PathExists(result.path); });
+      if (watch) result.folder = WatchFor(*watch, result.path);
     } catch (...) {
       result.failed = true;
       error = std::current_exception();
@@ -161,14 +208,28 @@ std::optional<bool> TBackgroundProbes::Directory(std::u16string_view path) {
 }
 
 void TBackgroundProbes::BeginTick() {
+  RecheckChanged();
   Renew();
   Collect();
 }
 
+void TBackgroundProbes::RecheckChanged() {
+  if (!watch_) return;
+  const std::vector<std::u16string> changed = watch_->TakeChanged();
+  if (changed.empty()) return;
+  const std::unordered_set<std::u16string_view, NameHash, SameNameEqual> folders(changed.begin(), changed.end());
+  for (auto& [path, answer] : answers_) {
+    if (answer.known && !answer.asked && !answer.folder.empty() && folders.contains(answer.folder)) Ask(path, answer);
+  }
+}
+
+// Unwatched answers grown old are probed again, kRecheckBudget at a time.
 void TBackgroundProbes::Renew() {
   const TimePoint now = clock_();
-  if (answers_.empty() || now - oldest_ < life_) return;
+  if (answers_.empty() || now - oldest_ < life_ || (renewedAt_ && now - *renewedAt_ < kRecheckPeriod)) return;
+  renewedAt_ = now;
   oldest_ = TimePoint::max();
+  int budget = kRecheckBudget;
   for (auto it = answers_.begin(); it != answers_.end();) {
     Answer& answer = it->second;
     if (answer.asked) {
@@ -177,10 +238,13 @@ void TBackgroundProbes::Renew() {
       // No pass since the last change asked for it: the path went.
       it = answers_.erase(it);
     } else {
-      if (answer.known && now - answer.answeredAt >= life_) {
-        Ask(it->first, answer);
-      } else if (answer.known) {
-        oldest_ = std::min(oldest_, answer.answeredAt);
+      if (answer.known && answer.folder.empty()) {
+        if (now - answer.answeredAt >= life_ && budget > 0) {
+          Ask(it->first, answer);
+          --budget;
+        } else {
+          oldest_ = std::min(oldest_, answer.answeredAt);
+        }
       }
       ++it;
     }
@@ -214,7 +278,8 @@ void TBackgroundProbes::Collect() {
     answer.directory = result.directory;
     answer.found = result.found;
     answer.answeredAt = now;
-    oldest_ = std::min(oldest_, now);
+    answer.folder = result.folder;
+    if (answer.folder.empty()) oldest_ = std::min(oldest_, now);
   }
   if (changed) ++generation_;
   if (error) std::rethrow_exception(error);

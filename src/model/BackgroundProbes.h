@@ -10,10 +10,14 @@
 // waits for them: the destructor stops what is queued and leaves a probe
 // under way to end on its own.
 //
-// An answer stays until it is kLife old; it is then probed again while
-// the old one is still given, and the generation changes only when the new
-// one differs. Answers no validation pass asked for since the last change
-// are forgotten instead.
+// An answer stays as long as nothing says it may have changed: the folder
+// that holds the path (or, for a missing path, its nearest folder that
+// exists) is watched, and a change there has its paths probed again. A
+// path whose folder cannot be watched (a network drive, too many folders)
+// is probed again once its answer is kLife old, a few per tick, round
+// robin. Meanwhile the old answer is still given, and the generation
+// changes only when a new one differs. Answers no validation pass asked
+// for since the last change are forgotten instead.
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -23,6 +27,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "model/FolderWatch.h"
 #include "model/NameHash.h"
 #include "model/PathProbes.h"
 
@@ -39,6 +44,10 @@ class TBackgroundProbes final : public IPathProbes {
   static constexpr std::chrono::milliseconds kLife{750};
   // Threads probing at once, whatever the number of drives.
   static constexpr int kMaxThreads = 8;
+  // Answers of unwatched paths probed again at most per kRecheckPeriod,
+  // however often the ticks come.
+  static constexpr int kRecheckBudget = 16;
+  static constexpr std::chrono::milliseconds kRecheckPeriod{200};
 
   // `fileSystem` must stay usable as long as a probe may be under way: the
   // program's own lives until the process ends.
@@ -49,6 +58,11 @@ class TBackgroundProbes final : public IPathProbes {
   TBackgroundProbes& operator=(const TBackgroundProbes&) = delete;
 
   void SetNotify(Notify notify);
+  // Shared with the probing threads, which start the watches. Without one,
+  // no path is watched.
+  void SetFolderWatch(std::shared_ptr<IFolderWatch> watch);
+  // Every answer is probed again, as after a change (a Refresh).
+  void Recheck();
 
   // Once per tick, on the asking thread: takes the answers that came back
   // and asks again about those grown old. Throws what a probing thread met
@@ -73,12 +87,15 @@ class TBackgroundProbes final : public IPathProbes {
     bool found = false;  // by a directory search
     TimePoint answeredAt;
     std::uint64_t usedIn = 0;  // the last generation a pass asked for it
+    // The folder watched for it; empty when none is.
+    std::u16string folder;
   };
   // The answer kept for `path`, made if need be, marked as used by this generation.
   Answer& Use(std::u16string_view path);
   void Ask(std::u16string_view path, Answer& answer);
   void Collect();
   void Renew();
+  void RecheckChanged();
   // A probing thread's life: the paths of `lane`, then of any lane that
   // has no thread, until none are left.
   static void Work(std::shared_ptr<Shared> shared, IFileSystem& fileSystem, std::u16string lane);
@@ -87,11 +104,13 @@ class TBackgroundProbes final : public IPathProbes {
   Clock clock_;
   std::chrono::milliseconds life_;
   std::shared_ptr<Shared> shared_;
+  std::shared_ptr<IFolderWatch> watch_;
   std::unordered_map<std::u16string, Answer, NameHash, SameNameEqual> answers_;
   std::uint64_t generation_ = 0;
   int waiting_ = 0;
-  // No known answer is older than this.
+  // No known answer of an unwatched path is older than this.
   TimePoint oldest_ = TimePoint::max();
+  std::optional<TimePoint> renewedAt_;
 };
 
 }  // namespace zelkora

@@ -485,7 +485,9 @@ void TfrmMain::OnCreate() {
                                       std::move(system), options_->GetExclusions());
   editor_->Start(options_->showReadonly);
   // The window may be gone when an answer comes: posting then fails harmlessly.
-  editor_->ProbeCache().SetNotify([window = hwnd()] { PostMessageW(window, kProbesAnswered, 0, 0); });
+  const auto answered = [window = hwnd()] { PostMessageW(window, kProbesAnswered, 0, 0); };
+  editor_->ProbeCache().SetNotify(answered);
+  if (services_.makeFolderWatch) editor_->ProbeCache().SetFolderWatch(services_.makeFolderWatch(answered));
 
   auto makeView = [this](TETree& tree, Panel& panel, int id) {
     TETreeView::Callbacks callbacks;
@@ -927,6 +929,7 @@ void TfrmMain::Execute(CommandId id) {
       break;
     case CommandId::EditRefresh:
       editor_->Refresh();
+      editor_->ProbeCache().Recheck();
       ApplyScopeAccess();
       break;
     case CommandId::EditUndo:

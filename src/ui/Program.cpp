@@ -3,12 +3,16 @@
 #include <windows.h>
 
 #include <chrono>
+#include <functional>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "dialogs/WinPrompts.h"
 #include "platform/Broadcast.h"
 #include "platform/Elevation.h"
 #include "platform/FileSystemWin.h"
+#include "platform/FolderWatchWin.h"
 #include "platform/HiveWin.h"
 #include "platform/ProgramFile.h"
 #include "platform/RegistryWin.h"
@@ -51,6 +55,9 @@ int RunEditor(int showCommand) {
     return platform::RunElevated(platform::ToUtf16(platform::ProgramFilePath()), owner);
   };
   services.updateServer = BuildUpdateServer();
+  services.makeFolderWatch = [](std::function<void()> changed) {
+    return std::make_shared<platform::WinFolderWatch>(std::move(changed));
+  };
   TfrmMain mainWindow(services);
   prompts.SetOwner(mainWindow.hwnd());
   mainWindow.Show(showCommand);

@@ -24,11 +24,18 @@ struct TBackgroundProbes::Shared {
     // The probe could not be made at all; the path is asked about again.
     bool failed = false;
     std::u16string folder;  // watched for the path; empty when none is
+    // A question about the short and long form: `names` is its answer.
+    bool aboutNames = false;
+    PathNames names;
+  };
+  struct Job {
+    std::u16string path;
+    bool names = false;  // the short and long form, not the existence
   };
 
   std::mutex mutex;
   // Paths waiting, per drive.
-  std::map<std::u16string, std::deque<std::u16string>> lanes;
+  std::map<std::u16string, std::deque<Job>> lanes;
   // Lanes a thread serves.
   std::set<std::u16string> served;
   int threads = 0;
@@ -86,6 +93,16 @@ std::u16string WatchFor(IFolderWatch& watch, std::u16string_view path) {
   return {};
 }
 
+// A name the system cannot give is the path as written.
+template <typename Probe>
+std::u16string NameOr(const std::u16string& path, Probe probe) {
+  try {
+    return probe();
+  } catch (const std::exception&) {
+    return path;
+  }
+}
+
 // A probe that throws counts as a path that cannot be reached.
 template <typename Probe>
 bool Answered(Probe probe) {
@@ -124,6 +141,7 @@ void TBackgroundProbes::Recheck() {
   for (auto& [path, answer] : answers_) {
     if (answer.known && !answer.asked) Ask(path, answer);
   }
+  std::erase_if(names_, [](const auto& entry) { return !entry.second.asked; });
 }
 
 void TBackgroundProbes::Work(std::shared_ptr<Shared> shared, IFileSystem& fileSystem, std::u16string lane) {
@@ -140,17 +158,24 @@ void TBackgroundProbes::Work(std::shared_ptr<Shared> shared, IFileSystem& fileSy
       shared->served.insert(lane);
       continue;
     }
-    Shared::Result result;
-    result.path = std::move(queue->second.front());
+    const Shared::Job job = std::move(queue->second.front());
     queue->second.pop_front();
+    Shared::Result result;
+    result.path = job.path;
+    result.aboutNames = job.names;
     const std::shared_ptr<IFolderWatch> watch = shared->watch;
     lock.unlock();
     std::exception_ptr error;
     try {
       const ErrorModeGuard guard(fileSystem);
-      result.directory = Answered([&] { return fileSystem.DirectoryExists(result.path); });
-      result.found = result.directory || Answered([&] { return fileSystem.PathExists(result.path); });
-      if (watch) result.folder = WatchFor(*watch, result.path);
+      if (job.names) {
+        result.names = {NameOr(result.path, [&] { return fileSystem.GetShortPath(result.path); }),
+                        NameOr(result.path, [&] { return fileSystem.GetLongPath(result.path); })};
+      } else {
+        result.directory = Answered([&] { return fileSystem.DirectoryExists(result.path); });
+        result.found = result.directory || Answered([&] { return fileSystem.PathExists(result.path); });
+        if (watch) result.folder = WatchFor(*watch, result.path);
+      }
     } catch (...) {
       result.failed = true;
       error = std::current_exception();
@@ -175,11 +200,25 @@ TBackgroundProbes::Answer& TBackgroundProbes::Use(std::u16string_view path) {
 }
 
 void TBackgroundProbes::Ask(std::u16string_view path, Answer& answer) {
-  const std::u16string lane = LaneOf(path);
-  const std::lock_guard lock(shared_->mutex);
-  shared_->lanes[lane].emplace_back(path);
+  Enqueue(path, false);
   answer.asked = true;
   ++waiting_;
+}
+
+std::optional<PathNames> TBackgroundProbes::Names(std::u16string_view path) {
+  const auto found = names_.find(path);
+  if (found != names_.end()) return found->second.names;
+  if (names_.size() >= kMaxNames) std::erase_if(names_, [](const auto& entry) { return !entry.second.asked; });
+  Enqueue(path, true);
+  names_.emplace(std::u16string(path), NamesAnswer{true, std::nullopt});
+  ++waiting_;
+  return std::nullopt;
+}
+
+void TBackgroundProbes::Enqueue(std::u16string_view path, bool names) {
+  const std::u16string lane = LaneOf(path);
+  const std::lock_guard lock(shared_->mutex);
+  shared_->lanes[lane].push_back({std::u16string(path), names});
   if (shared_->served.contains(lane) || shared_->threads >= kMaxThreads) return;
   // A thread that finds its lane empty takes any other lane: the path is
   // probed even when this one cannot start.
@@ -262,7 +301,19 @@ void TBackgroundProbes::Collect() {
   }
   const TimePoint now = clock_();
   bool changed = false;
-  for (const Shared::Result& result : results) {
+  for (Shared::Result& result : results) {
+    if (result.aboutNames) {
+      const auto names = names_.find(result.path);
+      if (names == names_.end() || !names->second.asked) continue;
+      --waiting_;
+      // Names that could not be had are asked for again at the next look.
+      if (result.failed) {
+        names_.erase(names);
+      } else {
+        names->second = {false, std::move(result.names)};
+      }
+      continue;
+    }
     const auto found = answers_.find(result.path);
     if (found == answers_.end() || !found->second.asked) continue;
     Answer& answer = found->second;
@@ -273,7 +324,14 @@ void TBackgroundProbes::Collect() {
       changed = changed || !answer.known;
       continue;
     }
-    changed = changed || !answer.known || answer.directory != result.directory || answer.found != result.found;
+    const bool differs = !answer.known || answer.directory != result.directory || answer.found != result.found;
+    changed = changed || differs;
+    if (differs) {
+      // A folder made or gone may change the path's names too.
+      if (const auto names = names_.find(result.path); names != names_.end() && !names->second.asked) {
+        names_.erase(names);
+      }
+    }
     answer.known = true;
     answer.directory = result.directory;
     answer.found = result.found;

@@ -27,6 +27,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "model/FileSystem.h"
 #include "model/FolderWatch.h"
 #include "model/NameHash.h"
 #include "model/PathProbes.h"
@@ -72,6 +73,10 @@ class TBackgroundProbes final : public IPathProbes {
   // Some question has no answer yet.
   bool Busy() const { return waiting_ > 0; }
 
+  // The short and long form of `path`, asked for and kept as the answers
+  // are; forgotten by Recheck and when the path's answer changes.
+  std::optional<PathNames> Names(std::u16string_view path);
+
   std::optional<bool> Missing(std::u16string_view path) override;
   std::optional<bool> Directory(std::u16string_view path) override;
   std::uint64_t Generation() const override { return generation_; }
@@ -93,6 +98,8 @@ class TBackgroundProbes final : public IPathProbes {
   // The answer kept for `path`, made if need be, marked as used by this generation.
   Answer& Use(std::u16string_view path);
   void Ask(std::u16string_view path, Answer& answer);
+  // Queues a probe of `path`, or of its names, on the thread of its drive.
+  void Enqueue(std::u16string_view path, bool names);
   void Collect();
   void Renew();
   void RecheckChanged();
@@ -106,6 +113,13 @@ class TBackgroundProbes final : public IPathProbes {
   std::shared_ptr<Shared> shared_;
   std::shared_ptr<IFolderWatch> watch_;
   std::unordered_map<std::u16string, Answer, NameHash, SameNameEqual> answers_;
+  struct NamesAnswer {
+    bool asked = false;
+    std::optional<PathNames> names;
+  };
+  // Only the Inspector asks, for the element it shows: a few at most.
+  static constexpr std::size_t kMaxNames = 64;
+  std::unordered_map<std::u16string, NamesAnswer, NameHash, SameNameEqual> names_;
   std::uint64_t generation_ = 0;
   int waiting_ = 0;
   // No known answer of an unwatched path is older than this.

@@ -806,7 +806,8 @@ void TfrmMain::OnTimer() {
   if (!editor_) return;
   editor_->Verify();
   UpdateInspector(information_.Inspector(), editor_->ActiveTree(),
-                  information_.SelectedTab() == InformationTab::Inspector, services_.fileSystem);
+                  information_.SelectedTab() == InformationTab::Inspector,
+                  [this](std::u16string_view path) { return editor_->ProbeCache().Names(path); });
   // The page follows the trees as they are edited, and the file system.
   if (which_ && information_.SelectedTab() == InformationTab::Which) which_->Refresh();
 }

@@ -219,6 +219,12 @@ TEST(BackgroundProbes, AStuckDriveDelaysOnlyItsOwnPathsAndNothingWaitsForIt) {
   EXPECT_EQ(probes->Missing(u"C:\\here"), false);
   EXPECT_EQ(probes->Missing(u"S:\\tools"), std::nullopt);
   EXPECT_TRUE(probes->Busy());
+  // Names wait in the same lines.
+  EXPECT_EQ(probes->Names(u"S:\\tools"), std::nullopt);
+  EXPECT_EQ(probes->Names(u"C:\\here"), std::nullopt);
+  ASSERT_TRUE(TickUntil(*probes, [&] { return probes->Names(u"C:\\here").has_value(); }));
+  EXPECT_EQ(probes->Names(u"C:\\here"), (PathNames{u"C:\\here", u"C:\\here"}));
+  EXPECT_EQ(probes->Names(u"S:\\tools"), std::nullopt);
   EXPECT_EQ(fileSystem.ProbesOf(u"S:\\later"), 0) << "waits behind its own drive";
   // Going away does not wait for the stuck probe; the double waits for it
   // once its gate is open.

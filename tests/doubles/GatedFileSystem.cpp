@@ -89,6 +89,16 @@ bool GatedFileSystem::Probe(std::u16string_view path) {
 
 bool GatedFileSystem::DirectoryExists(std::u16string_view path) { return Probe(path); }
 
+std::u16string GatedFileSystem::GetShortPath(std::u16string_view path) {
+  Probe(path);
+  return std::u16string(path);
+}
+
+std::u16string GatedFileSystem::GetLongPath(std::u16string_view path) {
+  Probe(path);
+  return std::u16string(path);
+}
+
 // Only directories are named here: a search finds what the directory test does.
 bool GatedFileSystem::PathExists(std::u16string_view path) { return Probe(path); }
 

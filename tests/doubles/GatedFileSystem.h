@@ -36,8 +36,9 @@ class GatedFileSystem : public IFileSystem {
 
   bool DirectoryExists(std::u16string_view path) override;
   bool PathExists(std::u16string_view path) override;
-  std::u16string GetShortPath(std::u16string_view path) override { return std::u16string(path); }
-  std::u16string GetLongPath(std::u16string_view path) override { return std::u16string(path); }
+  // Names are the paths as written, given as slowly as any probe.
+  std::u16string GetShortPath(std::u16string_view path) override;
+  std::u16string GetLongPath(std::u16string_view path) override;
   std::vector<DirectoryEntry> FindEntries(std::u16string_view) override { return {}; }
   void EnterErrorMode() override;
   void LeaveErrorMode() override;

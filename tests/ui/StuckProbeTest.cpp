@@ -118,6 +118,10 @@ TEST_F(StuckProbeTest, InputEditsAndClosingGoOnWhileAProbeIsStuck) {
   SendMessageW(window->userView().hwnd(), WM_KEYDOWN, VK_DOWN, 0);
   Pump();
   EXPECT_EQ(User().GetFocusedNode(), &Element(1));
+  // The Inspector shows the element on the stuck drive; its path rows wait.
+  int ticks = 0;
+  ASSERT_TRUE(TickUntil([&] { return ++ticks == 3; }));
+  EXPECT_EQ(window->information().Inspector().Cells(2, 1), u"S:\\tools");
 
   // Edits: an element that was missing takes a path on the stuck drive and
   // keeps its mark until that path is answered; a path on a drive that

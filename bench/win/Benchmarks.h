@@ -14,6 +14,10 @@ void AddHeavyBenchmarks(Harness& harness);
 void AddStartupBenchmarks(Harness& harness);
 // exclusions_store_20000 against ini_write_raw_20000.
 void AddSettingsBenchmarks(Harness& harness);
+// idle_cpu_3000 against idle_cpu_20 (and idle_cpu_3000_unwatched): the window left alone.
+void AddIdleBenchmarks(Harness& harness);
+// stuck_probe_input(_worst): the window's median and slowest answer while a probe is stuck.
+void AddProbeBenchmarks(Harness& harness);
 // which_lookup against which_raw_probes, over a PATH of 3,000 directories.
 void AddWhichBenchmarks(Harness& harness);
 

@@ -87,21 +87,18 @@ void AddTypeRow(TInspector& inspector, const TETree& tree, const TNode& variable
   inspector.Add(_(u"Type"), text, withImage ? image : InformationImage::None);
 }
 
-void AddPathRows(TInspector& inspector, const std::u16string& text, IFileSystem& fileSystem) {
+void AddPathRows(TInspector& inspector, const std::u16string& text, const PathNamesSource& source) {
   if (!LooksLikePath(text)) return;
-  ErrorModeGuard guard(fileSystem);
-  if (const std::u16string shortPath = fileSystem.GetShortPath(text); shortPath != text) {
-    inspector.Add(_(u"Short path"), shortPath, InformationImage::None);
-  }
-  if (const std::u16string longPath = fileSystem.GetLongPath(text); longPath != text) {
-    inspector.Add(_(u"Long path"), longPath, InformationImage::None);
-  }
+  const std::optional<PathNames> names = source(text);
+  if (!names) return;
+  if (names->shortPath != text) inspector.Add(_(u"Short path"), names->shortPath, InformationImage::None);
+  if (names->longPath != text) inspector.Add(_(u"Long path"), names->longPath, InformationImage::None);
 }
 
 }  // namespace
 
 void UpdateInspector(TInspector& inspector, const TETree* activeTree, bool inspectorSelected,
-                     IFileSystem& fileSystem) {
+                     const PathNamesSource& names) {
   if (activeTree == nullptr || !inspectorSelected) return;
   const TNode* node = activeTree->GetFocusedNode();
   if (node == nullptr) return;
@@ -119,7 +116,7 @@ void UpdateInspector(TInspector& inspector, const TETree* activeTree, bool inspe
     const std::u16string& text = tree.GetElement(*node);
     inspector.Add(_(u"Value"), text, InformationImage::None);
     if (!plainString) inspector.Add(_(u"Expanded value"), tree.GetElementEx(*node), InformationImage::None);
-    AddPathRows(inspector, text, fileSystem);
+    AddPathRows(inspector, text, names);
   }
   inspector.AddAll(_(u"Error(s)"), tree.GetNodeErrors(*node), InformationImage::Error);
   inspector.AddAll(_(u"Warning(s)"), tree.GetNodeWarnings(*node), InformationImage::Warning);

@@ -4,14 +4,20 @@
 // rewrites it in place, so that a tick which finds nothing new neither
 // resizes nor repaints the grid.
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "model/FileSystem.h"
+
 namespace zelkora {
 
-class IFileSystem;
 class TETree;
+
+// The short and long form of a path; nullopt while they are not known yet.
+using PathNamesSource = std::function<std::optional<PathNames>(std::u16string_view path)>;
 
 // What the adapter drives of the grid that shows the rows.
 class IInspectorGrid {
@@ -63,6 +69,8 @@ class TInspector {
 // Writes the rows that describe `tree`'s focused node. Does nothing (the
 // grid keeps its rows) without a tree, without a focused node, or while the
 // Inspector is not the selected tab.
-void UpdateInspector(TInspector& inspector, const TETree* activeTree, bool inspectorSelected, IFileSystem& fileSystem);
+// The short and long path rows of an element wait for `names`.
+void UpdateInspector(TInspector& inspector, const TETree* activeTree, bool inspectorSelected,
+                     const PathNamesSource& names);
 
 }  // namespace zelkora

@@ -51,8 +51,8 @@ namespace zelkora {
 class ByteReader;
 class IFileSystem;
 class IPrompts;
+class IPathProbes;
 class TExclusions;
-class TProbeCache;
 
 // Why a text could not be expanded.
 enum class ExpandFault : std::uint8_t { None, Loop, Length };
@@ -164,8 +164,9 @@ class TETree {
   void SetResolvingTree(TETree* tree) { resolvingTree_ = tree; }
   TETree* GetResolvingTree() const { return resolvingTree_; }
   // Not owned, may be null (then every Verify probes afresh). Shared by both
-  // scopes so that a path is probed once per tick.
-  void SetProbeCache(TProbeCache* cache) {
+  // scopes so that a path is probed once per tick. A path it cannot answer
+  // yet keeps the mark its element has.
+  void SetProbeCache(IPathProbes* cache) {
     probeCache_ = cache;
     verified_.reset();
   }
@@ -476,7 +477,7 @@ class TETree {
   std::u16string ExpandedOrMessage(const TNode& variable, std::u16string_view text) const;
   static std::u16string FaultMessage(ExpandFault fault);
   bool IsVerifiedNow() const;
-  void VerifyVariable(TNode& variable, Resolver& resolver, TProbeCache& probes);
+  void VerifyVariable(TNode& variable, Resolver& resolver, IPathProbes& probes);
   void MarkWrongPath(TNode& node, bool flag);
   void MarkExpandFault(TNode& node, ExpandFault fault);
   // `keys`: each element's PathKey, empty where it names no directory.
@@ -496,7 +497,7 @@ class TETree {
   RegRoot root_ = RegRoot::CurrentUser;
   IPushInterface* undoStack_;
   TETree* resolvingTree_ = nullptr;
-  TProbeCache* probeCache_ = nullptr;
+  IPathProbes* probeCache_ = nullptr;
   ITreeObserver* observer_ = nullptr;
   bool isOnEdited_ = true;
 

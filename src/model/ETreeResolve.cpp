@@ -12,6 +12,7 @@
 #include "i18n/Translate.h"
 #include "model/ETree.h"
 #include "model/NameHash.h"
+#include "model/PathProbes.h"
 #include "model/PathRules.h"
 #include "model/ProbeCache.h"
 #include "model/ValueList.h"
@@ -256,11 +257,11 @@ bool TETree::IsVerifiedNow() const {
 void TETree::Verify() {
   if (IsVerifiedNow()) return;
   TProbeCache ownProbes(services_.fileSystem);
-  TProbeCache& probes = probeCache_ != nullptr ? *probeCache_ : ownProbes;
+  IPathProbes& probes = probeCache_ != nullptr ? *probeCache_ : ownProbes;
   {
     // One batch: a row whose element and own flag both change repaints once.
     UpdateBatch batch(*this);
-    TProbeCache::ProbeScope scope(probes);
+    IPathProbes::PassScope scope(probes);
     Resolver resolver(*this);
     resolver.Reserve(variables_.size() + (resolvingTree_ != nullptr ? resolvingTree_->variables_.size() : 0));
     for (const auto& variable : variables_) VerifyVariable(*variable, resolver, probes);
@@ -269,11 +270,11 @@ void TETree::Verify() {
                             resolvingTree_ != nullptr ? resolvingTree_->contentGeneration_ : 0, probes.Generation()};
 }
 
-void TETree::VerifyVariable(TNode& variable, Resolver& resolver, TProbeCache& probes) {
+void TETree::VerifyVariable(TNode& variable, Resolver& resolver, IPathProbes& probes) {
   const std::u16string& name = GetVariableName(variable);
   if (root_ != RegRoot::LocalMachine && name == u"HOMEPATH") {
     const std::u16string path = GetValueByName(u"HOMEDRIVE") + GetVariableValue(variable);
-    MarkWrongPath(variable, !probes.DirectoryExists(path));
+    if (const std::optional<bool> directory = probes.Directory(path)) MarkWrongPath(variable, !*directory);
     return;
   }
   const bool check = IsCheckName(name);
@@ -287,7 +288,8 @@ void TETree::VerifyVariable(TNode& variable, Resolver& resolver, TProbeCache& pr
   std::vector<std::u16string> keys;
   if (split) keys.reserve(variable.children_.size());
   for (const auto& element : variable.children_) {
-    bool wrong = false;
+    // nullopt while a path of the element has no answer yet.
+    std::optional<bool> wrong = false;
     ExpandFault fault = ExpandFault::None;
     if (check || split) {
       const std::u16string& raw = GetElement(*element);
@@ -306,19 +308,22 @@ void TETree::VerifyVariable(TNode& variable, Resolver& resolver, TProbeCache& pr
         if (split && text->find_first_of(u";\"") != std::u16string::npos) {
           SplitValue(*text, pieces);
           for (const std::u16string& piece : pieces) {
-            if (LooksLikePath(piece) && probes.IsMissing(piece)) {
+            if (!LooksLikePath(piece)) continue;
+            const std::optional<bool> missing = probes.Missing(piece);
+            if (missing == true) {
               wrong = true;
               break;
             }
+            if (!missing) wrong.reset();
           }
-        } else {
-          wrong = LooksLikePath(*text) && probes.IsMissing(*text);
+        } else if (LooksLikePath(*text)) {
+          wrong = probes.Missing(*text);
         }
       }
     }
-    MarkWrongPath(*element, wrong);
+    if (wrong) MarkWrongPath(*element, *wrong);
     MarkExpandFault(*element, fault);
-    variableWrong = variableWrong || wrong;
+    variableWrong = variableWrong || element->Data().GetWrongPath();
     if (variableFault == ExpandFault::None) variableFault = fault;
   }
   MarkWrongPath(variable, variableWrong);

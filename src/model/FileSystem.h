@@ -7,6 +7,13 @@
 
 namespace zelkora {
 
+// The short (8.3) and the long form of a path.
+struct PathNames {
+  std::u16string shortPath;
+  std::u16string longPath;
+  bool operator==(const PathNames&) const = default;
+};
+
 // One entry of a directory search.
 struct DirectoryEntry {
   std::u16string name;  // the entry's own name, without its folder

@@ -10,10 +10,10 @@ namespace zelkora {
 TProbeCache::TProbeCache(IFileSystem& fileSystem, Clock clock, std::chrono::milliseconds life)
     : fileSystem_(fileSystem), clock_(std::move(clock)), life_(life) {}
 
-TProbeCache::ProbeScope::~ProbeScope() {
-  if (--cache_.scopes_ > 0 || !cache_.errorModeEntered_) return;
-  cache_.errorModeEntered_ = false;
-  cache_.fileSystem_.LeaveErrorMode();
+void TProbeCache::EndPass() {
+  if (--scopes_ > 0 || !errorModeEntered_) return;
+  errorModeEntered_ = false;
+  fileSystem_.LeaveErrorMode();
 }
 
 namespace {

@@ -21,10 +21,12 @@
 
 #include "model/FileSystem.h"
 #include "model/NameHash.h"
+#include "model/PathProbes.h"
 
 namespace zelkora {
 
-class TProbeCache {
+// Answers every question at once, on the caller's thread.
+class TProbeCache final : public IPathProbes {
  public:
   using Clock = std::function<std::chrono::steady_clock::time_point()>;
   // With the 200 ms timer, a change outside is seen within a second.
@@ -39,7 +41,7 @@ class TProbeCache {
   void BeginTick();
   // Changes whenever answers are forgotten: a tree validated under the same
   // generation, and unchanged since, would get the same answers again.
-  std::uint64_t Generation() const { return generation_; }
+  std::uint64_t Generation() const override { return generation_; }
 
   // Neither an existing directory nor found by a directory search.
   bool IsMissing(std::u16string_view path);
@@ -48,10 +50,15 @@ class TProbeCache {
   // reference lasts until the next BeginTick.
   const std::vector<DirectoryEntry>& FindEntries(std::u16string_view mask);
 
+  std::optional<bool> Missing(std::u16string_view path) override { return IsMissing(path); }
+  std::optional<bool> Directory(std::u16string_view path) override { return DirectoryExists(path); }
+  void BeginPass() override { ++scopes_; }
+  void EndPass() override;
+
   class ProbeScope {
    public:
-    explicit ProbeScope(TProbeCache& cache) : cache_(cache) { ++cache_.scopes_; }
-    ~ProbeScope();
+    explicit ProbeScope(TProbeCache& cache) : cache_(cache) { cache_.BeginPass(); }
+    ~ProbeScope() { cache_.EndPass(); }
     ProbeScope(const ProbeScope&) = delete;
     ProbeScope& operator=(const ProbeScope&) = delete;
 

@@ -13,8 +13,8 @@
 #include <string>
 #include <string_view>
 
+#include "model/BackgroundProbes.h"
 #include "model/ETree.h"
-#include "model/ProbeCache.h"
 #include "model/Restore.h"
 #include "model/UndoStack.h"
 #include "settings/Exclusions.h"
@@ -70,8 +70,8 @@ class TEditor final : public IPushInterface {
   TETree& UserTree() { return userTree_; }
   TExclusions& Exclusions() { return exclusions_; }
   TUndoStack& UndoStack() { return undoStack_; }
-  // What validation learned of the file system, for other lookups of the same tick.
-  TProbeCache& ProbeCache() { return probeCache_; }
+  // What validation learns of the file system, probed off the caller's thread.
+  TBackgroundProbes& ProbeCache() { return probeCache_; }
   bool HasWriteAccess() const { return system_.hasWriteAccess; }
 
   // The tree that last had the focus; the target of every edit command.
@@ -123,7 +123,8 @@ class TEditor final : public IPushInterface {
   void ShowReadOnly(bool show);
   // One validation pass over both trees (a tick of the timer): each path
   // probed once, and nothing probed again while the trees are unchanged and
-  // the answers fresh.
+  // the answers fresh. It never waits for a probe: a path without an answer
+  // yet keeps its mark until a later pass.
   void Verify();
 
   // The close query's questions: false keeps the window open. Save errors
@@ -166,7 +167,7 @@ class TEditor final : public IPushInterface {
   EditorSystem system_;
   TExclusions& exclusions_;
   TUndoStack undoStack_;
-  TProbeCache probeCache_;
+  TBackgroundProbes probeCache_;
   TETree sysTree_;
   TETree userTree_;
   TETree* activeTree_ = nullptr;

@@ -21,6 +21,7 @@
 #include "dialogs/FormAddVar.h"
 #include "dialogs/FormOptions.h"
 #include "dialogs/FormRestore.h"
+#include "i18n/LanguageSelection.h"
 #include "i18n/Languages.h"
 #include "i18n/Translate.h"
 #include "platform/AnsiText.h"
@@ -44,6 +45,7 @@
 #include "ui/OpenFolder.h"
 #include "ui/PanelLayout.h"
 #include "ui/SkinColours.h"
+#include "ui/Skins.h"
 #include "ui/UnexpectedError.h"
 #include "ui/WindowText.h"
 #include "update/UpdateCheckRules.h"
@@ -107,6 +109,9 @@ constexpr UINT kUpdateCheckDone = WM_APP + 40;
 // The setup program of a new version runs: the program ends, its close query
 // answered already.
 constexpr UINT kEndForUpdate = WM_APP + 41;
+// Answers of the file system wait to be shown: validation runs at once
+// instead of at the next tick.
+constexpr UINT kProbesAnswered = WM_APP + 42;
 constexpr int kShieldImage = 4;  // in the header list
 
 std::wstring SystemPanelCaption(bool writable) {
@@ -315,10 +320,15 @@ LRESULT TfrmMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       if (lParam != 0 && HIWORD(wParam) == CBN_SELCHANGE) {
         switch (LOWORD(wParam)) {
           case kUserListId: OnUserSelected(); return 0;
-          case kLanguageListId: OnLanguageSelected(); return 0;
-          case kSkinListId: OnSkinSelected(); return 0;
+          case kLanguageListId:
+          case kSkinListId: return 0;
           default: break;
         }
+      }
+      if (lParam != 0 && HIWORD(wParam) == CBN_CLOSEUP &&
+          (LOWORD(wParam) == kLanguageListId || LOWORD(wParam) == kSkinListId)) {
+        OnInterfaceChoice(LOWORD(wParam));
+        return 0;
       }
       OnCommand(LOWORD(wParam));
       return 0;
@@ -332,6 +342,9 @@ LRESULT TfrmMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_TIMER:
       if (wParam == kVerifyTimer) OnTimer();
+      return 0;
+    case kProbesAnswered:
+      OnTimer();
       return 0;
     case kUpdateCheckDone:
       if (updateCheck_) updateCheck_->OnDone(wParam);
@@ -417,6 +430,11 @@ void TfrmMain::OnCreate() {
   toolbarMenu_ = BuildToolbarMenu();
   // The users come once the trees are loaded.
   toolbar_.Create(hwnd(), kRebarId, toolbarImages_.get(), InterfaceLists(), {{kUserListId, L"", 170, {}, -1, false}});
+  for (const int id : {kLanguageListId, kSkinListId}) {
+    if (const HWND list = toolbar_.InterfaceList(id)) {
+      SetWindowSubclass(list, &TfrmMain::InterfaceListProc, 1, reinterpret_cast<DWORD_PTR>(this));
+    }
+  }
   for (const ToolbarBand& band : kToolbarBands) {
     if (const ToolbarRecord* record = options_->FindToolbar(band.name)) toolbar_.SetBandVisible(band.band, record->visible);
   }
@@ -459,6 +477,10 @@ void TfrmMain::OnCreate() {
   editor_ = std::make_unique<TEditor>(TreeServices{services_.registry, services_.fileSystem, services_.prompts},
                                       std::move(system), options_->GetExclusions());
   editor_->Start(options_->showReadonly);
+  // The window may be gone when an answer comes: posting then fails harmlessly.
+  const auto answered = [window = hwnd()] { PostMessageW(window, kProbesAnswered, 0, 0); };
+  editor_->ProbeCache().SetNotify(answered);
+  if (services_.makeFolderWatch) editor_->ProbeCache().SetFolderWatch(services_.makeFolderWatch(answered));
 
   auto makeView = [this](TETree& tree, Panel& panel, int id) {
     TETreeView::Callbacks callbacks;
@@ -591,6 +613,33 @@ std::u16string TfrmMain::InterfaceListText(int id) const {
   const LRESULT length = SendMessageW(list, CB_GETLBTEXT, row, reinterpret_cast<LPARAM>(text.data()));
   text.resize(static_cast<std::size_t>(std::max<LRESULT>(0, length)));
   return platform::ToUtf16(text);
+}
+
+void TfrmMain::OnInterfaceChoice(int id) {
+  if (id == kLanguageListId) {
+    const LRESULT row = SendMessageW(toolbar_.InterfaceList(kLanguageListId), CB_GETCURSEL, 0, 0);
+    if (row < 0 || static_cast<std::size_t>(row) >= Languages().size()) return;
+    if (SameCodeIgnoringCase(Languages()[static_cast<std::size_t>(row)].code, SelectedLanguageCode())) return;
+    OnLanguageSelected();
+  } else if (id == kSkinListId) {
+    const SkinPalette* chosen = FindSkin(InterfaceListText(kSkinListId));
+    if (chosen == nullptr || chosen->name == ActiveSkin().name) return;
+    OnSkinSelected();
+  }
+}
+
+LRESULT CALLBACK TfrmMain::InterfaceListProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                             DWORD_PTR self) {
+  if (message == WM_KEYDOWN && wParam == VK_RETURN && SendMessageW(list, CB_GETDROPPEDSTATE, 0, 0) == FALSE) {
+    try {
+      reinterpret_cast<TfrmMain*>(self)->OnInterfaceChoice(GetDlgCtrlID(list));
+    } catch (...) {
+      ReportUnexpectedError(std::current_exception());
+    }
+    return 0;
+  }
+  if (message == WM_NCDESTROY) RemoveWindowSubclass(list, &TfrmMain::InterfaceListProc, id);
+  return DefSubclassProc(list, message, wParam, lParam);
 }
 
 void TfrmMain::OnLanguageSelected() {
@@ -750,7 +799,8 @@ void TfrmMain::OnTimer() {
   if (!editor_) return;
   editor_->Verify();
   UpdateInspector(information_.Inspector(), editor_->ActiveTree(),
-                  information_.SelectedTab() == InformationTab::Inspector, services_.fileSystem);
+                  information_.SelectedTab() == InformationTab::Inspector,
+                  [this](std::u16string_view path) { return editor_->ProbeCache().Names(path); });
   // The page follows the trees as they are edited, and the file system.
   if (which_ && information_.SelectedTab() == InformationTab::Which) which_->Refresh();
 }
@@ -873,6 +923,7 @@ void TfrmMain::Execute(CommandId id) {
       break;
     case CommandId::EditRefresh:
       editor_->Refresh();
+      editor_->ProbeCache().Recheck();
       ApplyScopeAccess();
       break;
     case CommandId::EditUndo:

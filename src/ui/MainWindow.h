@@ -17,6 +17,7 @@
 #include "dialogs/Prompts.h"
 #include "i18n/LanguageSelection.h"
 #include "model/FileSystem.h"
+#include "model/FolderWatch.h"
 #include "settings/Options.h"
 #include "system/Hives.h"
 #include "system/Profiles.h"
@@ -69,6 +70,10 @@ struct MainWindowServices {
   std::function<std::optional<std::u16string>()> chooseRestoreFile{};
   // The translation catalogues; unset: those embedded in the program.
   const CatalogueSource* catalogues = nullptr;
+  // Makes the watch of the folders that hold validated paths, `changed`
+  // called on any thread when changes wait; unset: no folder is watched,
+  // and answers are probed again from time to time.
+  std::function<std::shared_ptr<IFolderWatch>(std::function<void()> changed)> makeFolderWatch{};
 };
 
 class TfrmMain : public Window {
@@ -166,6 +171,11 @@ class TfrmMain : public Window {
   // Languages and skins.
   void SelectStoredLanguage();
   std::vector<ToolRow::List> InterfaceLists() const;
+  // A choice is made when the list closes or takes Return, not at each step
+  // through a closed list; choosing what is in force already does nothing.
+  void OnInterfaceChoice(int id);
+  static LRESULT CALLBACK InterfaceListProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                            DWORD_PTR self);
   void OnLanguageSelected();
   void OnSkinSelected();
   void RetranslateWindow();

@@ -3,11 +3,15 @@
 #include <windows.h>
 
 #include <chrono>
+#include <functional>
+#include <memory>
+#include <utility>
 
 #include "dialogs/WinPrompts.h"
 #include "platform/Broadcast.h"
 #include "platform/Elevation.h"
 #include "platform/FileSystemWin.h"
+#include "platform/FolderWatchWin.h"
 #include "platform/HiveWin.h"
 #include "platform/ProcessEnvironment.h"
 #include "platform/ProgramFile.h"
@@ -19,9 +23,12 @@
 #include "ui/MainWindow.h"
 
 namespace zelkora::ui {
+
 int RunEditor(int showCommand) {
   platform::WinRegistry registry;
-  platform::WinFileSystem fileSystem;
+  // Lives until the process ends: a probe stuck on an unreachable drive is
+  // not waited for when the window closes.
+  platform::WinFileSystem& fileSystem = platform::SharedFileSystem();
   WinPrompts prompts;
   WriteAccessCheck writeAccess(registry);
   platform::WinAccounts accounts;
@@ -34,6 +41,9 @@ int RunEditor(int showCommand) {
     return platform::RunElevated(platform::ToUtf16(platform::ProgramFilePath()), owner);
   };
   services.updateServer = BuildUpdateServer();
+  services.makeFolderWatch = [](std::function<void()> changed) {
+    return std::make_shared<platform::WinFolderWatch>(std::move(changed));
+  };
   TfrmMain mainWindow(services);
   prompts.SetOwner(mainWindow.hwnd());
   mainWindow.Show(showCommand);

@@ -2,6 +2,8 @@
 // leave the grid alone when a rebuild finds nothing new.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -37,7 +39,7 @@ void PrintTo(const Row& row, std::ostream* out) {
 class InspectorRows : public TwoTrees {
  protected:
   std::vector<Row> Update(const TETree& tree) {
-    UpdateInspector(inspector, &tree, true, fileSystem);
+    UpdateInspector(inspector, &tree, true, names);
     std::vector<Row> rows;
     for (std::int32_t r = 0; r < inspector.RowCount(); ++r) {
       rows.push_back({inspector.Cells(r, 0), inspector.Cells(r, 1), inspector.Image(r)});
@@ -48,6 +50,12 @@ class InspectorRows : public TwoTrees {
 
   CountingGrid grid;
   TInspector inspector{grid};
+  // Answered at once unless told to wait.
+  bool namesKnown = true;
+  PathNamesSource names = [this](std::u16string_view path) -> std::optional<PathNames> {
+    if (!namesKnown) return std::nullopt;
+    return PathNames{fileSystem.GetShortPath(path), fileSystem.GetLongPath(path)};
+  };
 };
 
 constexpr std::int32_t kNone = InformationImage::None;
@@ -156,16 +164,30 @@ TEST_F(InspectorRows, GridHearsOnlyOfChanges) {
   EXPECT_EQ(grid.invalidations, 4);
 }
 
+TEST_F(InspectorRows, PathRowsWaitForTheirNames) {
+  user.AddVariable(u"P", u"C:\\Long Folder;x", TRegDataType::rdString, false);
+  fileSystem.AddDirectory(u"C:\\Long Folder");
+  fileSystem.SetShortPath(u"C:\\Long Folder", u"C:\\LONGFO~1");
+  user.ActivateNode(&Elem(user, u"P", 0));
+  namesKnown = false;
+  const std::vector<Row> waiting = Update(user);
+  EXPECT_TRUE(std::none_of(waiting.begin(), waiting.end(), [](const Row& row) { return row.title == u"Short path"; }));
+  namesKnown = true;
+  const std::vector<Row> known = Update(user);
+  EXPECT_EQ(known.size(), waiting.size() + 1);
+  EXPECT_TRUE(std::any_of(known.begin(), known.end(), [](const Row& row) { return row.value == u"C:\\LONGFO~1"; }));
+}
+
 TEST_F(InspectorRows, SkippedWithoutFocusTreeOrSelectedTab) {
   user.AddVariable(u"A", u"a", TRegDataType::rdString, false);
   Update(user);
   const int invalidations = grid.invalidations;
   user.ActivateNode(nullptr);
   Update(user);
-  UpdateInspector(inspector, nullptr, true, fileSystem);
+  UpdateInspector(inspector, nullptr, true, names);
   user.ActivateNode(&Var(user, u"A"));
   user.AddVariable(u"B", u"b", TRegDataType::rdString, false);
-  UpdateInspector(inspector, &user, false, fileSystem);
+  UpdateInspector(inspector, &user, false, names);
   EXPECT_EQ(grid.invalidations, invalidations);
   EXPECT_EQ(inspector.Cells(0, 1), u"A");  // the last rows stay
 }

@@ -96,8 +96,18 @@ class MainWindowTest : public ::testing::Test {
     if (element >= 0) node = node->Children()[static_cast<std::size_t>(element)].get();
     tree.ActivateNode(node);
     Pump();
-    window->editor().Verify();
+    Settle();
     window->OnIdle();
+  }
+
+  // Validates until every path asked about has its answer.
+  void Settle() {
+    const DWORD start = GetTickCount();
+    do {
+      SendMessageW(window->hwnd(), WM_TIMER, 1, 0);
+      Pump();
+    } while (window->editor().ProbeCache().Busy() && GetTickCount() - start < 10000);
+    SendMessageW(window->hwnd(), WM_TIMER, 1, 0);
   }
 
   std::set<CommandId> Enabled() const {
@@ -182,15 +192,23 @@ TEST_F(MainWindowTest, AnExceptionInATimerTickIsShownAndTheWindowKeepsItsEdits) 
   window->editor().UserTree().SetElement(u"C:\\not-probed-yet");
   fileSystem.starved = true;
   prompts.shown.clear();
-  SendMessageW(window->hwnd(), WM_TIMER, 1, 0);
+  // The probe fails on its own thread; the tick that collects it reports it.
+  const DWORD start = GetTickCount();
+  while (prompts.shown.empty() && GetTickCount() - start < 10000) {
+    SendMessageW(window->hwnd(), WM_TIMER, 1, 0);
+    Sleep(1);
+  }
   EXPECT_EQ(prompts.shown, std::vector<std::u16string>{u"Not enough memory"});
   ASSERT_TRUE(IsWindow(window->hwnd()));
   EXPECT_TRUE(window->editor().IsModified());
   EXPECT_EQ(window->editor().UserTree().GetValueByName(u"PATH"), u"C:\\b;C:\\not-probed-yet;C:\\c");
 
+  // Answers that failed meanwhile are reported as they come; then no more.
   fileSystem.starved = false;
-  SendMessageW(window->hwnd(), WM_TIMER, 1, 0);
-  EXPECT_EQ(prompts.shown.size(), 1u);
+  Settle();
+  prompts.shown.clear();
+  Settle();
+  EXPECT_TRUE(prompts.shown.empty());
   EXPECT_FALSE(window->editor().UserTree().IsValid(*window->editor().UserTree().FindVariable(u"PATH")->Children()[1]));
 }
 
@@ -459,10 +477,18 @@ std::wstring FirstMenuTitle(HWND window) {
   return title;
 }
 
-// Picks a row of one of the interface lists as the user does.
-void PickRow(HWND owner, HWND list, int row) {
+// Steps to a row of one of the interface lists, as an arrow key does in the
+// closed list.
+void StepToRow(HWND owner, HWND list, int row) {
   SendMessageW(list, CB_SETCURSEL, static_cast<WPARAM>(row), 0);
   SendMessageW(owner, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(list), CBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+}
+
+// Picks a row of one of the interface lists as the user does with the
+// mouse: the open list closes on it.
+void PickRow(HWND owner, HWND list, int row) {
+  StepToRow(owner, list, row);
+  SendMessageW(owner, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(list), CBN_CLOSEUP), reinterpret_cast<LPARAM>(list));
 }
 
 int RowOf(HWND list, const wchar_t* text) {
@@ -518,6 +544,25 @@ TEST_F(LanguageTest, AChosenLanguageAndSkinTakeEffectAtOnceAndSurviveARestart) {
   EXPECT_EQ(FirstMenuTitle(window->hwnd()), russianFile);
   EXPECT_EQ(SendMessageW(window->languageList(), CB_GETCURSEL, 0, 0), RowOf(window->languageList(), L"Russian"));
   EXPECT_EQ(SendMessageW(window->skinList(), CB_GETCURSEL, 0, 0), RowOf(window->skinList(), L"Eos"));
+  EXPECT_EQ(ActiveSkin().name, u"Eos");
+}
+
+TEST_F(LanguageTest, StepsThroughAClosedListApplyNothingUntilReturn) {
+  Open();
+  const HWND languages = window->languageList();
+  const HWND skins = window->skinList();
+  for (const wchar_t* language : {L"German", L"Russian", L"French"}) {
+    StepToRow(window->hwnd(), languages, RowOf(languages, language));
+  }
+  StepToRow(window->hwnd(), skins, RowOf(skins, L"Eos"));
+  EXPECT_EQ(FirstMenuTitle(window->hwnd()), L"&File");
+  EXPECT_EQ(ActiveSkin().name, u"Default");
+
+  // Return in the closed list makes the choice.
+  SendMessageW(languages, WM_KEYDOWN, VK_RETURN, 0);
+  EXPECT_EQ(FirstMenuTitle(window->hwnd()), platform::ToWide(_(u"&File")));
+  EXPECT_NE(FirstMenuTitle(window->hwnd()), L"&File");
+  SendMessageW(skins, WM_KEYDOWN, VK_RETURN, 0);
   EXPECT_EQ(ActiveSkin().name, u"Eos");
 }
 

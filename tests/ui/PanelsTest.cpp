@@ -117,9 +117,16 @@ class PanelsTest : public ::testing::Test {
     window->OnIdle();
   }
 
-  // One tick of the window's timer: validation, then the Inspector.
+  // One tick of the window's timer: validation, then the Inspector. The
+  // file system answers on other threads: ticks follow until the answers
+  // asked for are in.
   void Tick() {
+    const DWORD start = GetTickCount();
     SendMessageW(window->hwnd(), WM_TIMER, 1, 0);
+    while (window->editor().ProbeCache().Busy() && GetTickCount() - start < 10000) {
+      Sleep(1);
+      SendMessageW(window->hwnd(), WM_TIMER, 1, 0);
+    }
     window->OnIdle();
   }
 

@@ -216,7 +216,8 @@ class TETree {
     friend class TETree;
     PreparedSave(TETree& tree, std::unique_ptr<IRegistryKey> key, SavePlan plan)
         : tree_(&tree), key_(std::move(key)), plan_(std::move(plan)) {}
-    void Write(const SaveChange& change);
+    // `spelling`: the name the key holds the value under afterwards.
+    void Write(const SaveChange& change, std::u16string_view spelling);
     void Delete(std::u16string_view name);
 
     TETree* tree_;

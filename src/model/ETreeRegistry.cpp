@@ -111,7 +111,8 @@ bool TETree::PreparedSave::Commit(bool overwriteConflicts) {
     applied.push_back(&plan_.changes[i]);
   }
   for (const SaveChange* change : applied) {
-    if (change->kind == SaveChange::Kind::Write) Write(*change);
+    // The registry keeps the spelling of a value it holds on rewrite.
+    if (change->kind == SaveChange::Kind::Write) Write(*change, change->present ? change->present->name : change->name);
   }
   for (const SaveChange* change : applied) {
     if (change->kind == SaveChange::Kind::Delete) Delete(change->name);
@@ -119,7 +120,7 @@ bool TETree::PreparedSave::Commit(bool overwriteConflicts) {
   for (const SaveChange* change : applied) {
     if (change->kind != SaveChange::Kind::Write || !change->storedSpelling) continue;
     Delete(*change->storedSpelling);
-    Write(*change);
+    Write(*change, change->name);
   }
   for (const auto& settled : plan_.settled) {
     std::vector<RegValue>& stored = tree_->stored_;
@@ -160,18 +161,16 @@ bool TETree::HasUnsavedChanges() const {
   return unsaved_.differs;
 }
 
-void TETree::PreparedSave::Write(const SaveChange& change) {
+void TETree::PreparedSave::Write(const SaveChange& change, std::u16string_view spelling) {
   key_->WriteText(change.name, change.value, change.type);
   std::vector<RegValue>& stored = tree_->stored_;
   ++tree_->storedGeneration_;
-  RegValue written{change.name, change.type, EncodeRegText(change.value)};
+  RegValue written{std::u16string(spelling), change.type, EncodeRegText(change.value)};
   const auto found = std::find_if(stored.begin(), stored.end(),
                                   [&](const RegValue& value) { return SameName(value.name, change.name); });
   if (found == stored.end()) {
     stored.push_back(std::move(written));
   } else {
-    // The registry keeps the stored spelling on rewrite.
-    written.name = found->name;
     *found = std::move(written);
   }
 }

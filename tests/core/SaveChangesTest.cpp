@@ -393,6 +393,16 @@ TEST_F(EditorSaves, ADeleteAnotherProgramMadeFirstLeavesNothingToSave) {
   EXPECT_EQ(registry.GetDword(kRoot, TEditor::kUserKey, u"B"), 5u);
 }
 
+// A new spelling written where another program deleted the old one is
+// stored under the new spelling: nothing is left to save.
+TEST_F(EditorSaves, ARespelledVariableAnotherProgramDeletedIsStoredAsWritten) {
+  editor.UserTree().AcceptEdit(Var(editor.UserTree(), u"A"), u"a");
+  registry.Open(kRoot, TEditor::kUserKey, RegAccess::Full)->DeleteValue(u"A");
+  EXPECT_EQ(editor.Save(), TEditor::SaveOutcome::Saved);
+  EXPECT_EQ(registry.GetValueNames(kRoot, TEditor::kUserKey), (std::vector<std::u16string>{u"B", u"C", u"a"}));
+  EXPECT_FALSE(editor.IsModified());
+}
+
 // A rename is one change: kept whole, or written whole.
 TEST_F(EditorSaves, ARenameOntoANameAnotherProgramTookIsWrittenWholeOrNotAtAll) {
   for (const ModalResult answer : {ModalResult::No, ModalResult::Yes}) {

@@ -410,8 +410,10 @@ void TfrmMain::OnCreate() {
   statusImages_ = LoadStatusBarIcons(iconSize);
   tabImages_ = LoadTabIcons(iconSize);
   treeImages_ = LoadTreeIcons(iconSize);
-  // The same five pictures as the trees, without what the trees add.
-  informationImages_ = LoadTreeIcons(iconSize);
+  // The same five pictures as the trees, without what the trees add:
+  // copied, which is quicker than loading them again.
+  informationImages_ = ImageList(ImageList_Duplicate(treeImages_.get()));
+  if (!informationImages_) informationImages_ = LoadTreeIcons(iconSize);
   // The Legend explains the duplicate mark with the trees' own picture.
   AppendDrawnImage(informationImages_.get(), &DrawDuplicateMark);
 

@@ -1,8 +1,11 @@
 // zelkora.exe from its start to the first moment its message loop waits for
 // input, over a synthetic environment in the real environment keys, next to
-// reading the same keys in a bare loop.
+// the system's notepad started the same way and to reading the same keys in
+// a bare loop.
 #include <windows.h>
 
+#include <algorithm>
+#include <chrono>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -20,6 +23,7 @@ constexpr int kElementsPerVariable = 10;
 constexpr std::u16string_view kSystemKey = u"SYSTEM\\CurrentControlSet\\Control\\Session Manager\\Environment";
 constexpr std::u16string_view kUserKey = u"Environment";
 constexpr char16_t kPrefix[] = u"ZelkoraBench_Var";
+constexpr int kStartTurns = 7;
 
 std::u16string Number(int n) { return platform::ToUtf16(std::to_wstring(n)); }
 
@@ -80,12 +84,41 @@ BOOL CALLBACK CloseWindowsOf(HWND window, LPARAM processId) {
   return TRUE;
 }
 
-void StartUntilIdle() {
-  Environment();
-  const StartedProcess started = StartProcess(Quoted(BesideThisProgram(L"zelkora.exe")));
-  if (WaitForInputIdle(started.process.get(), 60000) != 0) throw std::runtime_error("zelkora.exe never went idle");
+// From the start of `commandLine` to its first wait for input, in
+// nanoseconds; the program is closed again afterwards.
+double TimeToIdle(const std::wstring& commandLine) {
+  const auto start = std::chrono::steady_clock::now();
+  const StartedProcess started = StartProcess(commandLine);
+  if (WaitForInputIdle(started.process.get(), 60000) != 0) throw std::runtime_error("a program never went idle");
+  const auto idle = std::chrono::steady_clock::now();
   EnumWindows(CloseWindowsOf, static_cast<LPARAM>(started.id));
   if (WaitForSingleObject(started.process.get(), 10000) != WAIT_OBJECT_0) TerminateProcess(started.process.get(), 1);
+  return static_cast<double>(std::chrono::duration_cast<std::chrono::nanoseconds>(idle - start).count());
+}
+
+struct StartTimes {
+  std::vector<double> zelkora;
+  std::vector<double> notepad;
+};
+
+// zelkora.exe and the system's notepad by turns, so that the machine's
+// load falls on both alike; measured once for both lines.
+const StartTimes& AlternatingStarts() {
+  static const StartTimes times = [] {
+    Environment();
+    StartTimes measured;
+    for (int turn = 0; turn < kStartTurns; ++turn) {
+      measured.zelkora.push_back(TimeToIdle(Quoted(BesideThisProgram(L"zelkora.exe"))));
+      measured.notepad.push_back(TimeToIdle(Quoted(SystemProgram(L"notepad.exe"))));
+    }
+    return measured;
+  }();
+  return times;
+}
+
+double Median(std::vector<double> samples) {
+  std::nth_element(samples.begin(), samples.begin() + samples.size() / 2, samples.end());
+  return samples[samples.size() / 2];
 }
 
 void EnumerateBothScopes() {
@@ -103,7 +136,8 @@ void EnumerateBothScopes() {
 }  // namespace
 
 void AddStartupBenchmarks(Harness& harness) {
-  harness.AddTimed("startup_to_idle", StartUntilIdle, 5);
+  harness.AddFigure("startup_to_idle", [] { return Median(AlternatingStarts().zelkora); });
+  harness.AddFigure("notepad_to_idle", [] { return Median(AlternatingStarts().notepad); });
   harness.AddTimed("startup_raw_enum", EnumerateBothScopes);
 }
 

@@ -410,8 +410,10 @@ void TfrmMain::OnCreate() {
   statusImages_ = LoadStatusBarIcons(iconSize);
   tabImages_ = LoadTabIcons(iconSize);
   treeImages_ = LoadTreeIcons(iconSize);
-  // The same five pictures as the trees, without what the trees add.
-  informationImages_ = LoadTreeIcons(iconSize);
+  // The same five pictures as the trees, without what the trees add:
+  // copied, which is quicker than loading them again.
+  informationImages_ = ImageList(ImageList_Duplicate(treeImages_.get()));
+  if (!informationImages_) informationImages_ = LoadTreeIcons(iconSize);
   // The Legend explains the duplicate mark with the trees' own picture.
   AppendDrawnImage(informationImages_.get(), &DrawDuplicateMark);
 
@@ -496,7 +498,7 @@ void TfrmMain::OnCreate() {
   systemView_ = makeView(editor_->SystemTree(), systemPanel_, kSystemTreeId);
   userView_ = makeView(editor_->UserTree(), userPanel_, kUserTreeId);
   which_ = std::make_unique<WhichView>(editor_->SystemTree(), editor_->UserTree(), services_.fileSystem,
-                                       [this](PathScope scope, std::size_t index) { ShowPathElement(scope, index); });
+                                       editor_->ProbeCache(), services_.makeFolderWatch, [this](PathScope scope, std::size_t index) { ShowPathElement(scope, index); });
   which_->Create(information_.hwnd(), kWhichPageId);
   information_.SetPage(InformationTab::Which, which_->hwnd());
   ApplyScopeAccess();
@@ -924,6 +926,7 @@ void TfrmMain::Execute(CommandId id) {
     case CommandId::EditRefresh:
       editor_->Refresh();
       editor_->ProbeCache().Recheck();
+      if (which_) which_->Recheck();
       ApplyScopeAccess();
       break;
     case CommandId::EditUndo:

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -23,6 +24,8 @@ namespace {
 
 constexpr int kChainLength = 3000;
 constexpr int kHugeElements = 262000;
+constexpr int kLongElements = 3000;
+constexpr int kShortElements = 60;
 
 std::u16string Padded(int n) {
   std::wstring digits = std::to_wstring(n);
@@ -73,13 +76,13 @@ MemoryScope& Flat() {
   return scope;
 }
 
-// A window holding one tree view over a tree with one variable of 262,000
-// elements (a value of about 1 MB).
+// A window holding one tree view over a tree with one variable of
+// `elements` elements: 262,000 make a value of about 1 MB.
 class HugeView : public IPushInterface {
  public:
-  HugeView() {
+  explicit HugeView(int elements) {
     std::u16string value;
-    for (int i = 0; i < kHugeElements; ++i) {
+    for (int i = 0; i < elements; ++i) {
       if (i > 0) value += u';';
       value += u"e" + platform::ToUtf16(std::to_wstring(i % 100));
     }
@@ -121,6 +124,42 @@ class HugeView : public IPushInterface {
   }
   // The user's expand: the Right key on the focused variable.
   void Expand() { SendMessageW(view_->hwnd(), WM_KEYDOWN, VK_RIGHT, 0); }
+  // A key on the view, handled and painted as the message loop would.
+  void Key(UINT key) {
+    SendMessageW(view_->hwnd(), WM_KEYDOWN, key, 0);
+    Settle();
+  }
+  // One notch of the wheel down, painted.
+  void WheelDown() {
+    SendMessageW(view_->hwnd(), WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)), 0);
+    Settle();
+  }
+  // Whether the variable's last element has its row in the window.
+  bool ShowsLastElement() {
+    const std::optional<RECT> row = view_->RowRect(*tree_.FindVariable(u"HUGE")->Children().back());
+    RECT client{};
+    GetClientRect(view_->hwnd(), &client);
+    return row && row->top >= 0 && row->bottom <= client.bottom;
+  }
+  // An in-place edit of the focused element, and one character typed in it.
+  void StartEdit() {
+    view_->StartEditFocused();
+    Settle();
+  }
+  void Type(wchar_t c) {
+    if (ui::TETreeEdit* edit = view_->Editor()) SendMessageW(edit->hwnd(), WM_CHAR, c, 0);
+    Settle();
+  }
+  void EndEdit() {
+    view_->EndEditing(false, true);
+    Settle();
+  }
+  void Settle() {
+    Pump();
+    UpdateWindow(host_);
+    RedrawWindow(host_, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+  }
+
  private:
   static void Pump() {
     MSG message;
@@ -147,8 +186,25 @@ class HugeView : public IPushInterface {
 };
 
 HugeView& Huge() {
-  static HugeView view;
+  static HugeView view(kHugeElements);
   return view;
+}
+
+// A user PATH as long as a developer's machine may grow one.
+HugeView& Long() {
+  static HugeView view(kLongElements);
+  return view;
+}
+
+// A variable that fits in a few screens, to compare with.
+HugeView& Short() {
+  static HugeView view(kShortElements);
+  return view;
+}
+
+double Nanoseconds(std::chrono::steady_clock::time_point start) {
+  return static_cast<double>(
+      std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count());
 }
 
 }  // namespace
@@ -164,6 +220,55 @@ void AddHeavyBenchmarks(Harness& harness) {
     const auto elapsed = std::chrono::steady_clock::now() - start;
     return static_cast<double>(std::chrono::duration_cast<std::chrono::nanoseconds>(elapsed).count());
   }, 5);
+  // From the expand of a 3,000-element variable to its last element shown
+  // and focused by End.
+  harness.AddFigure("long_3000_show_end", [] {
+    HugeView& view = Long();
+    view.Reset();
+    const auto start = std::chrono::steady_clock::now();
+    view.Expand();
+    view.Key(VK_END);
+    const double elapsed = Nanoseconds(start);
+    if (!view.ShowsLastElement()) throw std::runtime_error("End did not reach the last element");
+    return elapsed;
+  }, 5);
+  // The wheel from the top to the last element, one painted notch at a time,
+  // divided by the notches: the cost of one notch, for a long variable and
+  // for a short one.
+  const auto wheelNotch = [](HugeView& (*make)(), int elements) {
+    return [make, elements] {
+      HugeView& view = make();
+      view.Reset();
+      view.Expand();
+      view.Key(VK_HOME);
+      int notches = 0;
+      const auto start = std::chrono::steady_clock::now();
+      while (!view.ShowsLastElement() && notches < 2 * elements) {
+        view.WheelDown();
+        ++notches;
+      }
+      const double elapsed = Nanoseconds(start);
+      if (!view.ShowsLastElement()) throw std::runtime_error("the wheel did not reach the last element");
+      return elapsed / notches;
+    };
+  };
+  harness.AddFigure("long_3000_wheel_notch", wheelNotch(&Long, kLongElements), 3);
+  harness.AddFigure("long_60_wheel_notch", wheelNotch(&Short, kShortElements), 3);
+  // One character typed into the edit of the variable's middle element.
+  harness.AddFigure("long_3000_keystroke", [] {
+    HugeView& view = Long();
+    view.Reset();
+    view.Expand();
+    view.Key(VK_END);
+    for (int i = 0; i < kLongElements / 2; ++i) view.Key(VK_UP);
+    view.StartEdit();
+    constexpr int kKeys = 20;
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < kKeys; ++i) view.Type(L'x');
+    const double elapsed = Nanoseconds(start);
+    view.EndEdit();
+    return elapsed / kKeys;
+  }, 3);
 }
 
 }  // namespace zelkora::bench

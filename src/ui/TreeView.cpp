@@ -116,7 +116,7 @@ HTREEITEM TETreeView::ItemOf(const TNode* node) const {
 void TETreeView::Rebuild() {
   if (hwnd_ == nullptr) return;
   syncing_ = true;
-  SendMessageW(hwnd_, WM_SETREDRAW, FALSE, 0);
+  std::optional<RedrawPause> pause(std::in_place, *this);
   SendMessageW(hwnd_, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(TVI_ROOT));
   items_.clear();
   pending_.clear();
@@ -145,14 +145,14 @@ void TETreeView::Rebuild() {
   if (HTREEITEM focused = EnsureRow(tree_.GetFocusedNode())) {
     SendMessageW(hwnd_, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(focused));
   }
-  SendMessageW(hwnd_, WM_SETREDRAW, TRUE, 0);
-  InvalidateRect(hwnd_, nullptr, TRUE);
+  pause.reset();
   syncing_ = false;
 }
 
 void TETreeView::InsertElements(const TNode& variable, HTREEITEM parent, Deadline deadline) {
   if (SendMessageW(hwnd_, TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(parent)) != 0) return;
   PendingRows rows{&variable, parent, 0};
+  // A collapsed parent takes rows without a layout each: no pause needed.
   if (InsertRows(rows, deadline)) return;
   pending_.push_back(rows);
   // Timer messages come only when no input waits.
@@ -184,10 +184,25 @@ bool TETreeView::InsertRows(PendingRows& rows, Deadline deadline, const TNode* u
   return true;
 }
 
-void TETreeView::InsertPendingRows() {
-  const Deadline deadline = std::chrono::steady_clock::now() + kRowsLaterBatch;
-  while (!pending_.empty() && InsertRows(pending_.front(), deadline)) pending_.erase(pending_.begin());
+void TETreeView::InsertPendingRows(Deadline deadline) {
+  if (pending_.empty()) return;
+  {
+    const RedrawPause pause(*this);
+    while (!pending_.empty() && InsertRows(pending_.front(), deadline)) pending_.erase(pending_.begin());
+  }
   if (pending_.empty()) KillTimer(hwnd_, kInsertRowsTimer);
+}
+
+void TETreeView::InsertPendingBatch() {
+  // Each batch ends with a layout of every row shown so far: a batch gets at
+  // least as long as the last layout took, so that a huge value is not laid
+  // out once per few rows.
+  const auto start = std::chrono::steady_clock::now();
+  const auto budget = std::max<std::chrono::steady_clock::duration>(kRowsLaterBatch, lastLayout_);
+  const RedrawPause pause(*this);
+  while (!pending_.empty() && InsertRows(pending_.front(), start + budget)) pending_.erase(pending_.begin());
+  if (pending_.empty()) KillTimer(hwnd_, kInsertRowsTimer);
+  layoutStart_ = std::chrono::steady_clock::now();
 }
 
 // The row of `node`, made now if its turn has not come yet.
@@ -196,10 +211,27 @@ HTREEITEM TETreeView::EnsureRow(const TNode* node) {
   if (node == nullptr || node->IsVariable()) return nullptr;
   for (auto it = pending_.begin(); it != pending_.end(); ++it) {
     if (it->variable != node->Parent()) continue;
+    const RedrawPause pause(*this);
     if (InsertRows(*it, Deadline::max(), node)) pending_.erase(it);
     break;
   }
   return ItemOf(node);
+}
+
+// The control redoes its layout and scroll bar after every row made while
+// it draws: thousands of rows would cost the square of their number.
+TETreeView::RedrawPause::RedrawPause(TETreeView& view) : view_(view) {
+  if (view_.redrawPauses_++ == 0) SendMessageW(view_.hwnd_, WM_SETREDRAW, FALSE, 0);
+}
+
+TETreeView::RedrawPause::~RedrawPause() {
+  if (--view_.redrawPauses_ > 0) return;
+  SendMessageW(view_.hwnd_, WM_SETREDRAW, TRUE, 0);
+  InvalidateRect(view_.hwnd_, nullptr, TRUE);
+  if (view_.layoutStart_) {
+    view_.lastLayout_ = std::chrono::steady_clock::now() - *view_.layoutStart_;
+    view_.layoutStart_.reset();
+  }
 }
 
 void TETreeView::NodeChanged(const TNode& node) {
@@ -556,9 +588,16 @@ LRESULT TETreeView::OnControlMessage(UINT message, WPARAM wParam, LPARAM lParam,
     case WM_TIMER:
       if (wParam != kInsertRowsTimer) return 0;
       handled = true;
-      InsertPendingRows();
+      InsertPendingBatch();
+      return 0;
+    case WM_VSCROLL:
+    case WM_MOUSEWHEEL:
+      // The scroll bar and the wheel go by the rows that exist: the end of
+      // a variable must be there to be reached.
+      InsertPendingRows(Deadline::max());
       return 0;
     case WM_KEYDOWN:
+      if (wParam == VK_END || wParam == VK_NEXT) InsertPendingRows(Deadline::max());
       if (wParam == VK_TAB) {
         handled = true;
         if (callbacks_.tabPressed) callbacks_.tabPressed();

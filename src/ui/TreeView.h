@@ -91,7 +91,20 @@ class TETreeView final : public ITreeObserver {
   // Makes rows until the deadline passes (or, with `upTo`, until that
   // element has its row); true when the variable has all its rows.
   bool InsertRows(PendingRows& rows, Deadline deadline, const TNode* upTo = nullptr);
-  void InsertPendingRows();
+  void InsertPendingRows(Deadline deadline);
+  // One timer's batch of rows.
+  void InsertPendingBatch();
+  // Rows made while one lives are laid out once, when the last one ends.
+  class RedrawPause {
+   public:
+    explicit RedrawPause(TETreeView& view);
+    ~RedrawPause();
+    RedrawPause(const RedrawPause&) = delete;
+    RedrawPause& operator=(const RedrawPause&) = delete;
+
+   private:
+    TETreeView& view_;
+  };
   HTREEITEM EnsureRow(const TNode* node);
   HTREEITEM ItemOf(const TNode* node) const;
   static TNode* NodeOf(LPARAM param) { return reinterpret_cast<TNode*>(param); }
@@ -120,6 +133,10 @@ class TETreeView final : public ITreeObserver {
   int duplicateImage_ = -1;
   bool editable_ = true;
   bool syncing_ = false;
+  int redrawPauses_ = 0;
+  // How long the control took to lay out the rows after the last batch.
+  std::optional<std::chrono::steady_clock::time_point> layoutStart_;
+  std::chrono::steady_clock::duration lastLayout_{};
   std::unordered_map<const TNode*, HTREEITEM> items_;
   std::vector<PendingRows> pending_;
   std::wstring textBuffer_;

@@ -40,13 +40,10 @@ void SetCell(HWND list, int row, int column, const std::u16string& text) {
 
 }  // namespace
 
-WhichView::WhichView(const TETree& system, const TETree& user, IFileSystem& fileSystem, const IPathProbes& validation,
-                     MakeFolderWatch makeFolderWatch, ShowElement showElement)
+WhichView::WhichView(const TETree& system, const TETree& user, IFileSystem& fileSystem, ShowElement showElement)
     : system_(system),
       user_(user),
       showElement_(std::move(showElement)),
-      validation_(validation),
-      makeFolderWatch_(std::move(makeFolderWatch)),
       probes_(fileSystem, &std::chrono::steady_clock::now, kAnswerLife) {}
 
 void WhichView::Create(HWND parent, int id) { CreateChild(L"ZelkoraWhichView", parent, id, 0); }
@@ -206,34 +203,20 @@ LRESULT CALLBACK WhichView::NameBoxProc(HWND box, UINT message, WPARAM wParam, L
 }
 
 WhichView::Inputs WhichView::CurrentInputs() const {
-  return {platform::ToUtf16(WindowText(edit_)), system_.ContentGeneration(), user_.ContentGeneration(),
-          validation_.Generation()};
+  return {platform::ToUtf16(WindowText(edit_)), system_.ContentGeneration(), user_.ContentGeneration()};
 }
 
 void WhichView::Refresh() {
   if (edit_ == nullptr) return;
-  bool onDisk = std::exchange(recheck_, false);
-  if (onDisk) {
-    const std::lock_guard lock(mailbox_.mutex);
-    mailbox_.forgetAll = true;
-  }
-  if (watch_) {
-    std::vector<std::u16string> folders = watch_->TakeChanged();
-    onDisk = onDisk || !folders.empty();
-    const std::lock_guard lock(mailbox_.mutex);
-    for (std::u16string& folder : folders) {
-      const bool known = std::any_of(mailbox_.forget.begin(), mailbox_.forget.end(),
-                                     [&](const std::u16string& other) { return SameName(other, folder); });
-      if (!known) mailbox_.forget.push_back(std::move(folder));
-    }
-  }
   Inputs inputs = CurrentInputs();
+  const auto now = std::chrono::steady_clock::now();
   const bool changed = !everSearched_ || !(inputs == searched_);
-  // Programs made or removed in a folder searched show at once; folders
-  // made or removed outside, once validation has seen them.
-  if (!changed && !(onDisk && IsProgramName(searched_.name))) return;
+  // Folders made or removed outside show at the next check.
+  const bool due = !searching_ && now - searchedAt_ >= kRecheck && IsProgramName(searched_.name);
+  if (!changed && !due) return;
   searched_ = std::move(inputs);
   everSearched_ = true;
+  searchedAt_ = now;
   if (!IsProgramName(searched_.name)) {
     StopSearch();
     rows_.clear();
@@ -241,7 +224,7 @@ void WhichView::Refresh() {
     Fill();
     return;
   }
-  // A search for changes on disk leaves the rows shown good until it ends.
+  // A check for changes on disk leaves the rows shown good until it ends.
   if (changed) rowsOutdated_ = true;
   StartSearch();
 }
@@ -259,18 +242,9 @@ void WhichView::StopSearch() {
 
 void WhichView::StartSearch() {
   StopSearch();
-  if (!watch_ && makeFolderWatch_) {
-    try {
-      // The ticks take the changes: nothing to wake.
-      watch_ = makeFolderWatch_([] {});
-    } catch (const std::exception&) {
-      // Without a watch, the searches follow the trees and validation alone.
-    }
-    makeFolderWatch_ = nullptr;
-  }
   auto done = std::make_shared<std::atomic<bool>>(false);
   try {
-    std::jthread thread([this, done, search = search_, window = hwnd(), name = searched_.name, watch = watch_,
+    std::jthread thread([this, done, search = search_, window = hwnd(), name = searched_.name,
                          path = EffectivePath(system_, user_),
                          extensions = EffectivePathExtensions(system_, user_)](std::stop_token stop) {
       std::vector<WhichRow> rows;
@@ -281,12 +255,8 @@ void WhichView::StartSearch() {
         const std::lock_guard probesLock(probesMutex_);
         if (!stop.stop_requested()) {
           try {
-            ForgetChanged();
             probes_.BeginTick();
-            std::vector<std::u16string> searched;
-            rows = FindProgram(name, path, extensions, probes_, stop, &searched);
-            // Before the rows are shown: a change made once they are is seen.
-            if (watch && !stop.stop_requested()) Watch(*watch, searched);
+            rows = FindProgram(name, path, extensions, probes_, stop);
           } catch (...) {
             // Out of memory: no rows rather than an end of the program.
             rows.clear();
@@ -306,38 +276,9 @@ void WhichView::StartSearch() {
     });
     workers_.push_back({done, std::move(thread)});
     searching_ = true;
-    ++searchesStarted_;
   } catch (const std::exception&) {
     // No thread to search with: the rows stay as they are until the next
     // change tries again.
-  }
-}
-
-void WhichView::ForgetChanged() {
-  std::vector<std::u16string> forget;
-  bool forgetAll = false;
-  {
-    const std::lock_guard lock(mailbox_.mutex);
-    forget.swap(mailbox_.forget);
-    forgetAll = std::exchange(mailbox_.forgetAll, false);
-  }
-  if (forgetAll) probes_.ForgetAll();
-  for (const std::u16string& folder : forget) probes_.ForgetUnder(folder);
-}
-
-// A folder found is watched for the programs in it; a missing one through
-// the nearest folder above it, which tells when it is made.
-void WhichView::Watch(IFolderWatch& watch, const std::vector<std::u16string>& folders) {
-  for (const std::u16string& folder : folders) {
-    if (!probes_.DirectoryExists(folder)) {
-      WatchNearest(watch, folder);
-      continue;
-    }
-    try {
-      if (watch.Watch(folder) == IFolderWatch::Outcome::Missing) WatchNearest(watch, folder);
-    } catch (const std::exception&) {
-      // Unwatched: searched again after the next edit.
-    }
   }
 }
 

@@ -18,8 +18,6 @@
 #include <thread>
 #include <vector>
 
-#include "model/FolderWatch.h"
-#include "model/PathProbes.h"
 #include "model/ProbeCache.h"
 #include "model/WhichProgram.h"
 #include "ui/Window.h"
@@ -35,30 +33,19 @@ class WhichView final : public Window {
  public:
   // Focuses the element `index` of PATH in the tree of `scope`.
   using ShowElement = std::function<void(PathScope scope, std::size_t index)>;
-  // Makes a watch of folders, `changed` called on any thread when changes
-  // wait; unset: nothing is watched.
-  using MakeFolderWatch = std::function<std::shared_ptr<IFolderWatch>(std::function<void()> changed)>;
 
   // All of them outlive the view. The searches probe `fileSystem` from a
   // thread of their own, so a PATH of thousands of folders never holds up
-  // the window. `validation` tells when a path of the trees appeared or
-  // went; the folders searched are watched for programs made or removed in
-  // them, from the first search on.
-  WhichView(const TETree& system, const TETree& user, IFileSystem& fileSystem, const IPathProbes& validation,
-            MakeFolderWatch makeFolderWatch, ShowElement showElement);
+  // the window.
+  WhichView(const TETree& system, const TETree& user, IFileSystem& fileSystem, ShowElement showElement);
 
   void Create(HWND parent, int id);
   // Starts a search when the name or either tree has changed since the last
-  // one, or a folder it searched, or validation's answers; cheap otherwise,
-  // and nothing is searched again over unchanged trees and folders. Call it
+  // one, and every few seconds for changes on disk; cheap otherwise. Call it
   // on every tick. The rows follow when the search ends.
   void Refresh();
-  // The next Refresh searches every folder anew (the user's Refresh).
-  void Recheck() { recheck_ = true; }
   // A search is running whose rows are not shown yet.
   bool Searching() const { return searching_; }
-  // Searches started so far.
-  std::uint64_t SearchesStarted() const { return searchesStarted_; }
 
   HWND edit() const { return edit_; }
   // Sets the texts anew in the language now chosen.
@@ -73,8 +60,9 @@ class WhichView final : public Window {
 
  private:
   // Answers are kept this long for the next search, which follows an edit
-  // at once; older ones are probed again, for folders that cannot be watched.
+  // at once; a search over unchanged trees runs again after kRecheck.
   static constexpr std::chrono::milliseconds kAnswerLife{4000};
+  static constexpr std::chrono::milliseconds kRecheck{5000};
   // Posted by a search that has found its rows.
   static constexpr UINT kRowsReady = WM_APP + 1;
 
@@ -88,9 +76,6 @@ class WhichView final : public Window {
                                       DWORD_PTR self);
   void StartSearch();
   void StopSearch();
-  // On the search's thread, under the probes' mutex.
-  void ForgetChanged();
-  void Watch(IFolderWatch& watch, const std::vector<std::u16string>& folders);
   void OnRowsReady();
   void Fill();
 
@@ -98,20 +83,15 @@ class WhichView final : public Window {
     std::u16string name;
     std::uint64_t system = 0;
     std::uint64_t user = 0;
-    std::uint64_t validation = 0;
     bool operator==(const Inputs&) const = default;
   };
   Inputs CurrentInputs() const;
 
-  // Handed between the search's thread and the window's.
+  // Handed from the search's thread to the window's.
   struct Mailbox {
     std::mutex mutex;
     std::uint64_t search = 0;
     std::vector<WhichRow> rows;
-    // What the next search to run forgets first, even when the search it
-    // was given to was stopped before it began.
-    std::vector<std::u16string> forget;
-    bool forgetAll = false;
   };
 
   const TETree& system_;
@@ -120,16 +100,10 @@ class WhichView final : public Window {
   HWND edit_ = nullptr;
   HWND list_ = nullptr;
   std::vector<WhichRow> rows_;
-  const IPathProbes& validation_;
-  MakeFolderWatch makeFolderWatch_;
-  std::shared_ptr<IFolderWatch> watch_;
-  // Folders reported changed whose answers the next search forgets first.
-  std::vector<std::u16string> changed_;
-  bool recheck_ = false;
   Inputs searched_;
   bool everSearched_ = false;
+  std::chrono::steady_clock::time_point searchedAt_;
   std::uint64_t search_ = 0;  // the latest search started
-  std::uint64_t searchesStarted_ = 0;
   bool searching_ = false;
   // The rows shown answer an older name or older trees.
   bool rowsOutdated_ = false;

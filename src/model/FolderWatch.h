@@ -3,7 +3,6 @@
 // learned about the paths in a watched folder stays true until the folder
 // says it changed. Windows fills it (platform/FolderWatchWin); without one
 // every answer is probed again from time to time.
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,13 +26,5 @@ class IFolderWatch {
   // watched no more. Never waits.
   virtual std::vector<std::u16string> TakeChanged() = 0;
 };
-
-// The folder above `path`, or nullopt at a root: "C:\a\b" gives "C:\a",
-// "C:\a" gives "C:\".
-std::optional<std::u16string> ParentFolder(std::u16string_view path);
-// Watches the nearest folder above `path` that exists and returns it; empty
-// when none can be watched. Never throws: a path left unwatched is probed
-// again some other way.
-std::u16string WatchNearest(IFolderWatch& watch, std::u16string_view path);
 
 }  // namespace zelkora

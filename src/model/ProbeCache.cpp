@@ -4,7 +4,6 @@
 #include <exception>
 
 #include "model/FileSystem.h"
-#include "model/TextServices.h"
 
 namespace zelkora {
 
@@ -41,26 +40,6 @@ void TProbeCache::BeginTick() {
   oldest_ = TimePoint::max();
   ForgetOlder(answers_, limit, oldest_);
   ForgetOlder(listings_, limit, oldest_);
-  ++generation_;
-}
-
-void TProbeCache::ForgetUnder(std::u16string_view folder) {
-  while (folder.size() > 1 && folder.back() == u'\\') folder.remove_suffix(1);
-  if (folder.empty()) return;
-  const auto under = [folder](const std::u16string& path) {
-    if (path.size() < folder.size() || !SameName(std::u16string_view(path).substr(0, folder.size()), folder)) return false;
-    return path.size() == folder.size() || path[folder.size()] == u'\\' || folder.back() == u'\\';
-  };
-  const std::size_t before = answers_.size() + listings_.size();
-  std::erase_if(answers_, [&](const auto& entry) { return under(entry.first); });
-  std::erase_if(listings_, [&](const auto& entry) { return under(entry.first); });
-  if (answers_.size() + listings_.size() != before) ++generation_;
-}
-
-void TProbeCache::ForgetAll() {
-  answers_.clear();
-  listings_.clear();
-  oldest_ = TimePoint::max();
   ++generation_;
 }
 

@@ -39,10 +39,6 @@ class TProbeCache final : public IPathProbes {
 
   // Once per tick: forgets the answers that have grown too old.
   void BeginTick();
-  // Forgets what it knows of `folder` and of every path below it: the
-  // folder has changed.
-  void ForgetUnder(std::u16string_view folder);
-  void ForgetAll();
   // Changes whenever answers are forgotten: a tree validated under the same
   // generation, and unchanged since, would get the same answers again.
   std::uint64_t Generation() const override { return generation_; }

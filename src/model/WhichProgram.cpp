@@ -89,7 +89,6 @@ class Search {
   }
 
   std::vector<WhichRow> TakeRows() { return std::move(rows_); }
-  std::vector<std::u16string> TakeDirectories() { return std::move(directories_); }
 
  private:
   void Directory(const PathElement& element, const std::u16string& directory) {
@@ -97,7 +96,6 @@ class Search {
       Skip(element, WhichKind::SearchedBefore, directory);
       return;
     }
-    directories_.push_back(directory);
     if (!probes_.DirectoryExists(directory)) {
       Skip(element, WhichKind::MissingDirectory, directory);
       return;
@@ -129,7 +127,6 @@ class Search {
   std::vector<std::u16string> pieces_;
   std::unordered_set<std::u16string> searched_;
   std::vector<WhichRow> rows_;
-  std::vector<std::u16string> directories_;
   bool anyFound_ = false;
 };
 
@@ -180,7 +177,7 @@ bool IsProgramName(std::u16string_view name) {
 
 std::vector<WhichRow> FindProgram(std::u16string_view name, const std::vector<PathElement>& path,
                                   const std::vector<std::u16string>& extensions, TProbeCache& probes,
-                                  const std::stop_token& stop, std::vector<std::u16string>* searched) {
+                                  const std::stop_token& stop) {
   if (!IsProgramName(name)) return {};
   Search search(name, extensions, probes);
   TProbeCache::ProbeScope scope(probes);
@@ -188,7 +185,6 @@ std::vector<WhichRow> FindProgram(std::u16string_view name, const std::vector<Pa
     if (stop.stop_requested()) break;
     search.Element(element);
   }
-  if (searched != nullptr) *searched = search.TakeDirectories();
   return search.TakeRows();
 }
 

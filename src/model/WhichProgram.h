@@ -76,10 +76,9 @@ bool IsProgramName(std::u16string_view name);
 // way. A name IsProgramName refuses gives none. Every probe goes through
 // `probes`: kept from one search to the next, they let a search after an
 // edit of the trees probe only the directories it has not met yet. Once `stop` is requested the search
-// ends at the next element, its rows incomplete. `searched`, when given,
-// receives every directory the search looked for, once each, found or not.
+// ends at the next element, its rows incomplete.
 std::vector<WhichRow> FindProgram(std::u16string_view name, const std::vector<PathElement>& path,
                                   const std::vector<std::u16string>& extensions, TProbeCache& probes,
-                                  const std::stop_token& stop = {}, std::vector<std::u16string>* searched = nullptr);
+                                  const std::stop_token& stop = {});
 
 }  // namespace zelkora

@@ -498,7 +498,7 @@ void TfrmMain::OnCreate() {
   systemView_ = makeView(editor_->SystemTree(), systemPanel_, kSystemTreeId);
   userView_ = makeView(editor_->UserTree(), userPanel_, kUserTreeId);
   which_ = std::make_unique<WhichView>(editor_->SystemTree(), editor_->UserTree(), services_.fileSystem,
-                                       editor_->ProbeCache(), services_.makeFolderWatch, [this](PathScope scope, std::size_t index) { ShowPathElement(scope, index); });
+                                       [this](PathScope scope, std::size_t index) { ShowPathElement(scope, index); });
   which_->Create(information_.hwnd(), kWhichPageId);
   information_.SetPage(InformationTab::Which, which_->hwnd());
   ApplyScopeAccess();
@@ -926,7 +926,6 @@ void TfrmMain::Execute(CommandId id) {
     case CommandId::EditRefresh:
       editor_->Refresh();
       editor_->ProbeCache().Recheck();
-      if (which_) which_->Recheck();
       ApplyScopeAccess();
       break;
     case CommandId::EditUndo:

@@ -179,36 +179,6 @@ TEST_F(WhichProgramTest, ASearchAfterAnEditProbesOnlyDirectoriesNewToIt) {
       std::any_of(rows.begin(), rows.end(), [](const WhichRow& row) { return row.path == u"C:\\empty\\zk.bat"; }));
 }
 
-// The page watches the directories a search names and, when one changes,
-// forgets what it knew of it and below it, and of nothing else.
-TEST_F(WhichProgramTest, AChangedFolderIsProbedAgainAndOnlyIt) {
-  SetPaths(u"C:\\sys;C:\\gone\\deeper;c:\\SYS\\", u"C:\\user");
-  TProbeCache probes(fileSystem, [] { return std::chrono::steady_clock::time_point{}; });
-  std::vector<std::u16string> searched;
-  const auto find = [&] {
-    return FindProgram(u"zk", EffectivePath(sys, user), EffectivePathExtensions(sys, user), probes, {}, &searched);
-  };
-  find();
-  EXPECT_EQ(searched, (std::vector<std::u16string>{u"C:\\sys", u"C:\\gone\\deeper", u"C:\\user"}));
-
-  fileSystem.AddFile(u"C:\\user\\zk.bat");
-  fileSystem.AddFile(u"C:\\gone\\deeper\\zk.cmd");
-  fileSystem.ResetCounts();
-  probes.ForgetUnder(u"c:\\USER\\");
-  auto rows = find();
-  EXPECT_EQ(fileSystem.Probes(), 2) << "whether C:\\user exists, and its search";
-  EXPECT_TRUE(
-      std::any_of(rows.begin(), rows.end(), [](const WhichRow& row) { return row.path == u"C:\\user\\zk.bat"; }));
-
-  // A missing directory is watched through a folder above it.
-  fileSystem.ResetCounts();
-  probes.ForgetUnder(u"C:\\");
-  rows = find();
-  EXPECT_EQ(fileSystem.Probes(), 6);
-  EXPECT_TRUE(std::any_of(rows.begin(), rows.end(),
-                          [](const WhichRow& row) { return row.path == u"C:\\gone\\deeper\\zk.cmd"; }));
-}
-
 TEST_F(WhichProgramTest, AStoppedSearchProbesNoFurther) {
   SetPaths(u"C:\\sys;C:\\gone", u"C:\\user");
   TProbeCache probes(fileSystem);

@@ -7,17 +7,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
-#include <utility>
 
 #include "doubles/MemoryRegistry.h"
 #include "doubles/ScriptedPrompts.h"
 #include "platform/FileSystemWin.h"
-#include "platform/FolderWatchWin.h"
 #include "platform/WideText.h"
 #include "ui/MainWindow.h"
 #include "ui/TreeDragDrop.h"
@@ -45,7 +41,6 @@ class ProgramFolders {
   ~ProgramFolders() {
     for (const wchar_t* name : {L"\\sys", L"\\user"}) {
       DeleteFileW((root_ + name + L"\\zk.exe").c_str());
-      DeleteFileW((root_ + name + L"\\zk.cmd").c_str());
       RemoveDirectoryW((root_ + name).c_str());
     }
     RemoveDirectoryW(root_.c_str());
@@ -55,12 +50,6 @@ class ProgramFolders {
 
   std::u16string System() const { return platform::ToUtf16(root_ + L"\\sys"); }
   std::u16string User() const { return platform::ToUtf16(root_ + L"\\user"); }
-  // zk.cmd beside the user folder's zk.exe.
-  void AddUserCommand() const {
-    const HANDLE file = CreateFileW((root_ + L"\\user\\zk.cmd").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
-  }
 
  private:
   std::wstring root_;
@@ -75,10 +64,6 @@ class WhichTabTest : public ::testing::Test {
     registry.SetText(RegRoot::CurrentUser, kUserKey, u"PATH", folders.User(), RegType::ExpandString);
     MainWindowServices services{registry, fileSystem, prompts, [](std::u16string_view) { return std::u16string(); },
                                 [] {},    true,       u""};
-    // Watched as the program watches them.
-    services.makeFolderWatch = [](std::function<void()> changed) {
-      return std::make_shared<platform::WinFolderWatch>(std::move(changed));
-    };
     window = std::make_unique<TfrmMain>(services);
     ShowWindow(window->hwnd(), SW_SHOW);
     Pump();
@@ -252,40 +237,6 @@ TEST_F(WhichTabTest, ASearchStillRunningIsAnsweredOrReplaced) {
   Sleep(300);
   Settle();
   EXPECT_EQ(RowCount(), 0);
-}
-
-// Over unchanged trees and folders the page searches nothing again, however
-// long it is shown; a program made in a folder it searched shows without
-// any edit.
-TEST_F(WhichTabTest, SearchesAgainOnlyWhenAFolderChanges) {
-  PickWhichTab();
-  SetWindowTextW(window->whichView().edit(), L"zk");
-  Settle();
-  ASSERT_EQ(RowCount(), 3);
-  // As the timer would tick; the first second lets validation's first
-  // answers come, and the watches begin.
-  const auto tickFor = [this](int ticks) {
-    for (int tick = 0; tick < ticks; ++tick) {
-      Tick();
-      Sleep(200);
-    }
-    Settle();
-  };
-  tickFor(5);
-  const std::uint64_t searches = window->whichView().SearchesStarted();
-  tickFor(30);
-  EXPECT_EQ(window->whichView().SearchesStarted(), searches);
-
-  folders.AddUserCommand();
-  const DWORD start = GetTickCount();
-  while (RowCount() < 4 && GetTickCount() - start < 5000) {
-    Sleep(50);
-    Tick();
-    Settle();
-  }
-  EXPECT_GT(window->whichView().SearchesStarted(), searches);
-  ASSERT_EQ(RowCount(), 4);
-  EXPECT_EQ(Row(3), u"Shadowed|" + folders.User() + u"\\zk.cmd|User|1");
 }
 
 // Alt and a letter that no menu title takes: the menu hands it to the

@@ -40,10 +40,12 @@ void SetCell(HWND list, int row, int column, const std::u16string& text) {
 
 }  // namespace
 
-WhichView::WhichView(const TETree& system, const TETree& user, IFileSystem& fileSystem, ShowElement showElement)
+WhichView::WhichView(const TETree& system, const TETree& user, IFileSystem& fileSystem, ShowElement showElement,
+                     MakeFolderWatch makeWatch)
     : system_(system),
       user_(user),
       showElement_(std::move(showElement)),
+      makeWatch_(std::move(makeWatch)),
       probes_(fileSystem, &std::chrono::steady_clock::now, kAnswerLife) {}
 
 void WhichView::Create(HWND parent, int id) { CreateChild(L"ZelkoraWhichView", parent, id, 0); }
@@ -64,6 +66,12 @@ LRESULT WhichView::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return OnNotify(*reinterpret_cast<const NMHDR*>(lParam));
     case kRowsReady:
       OnRowsReady();
+      return 0;
+    case kDirectoriesChanged:
+      // Taken now, so the watch tells of the next change too; searched at
+      // the next tick the page is shown at.
+      if (watch_) watch_->TakeChanged();
+      directoriesChanged_ = true;
       return 0;
     default:
       return Window::HandleMessage(message, wParam, lParam);
@@ -86,6 +94,7 @@ void WhichView::OnCreate() {
   SetWindowSubclass(edit_, &WhichView::NameBoxProc, 1, reinterpret_cast<DWORD_PTR>(this));
   for (const HWND control : {label, edit_, list_}) SendMessageW(control, WM_SETFONT, font, FALSE);
   SendMessageW(list_, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER);
+  MakeWatch();
   const UINT dpi = DpiOf(hwnd());
   int index = 0;
   for (const int width : kColumnWidths) {
@@ -206,14 +215,35 @@ WhichView::Inputs WhichView::CurrentInputs() const {
   return {platform::ToUtf16(WindowText(edit_)), system_.ContentGeneration(), user_.ContentGeneration()};
 }
 
+void WhichView::MakeWatch() {
+  if (!makeWatch_) return;
+  try {
+    watch_ = makeWatch_([window = hwnd()] { PostMessageW(window, kDirectoriesChanged, 0, 0); });
+  } catch (const std::exception&) {
+    // Without a watch the page searches again from time to time.
+    watch_.reset();
+  }
+}
+
 void WhichView::Refresh() {
   if (edit_ == nullptr) return;
   Inputs inputs = CurrentInputs();
   const auto now = std::chrono::steady_clock::now();
   const bool changed = !everSearched_ || !(inputs == searched_);
-  // Folders made or removed outside show at the next check.
-  const bool due = !searching_ && now - searchedAt_ >= kRecheck && IsProgramName(searched_.name);
+  // Files made or removed outside show at once where the directories are
+  // watched, and at the next check elsewhere.
+  const auto period = std::max<std::chrono::steady_clock::duration>(kRecheck, lastSearchTook_ * kRecheckShare);
+  const bool diskMayHaveChanged = directoriesChanged_ || (!watched_ && now - searchedAt_ >= period);
+  const bool due = !searching_ && IsProgramName(searched_.name) && diskMayHaveChanged;
   if (!changed && !due) return;
+  // A Return waiting for the winner waits on for the same name.
+  if (!everSearched_ || inputs.name != searched_.name) showWinnerWhenFound_ = false;
+  const bool treesChanged = everSearched_ && (inputs.system != searched_.system || inputs.user != searched_.user);
+  // Folders of an earlier PATH may hold the watch's places: start afresh.
+  if (treesChanged && !watched_ && watch_) MakeWatch();
+  // The answers kept may be out of date only when the disk may have changed.
+  const bool fresh = diskMayHaveChanged;
+  directoriesChanged_ = false;
   searched_ = std::move(inputs);
   everSearched_ = true;
   searchedAt_ = now;
@@ -226,7 +256,7 @@ void WhichView::Refresh() {
   }
   // A check for changes on disk leaves the rows shown good until it ends.
   if (changed) rowsOutdated_ = true;
-  StartSearch();
+  StartSearch(fresh);
 }
 
 void WhichView::StopSearch() {
@@ -237,24 +267,27 @@ void WhichView::StopSearch() {
   // An answer already on its way is now out of date.
   ++search_;
   searching_ = false;
-  showWinnerWhenFound_ = false;
 }
 
-void WhichView::StartSearch() {
+void WhichView::StartSearch(bool fresh) {
   StopSearch();
   auto done = std::make_shared<std::atomic<bool>>(false);
   try {
-    std::jthread thread([this, done, search = search_, window = hwnd(), name = searched_.name,
+    std::jthread thread([this, done, search = search_, window = hwnd(), name = searched_.name, fresh, watch = watch_,
                          path = EffectivePath(system_, user_),
                          extensions = EffectivePathExtensions(system_, user_)](std::stop_token stop) {
       std::vector<WhichRow> rows;
       bool answered = false;
+      bool watched = false;
       {
         // Here, not in the window, a search waits for a stopped one still
         // probing: the probes serve one search at a time.
         const std::lock_guard probesLock(probesMutex_);
         if (!stop.stop_requested()) {
           try {
+            // Watched before they are searched: a change meanwhile is told.
+            watched = watch && WatchSearchedDirectories(*watch, path, stop);
+            if (fresh) probes_.Forget();
             probes_.BeginTick();
             rows = FindProgram(name, path, extensions, probes_, stop);
           } catch (...) {
@@ -269,6 +302,7 @@ void WhichView::StartSearch() {
           const std::lock_guard lock(mailbox_.mutex);
           mailbox_.search = search;
           mailbox_.rows = std::move(rows);
+          mailbox_.watched = watched;
         }
         PostMessageW(window, kRowsReady, 0, 0);
       }
@@ -289,9 +323,11 @@ void WhichView::OnRowsReady() {
     // An answer to a search since replaced is of no use.
     if (mailbox_.search != search_) return;
     rows = std::move(mailbox_.rows);
+    watched_ = mailbox_.watched;
     mailbox_.search = 0;
   }
   searching_ = false;
+  lastSearchTook_ = std::chrono::steady_clock::now() - searchedAt_;
   rowsOutdated_ = false;
   // A check that found nothing new keeps the list and its selection.
   if (rows != rows_) {

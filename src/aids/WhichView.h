@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "model/FolderWatch.h"
 #include "model/ProbeCache.h"
 #include "model/WhichProgram.h"
 #include "ui/Window.h"
@@ -33,19 +34,27 @@ class WhichView final : public Window {
  public:
   // Focuses the element `index` of PATH in the tree of `scope`.
   using ShowElement = std::function<void(PathScope scope, std::size_t index)>;
+  // Makes a watch that calls its argument when folders it watches change.
+  using MakeFolderWatch = std::function<std::shared_ptr<IFolderWatch>(std::function<void()> changed)>;
 
   // All of them outlive the view. The searches probe `fileSystem` from a
   // thread of their own, so a PATH of thousands of folders never holds up
   // the window.
-  WhichView(const TETree& system, const TETree& user, IFileSystem& fileSystem, ShowElement showElement);
+  // Without `makeWatch`, or when a directory cannot be watched, changes on
+  // disk show at a search again every few seconds.
+  WhichView(const TETree& system, const TETree& user, IFileSystem& fileSystem, ShowElement showElement,
+            MakeFolderWatch makeWatch = {});
 
   void Create(HWND parent, int id);
   // Starts a search when the name or either tree has changed since the last
-  // one, and every few seconds for changes on disk; cheap otherwise. Call it
-  // on every tick. The rows follow when the search ends.
+  // one, or a directory it searched has; directories that cannot be watched
+  // are searched again every few seconds. Cheap otherwise. Call it on every
+  // tick. The rows follow when the search ends.
   void Refresh();
   // A search is running whose rows are not shown yet.
   bool Searching() const { return searching_; }
+  // Searches started so far, finished or not.
+  std::uint64_t SearchCount() const { return search_; }
 
   HWND edit() const { return edit_; }
   // Sets the texts anew in the language now chosen.
@@ -60,11 +69,17 @@ class WhichView final : public Window {
 
  private:
   // Answers are kept this long for the next search, which follows an edit
-  // at once; a search over unchanged trees runs again after kRecheck.
+  // at once. A search over unchanged trees runs again when a watched
+  // directory changes, or after kRecheck when some are not watched, and
+  // then after no less than kRecheckShare times the last search's length,
+  // so a PATH of thousands of folders keeps no core busy.
   static constexpr std::chrono::milliseconds kAnswerLife{4000};
   static constexpr std::chrono::milliseconds kRecheck{5000};
+  static constexpr int kRecheckShare = 20;
   // Posted by a search that has found its rows.
   static constexpr UINT kRowsReady = WM_APP + 1;
+  // Posted by the watch when a directory searched has changed.
+  static constexpr UINT kDirectoriesChanged = WM_APP + 2;
 
   void OnCreate();
   void OnSize(int width, int height);
@@ -74,7 +89,10 @@ class WhichView final : public Window {
   void EnterList();
   static LRESULT CALLBACK NameBoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
                                       DWORD_PTR self);
-  void StartSearch();
+  // `fresh`: the answers kept from earlier searches may be out of date.
+  void StartSearch(bool fresh);
+  // A new watch, in place of the one there was.
+  void MakeWatch();
   void StopSearch();
   void OnRowsReady();
   void Fill();
@@ -92,17 +110,24 @@ class WhichView final : public Window {
     std::mutex mutex;
     std::uint64_t search = 0;
     std::vector<WhichRow> rows;
+    bool watched = false;  // every directory searched is watched
   };
 
   const TETree& system_;
   const TETree& user_;
   ShowElement showElement_;
+  MakeFolderWatch makeWatch_;
   HWND edit_ = nullptr;
   HWND list_ = nullptr;
   std::vector<WhichRow> rows_;
   Inputs searched_;
   bool everSearched_ = false;
   std::chrono::steady_clock::time_point searchedAt_;
+  std::chrono::steady_clock::duration lastSearchTook_{};
+  // Every directory of the last search is watched: no search again on a period.
+  bool watched_ = false;
+  bool directoriesChanged_ = false;
+  std::shared_ptr<IFolderWatch> watch_;
   std::uint64_t search_ = 0;  // the latest search started
   bool searching_ = false;
   // The rows shown answer an older name or older trees.

@@ -65,32 +65,11 @@ std::u16string LaneOf(std::u16string_view path) {
   return lane;
 }
 
-// The folder above `path`, or nullopt at a root: "C:\a\b" gives "C:\a",
-// "C:\a" gives "C:\".
-std::optional<std::u16string> ParentOf(std::u16string_view path) {
-  while (path.size() > 3 && path.back() == u'\\') path.remove_suffix(1);
-  const std::size_t slash = path.rfind(u'\\');
-  if (slash == std::u16string_view::npos || slash + 1 >= path.size()) return std::nullopt;
-  if (slash == 2 && path[1] == u':') return std::u16string(path.substr(0, 3));
-  if (slash < 2) return std::nullopt;
-  return std::u16string(path.substr(0, slash));
-}
-
 // The folder to watch for `path`: the nearest one above it that exists.
 // Empty when none can be watched.
 std::u16string WatchFor(IFolderWatch& watch, std::u16string_view path) {
-  try {
-    for (auto folder = ParentOf(path); folder; folder = ParentOf(*folder)) {
-      switch (watch.Watch(*folder)) {
-        case IFolderWatch::Outcome::Watched: return std::move(*folder);
-        case IFolderWatch::Outcome::Refused: return {};
-        case IFolderWatch::Outcome::Missing: break;
-      }
-    }
-  } catch (const std::exception&) {
-    // Unwatched: probed again from time to time instead.
-  }
-  return {};
+  const std::optional<std::u16string> parent = ParentOf(path);
+  return parent ? WatchNearest(watch, *parent) : std::u16string();
 }
 
 // A name the system cannot give is the path as written.

@@ -3,6 +3,7 @@
 // learned about the paths in a watched folder stays true until the folder
 // says it changed. Windows fills it (platform/FolderWatchWin); without one
 // every answer is probed again from time to time.
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,5 +27,14 @@ class IFolderWatch {
   // watched no more. Never waits.
   virtual std::vector<std::u16string> TakeChanged() = 0;
 };
+
+// The folder above `path`, or nullopt at a root: "C:\a\b" gives "C:\a",
+// "C:\a" gives "C:\".
+std::optional<std::u16string> ParentOf(std::u16string_view path);
+
+// Watches `folder`, or when it does not exist the nearest folder above it
+// that does, and answers the folder watched; empty when none can be (a
+// network drive, too many folders, a watch that failed).
+std::u16string WatchNearest(IFolderWatch& watch, std::u16string_view folder);
 
 }  // namespace zelkora

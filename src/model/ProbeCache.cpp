@@ -43,6 +43,13 @@ void TProbeCache::BeginTick() {
   ++generation_;
 }
 
+void TProbeCache::Forget() {
+  answers_.clear();
+  listings_.clear();
+  oldest_ = TimePoint::max();
+  ++generation_;
+}
+
 TProbeCache::Answer& TProbeCache::AnswerFor(std::u16string_view path) {
   const auto found = answers_.find(path);
   if (found != answers_.end()) return found->second;

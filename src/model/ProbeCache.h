@@ -39,6 +39,8 @@ class TProbeCache final : public IPathProbes {
 
   // Once per tick: forgets the answers that have grown too old.
   void BeginTick();
+  // Forgets every answer, as after word that something on disk changed.
+  void Forget();
   // Changes whenever answers are forgotten: a tree validated under the same
   // generation, and unchanged since, would get the same answers again.
   std::uint64_t Generation() const override { return generation_; }

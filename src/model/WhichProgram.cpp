@@ -3,6 +3,7 @@
 #include <unordered_set>
 
 #include "model/ETree.h"
+#include "model/FolderWatch.h"
 #include "model/ProbeCache.h"
 #include "model/TextServices.h"
 #include "model/ValueList.h"
@@ -186,6 +187,26 @@ std::vector<WhichRow> FindProgram(std::u16string_view name, const std::vector<Pa
     search.Element(element);
   }
   return search.TakeRows();
+}
+
+bool WatchSearchedDirectories(IFolderWatch& watch, const std::vector<PathElement>& path, const std::stop_token& stop) {
+  bool covered = true;
+  std::unordered_set<std::u16string> met;
+  std::vector<std::u16string> pieces;
+  for (const PathElement& element : path) {
+    if (stop.stop_requested()) return false;
+    if (!element.expanded) continue;
+    SplitValue(*element.expanded, pieces);
+    for (const std::u16string& piece : pieces) {
+      const std::u16string directory = Unquoted(piece);
+      if (IsBlank(directory) || !met.insert(PathKey(directory)).second) continue;
+      // A relative directory depends on the folder a program starts in.
+      const bool absolute = (directory.size() >= 3 && directory[1] == u':' && directory[2] == u'\\') ||
+                            directory.starts_with(u"\\\\");
+      if (!absolute || WatchNearest(watch, directory).empty()) covered = false;
+    }
+  }
+  return covered;
 }
 
 }  // namespace zelkora

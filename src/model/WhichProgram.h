@@ -22,6 +22,7 @@
 
 namespace zelkora {
 
+class IFolderWatch;
 class TETree;
 class TProbeCache;
 
@@ -80,5 +81,14 @@ bool IsProgramName(std::u16string_view name);
 std::vector<WhichRow> FindProgram(std::u16string_view name, const std::vector<PathElement>& path,
                                   const std::vector<std::u16string>& extensions, TProbeCache& probes,
                                   const std::stop_token& stop = {});
+
+// Watches the directories a search for `path` looks in, each or the
+// nearest folder above it that exists, so that a file made or removed in
+// one of them is reported. True when every one of them is watched; false
+// when some cannot be (a network drive, too many folders), and only a
+// search again from time to time would see a change there. Stops early on
+// `stop`, answering false.
+bool WatchSearchedDirectories(IFolderWatch& watch, const std::vector<PathElement>& path,
+                              const std::stop_token& stop = {});
 
 }  // namespace zelkora

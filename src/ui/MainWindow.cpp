@@ -498,7 +498,8 @@ void TfrmMain::OnCreate() {
   systemView_ = makeView(editor_->SystemTree(), systemPanel_, kSystemTreeId);
   userView_ = makeView(editor_->UserTree(), userPanel_, kUserTreeId);
   which_ = std::make_unique<WhichView>(editor_->SystemTree(), editor_->UserTree(), services_.fileSystem,
-                                       [this](PathScope scope, std::size_t index) { ShowPathElement(scope, index); });
+                                       [this](PathScope scope, std::size_t index) { ShowPathElement(scope, index); },
+                                       services_.makeFolderWatch);
   which_->Create(information_.hwnd(), kWhichPageId);
   information_.SetPage(InformationTab::Which, which_->hwnd());
   ApplyScopeAccess();

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <set>
 #include <stop_token>
 #include <string>
 #include <vector>
 
 #include "TreeFixture.h"
+#include "model/FolderWatch.h"
 #include "model/ProbeCache.h"
 #include "model/WhichProgram.h"
 
@@ -197,6 +199,58 @@ TEST_F(WhichProgramTest, UserElementsExpandInTheUserScope) {
   SetPaths(u"%WHERE%", u"%WHERE%");
   EXPECT_EQ(Rows(u"zk.exe"), (std::vector<std::u16string>{u"Runs S0 C:\\sys\\zk.exe", u"Shadowed U0 C:\\user\\zk.exe",
                                                           u"Shadowed U0 C:\\user\\zk.exe.bat"}));
+}
+
+// Watches the folders it is given; a share or S: refuses, others are missing.
+class ListedWatch : public IFolderWatch {
+ public:
+  explicit ListedWatch(std::set<std::u16string> folders) : folders_(std::move(folders)) {}
+  Outcome Watch(std::u16string_view folder) override {
+    asked.emplace_back(folder);
+    if (folder.starts_with(u"S:") || folder.starts_with(u"\\\\")) return Outcome::Refused;
+    if (!folders_.contains(std::u16string(folder))) return Outcome::Missing;
+    watched.emplace_back(folder);
+    return Outcome::Watched;
+  }
+  std::vector<std::u16string> TakeChanged() override { return {}; }
+
+  std::vector<std::u16string> asked;
+  std::vector<std::u16string> watched;
+
+ private:
+  std::set<std::u16string> folders_;
+};
+
+TEST_F(WhichProgramTest, TheDirectoriesSearchedAreWatchedOrTheNearestFolderAboveThem) {
+  struct Case {
+    const char* what;
+    std::u16string_view systemPath;
+    std::u16string_view userPath;
+    bool covered;
+    std::vector<std::u16string> watched;
+  };
+  const Case cases[] = {
+      {"each once", u"C:\\sys;C:\\user", u"C:\\sys;\"C:\\user\"", true, {u"C:\\sys", u"C:\\user"}},
+      {"a missing one by the folder above it", u"C:\\gone\\deeper", u"", true, {u"C:\\"}},
+      {"a share cannot be", u"C:\\sys;\\\\server\\tools", u"", false, {u"C:\\sys"}},
+      {"nor a drive that refuses", u"S:\\slow;C:\\user", u"", false, {u"C:\\user"}},
+      {"nor a relative one", u"bin;C:\\sys", u"", false, {u"C:\\sys"}},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.what);
+    sys.Clear();
+    user.Clear();
+    SetPaths(test.systemPath, test.userPath);
+    ListedWatch watch({u"C:\\", u"C:\\sys", u"C:\\user"});
+    EXPECT_EQ(WatchSearchedDirectories(watch, EffectivePath(sys, user)), test.covered);
+    EXPECT_EQ(watch.watched, test.watched);
+  }
+  // A stopped search watches nothing more.
+  std::stop_source stop;
+  stop.request_stop();
+  ListedWatch watch({u"C:\\sys"});
+  EXPECT_FALSE(WatchSearchedDirectories(watch, EffectivePath(sys, user), stop.get_token()));
+  EXPECT_TRUE(watch.asked.empty());
 }
 
 }  // namespace

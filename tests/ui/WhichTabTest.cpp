@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,6 +15,7 @@
 #include "doubles/MemoryRegistry.h"
 #include "doubles/ScriptedPrompts.h"
 #include "platform/FileSystemWin.h"
+#include "platform/FolderWatchWin.h"
 #include "platform/WideText.h"
 #include "ui/MainWindow.h"
 #include "ui/TreeDragDrop.h"
@@ -64,6 +66,11 @@ class WhichTabTest : public ::testing::Test {
     registry.SetText(RegRoot::CurrentUser, kUserKey, u"PATH", folders.User(), RegType::ExpandString);
     MainWindowServices services{registry, fileSystem, prompts, [](std::u16string_view) { return std::u16string(); },
                                 [] {},    true,       u""};
+    if (watchFolders) {
+      services.makeFolderWatch = [](std::function<void()> changed) {
+        return std::make_shared<platform::WinFolderWatch>(std::move(changed));
+      };
+    }
     window = std::make_unique<TfrmMain>(services);
     ShowWindow(window->hwnd(), SW_SHOW);
     Pump();
@@ -134,6 +141,7 @@ class WhichTabTest : public ::testing::Test {
     return Cell(row, 0) + u"|" + Cell(row, 1) + u"|" + Cell(row, 2) + u"|" + Cell(row, 4);
   }
 
+  bool watchFolders = false;
   ProgramFolders folders;
   MemoryRegistry registry;
   platform::WinFileSystem fileSystem;
@@ -189,13 +197,16 @@ TEST_F(WhichTabTest, NamesTheWinnerAndFollowsAnUnsavedMove) {
   SendMessageW(list, WM_LBUTTONUP, 0, point);
   SendMessageW(list, WM_LBUTTONDBLCLK, MK_LBUTTON, point);
   SendMessageW(list, WM_LBUTTONUP, 0, point);
-  Pump();
+  Settle();
   EXPECT_EQ(system.GetFocusedNode(), system.FindVariable(u"PATH")->Children()[1].get());
   EXPECT_EQ(GetFocus(), window->systemView().hwnd());
 
   // So does Return on the row that has the list's focus.
   SetFocus(list);
   SendMessageW(list, WM_KEYDOWN, VK_HOME, 0);
+  EXPECT_EQ(SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED), 0);
+  ASSERT_GE(RowCount(), 1);
+  EXPECT_EQ(Row(0), u"Runs|" + folders.User() + u"\\zk.exe|System|1");
   SendMessageW(list, WM_KEYDOWN, VK_RETURN, 0);
   Pump();
   EXPECT_EQ(system.GetFocusedNode(), system.FindVariable(u"PATH")->Children()[0].get());
@@ -237,6 +248,51 @@ TEST_F(WhichTabTest, ASearchStillRunningIsAnsweredOrReplaced) {
   Sleep(300);
   Settle();
   EXPECT_EQ(RowCount(), 0);
+}
+
+class WatchedWhichTabTest : public WhichTabTest {
+ protected:
+  WatchedWhichTabTest() { watchFolders = true; }
+  void TearDown() override {
+    WhichTabTest::TearDown();
+    DeleteFileW(platform::ToWide(folders.User() + u"\\zk2.exe").c_str());
+  }
+  // Ticks as the window's timer would, for `ms`, or until `done`.
+  template <typename Done>
+  bool TickFor(DWORD ms, Done done) {
+    const DWORD start = GetTickCount();
+    while (GetTickCount() - start < ms) {
+      Tick();
+      if (done()) return true;
+      Sleep(40);
+    }
+    return done();
+  }
+};
+
+TEST_F(WatchedWhichTabTest, SearchesAgainWhenASearchedDirectoryChangesAndNotOnAPeriod) {
+  PickWhichTab();
+  SetWindowTextW(window->whichView().edit(), L"zk2");
+  Settle();
+  // A new watch may report a change at once: that search ends first.
+  TickFor(1000, [] { return false; });
+  Settle();
+  ASSERT_EQ(RowCount(), 1);
+  EXPECT_EQ(Row(0), u"Skipped: directory not found|C:\\missing|System|2");
+
+  // Past the period of unwatched directories, nothing is searched again.
+  const std::uint64_t searches = window->whichView().SearchCount();
+  TickFor(6000, [] { return false; });
+  EXPECT_EQ(window->whichView().SearchCount(), searches);
+
+  // A program made in a searched directory shows without a period's wait.
+  const HANDLE file = CreateFileW(platform::ToWide(folders.User() + u"\\zk2.exe").c_str(), GENERIC_WRITE, 0, nullptr,
+                                  CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  CloseHandle(file);
+  EXPECT_TRUE(TickFor(4000, [this] { return !window->whichView().Searching() && RowCount() == 2; }));
+  ASSERT_EQ(RowCount(), 2);
+  EXPECT_EQ(Row(1), u"Runs|" + folders.User() + u"\\zk2.exe|User|1");
 }
 
 // Alt and a letter that no menu title takes: the menu hands it to the

@@ -5,6 +5,9 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <chrono>
+#include <optional>
+#include <vector>
 
 #include "aids/VariablesGetter.h"
 #include "platform/WideText.h"
@@ -20,6 +23,10 @@ constexpr int kItemHeight = 24;
 constexpr int kVisibleItems = 5;
 constexpr int kBelowCaret = 16;
 constexpr COLORREF kKeyColour = RGB(128, 0, 0);
+// Posted by a listing of path candidates that has ended.
+constexpr UINT kCandidatesReady = WM_APP + 7;
+// A local disk answers within it; a slower drive's entries show later.
+constexpr std::chrono::milliseconds kListingWait{50};
 
 void RegisterFormClass() {
   static const bool registered = [] {
@@ -66,6 +73,8 @@ TContentAssist::TContentAssist(IVariablesGetter& varGetter, HWND editField, IFil
   form_ = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, kFormClass, L"", WS_POPUP, 0, 0, width,
                           height, GetAncestor(editField_, GA_ROOT), nullptr, GetModuleHandleW(nullptr), nullptr);
   if (form_ == nullptr) return;
+  candidates_ = std::make_unique<TBackgroundCandidates>(
+      fileSystem_, [form = form_] { PostMessageW(form, kCandidatesReady, 0, 0); });
   SetWindowLongPtrW(form_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   SetWindowLongPtrW(form_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TContentAssist::FormProc));
   listBox_ = CreateWindowExW(0, L"LISTBOX", L"",
@@ -160,11 +169,17 @@ void TContentAssist::UpdatePopup() {
     Hide();
     return;
   }
+  std::optional<std::vector<PathCandidate>> paths;
+  if (isVars_ == TContentAssistType::Path) {
+    paths = candidates_ ? candidates_->For(*prefix, kListingWait) : PathCandidates(fileSystem_, *prefix);
+    // Still listing: the entries shown stay until the answer comes.
+    if (!paths) return;
+  }
   SendMessageW(listBox_, WM_SETREDRAW, FALSE, 0);
   SendMessageW(listBox_, LB_RESETCONTENT, 0, 0);
   switch (isVars_) {
     case TContentAssistType::Path:
-      for (const PathCandidate& candidate : PathCandidates(fileSystem_, *prefix)) AddEntry(candidate.path, candidate.directory);
+      for (const PathCandidate& candidate : *paths) AddEntry(candidate.path, candidate.directory);
       break;
     case TContentAssistType::Variable:
       for (const std::u16string& name : VariableCandidates(varGetter_, *prefix)) AddEntry(name, false);
@@ -334,6 +349,10 @@ LRESULT TContentAssist::OnFormMessage(UINT message, WPARAM wParam, LPARAM lParam
     }
     case kHideCompletionPopups:
       Hide();
+      return 0;
+    case kCandidatesReady:
+      // Answers for a prefix typed over since are dropped there.
+      if (contentAssistPos_ >= 0 && isVars_ == TContentAssistType::Path) UpdatePopup();
       return 0;
     default:
       return DefWindowProcW(form_, message, wParam, lParam);

@@ -5,9 +5,11 @@
 // steer the list. What it offers and when is decided in aids/Completion.
 #include <windows.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "aids/BackgroundCandidates.h"
 #include "aids/Completion.h"
 #include "ui/GdiObjects.h"
 
@@ -75,6 +77,7 @@ class TContentAssist {
   HWND tooltip_ = nullptr;
   std::wstring hintText_;
   UniqueFont boldFont_;
+  std::unique_ptr<TBackgroundCandidates> candidates_;
   UINT dpi_ = 96;
 };
 

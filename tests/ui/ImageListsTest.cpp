@@ -141,5 +141,57 @@ TEST(ImageLists, TreeMarksLeaveTheVariableVisible) {
   EXPECT_LT(tag, 3 * 16 * 16 / 4);
 }
 
+// An image of a list as drawn: its colour and its mask, pixel by pixel.
+std::vector<std::uint32_t> Drawn(HIMAGELIST list, int index, UINT style) {
+  int width = 0;
+  int height = 0;
+  ImageList_GetIconSize(list, &width, &height);
+  BITMAPINFO format{};
+  format.bmiHeader.biSize = sizeof(format.bmiHeader);
+  format.bmiHeader.biWidth = width;
+  format.bmiHeader.biHeight = -height;
+  format.bmiHeader.biPlanes = 1;
+  format.bmiHeader.biBitCount = 32;
+  format.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  HDC dc = CreateCompatibleDC(nullptr);
+  const UniqueBitmap target(CreateDIBSection(dc, &format, DIB_RGB_COLORS, &bits, nullptr, 0));
+  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+  if (target && bits != nullptr) {
+    const HGDIOBJ old = SelectObject(dc, target.get());
+    // A background no picture uses, so what the mask lets through shows.
+    std::memset(bits, 0x5a, pixels.size() * 4);
+    ImageList_Draw(list, index, dc, 0, 0, style);
+    GdiFlush();
+    std::memcpy(pixels.data(), bits, pixels.size() * 4);
+    SelectObject(dc, old);
+  }
+  DeleteDC(dc);
+  return pixels;
+}
+
+// The lists are filled in one go; each image draws as the icon it comes
+// from does when added on its own, plain, masked and blended.
+TEST(ImageLists, ImagesAddedTogetherDrawAsTheIconsAddedOneByOne) {
+  const wchar_t* const names[] = {L"_ICO_SAVE", L"_ICO_TREE_ERROR", L"_ICO_TREE_STRING", L"_ICO_HDR_USER",
+                                  L"_ICO_SHIELD"};
+  for (const int size : {16, 24}) {
+    const ImageList together = LoadIconList(names, size);
+    ImageList alone(ImageList_Create(size, size, ILC_COLOR32 | ILC_MASK, 5, 0));
+    for (const wchar_t* name : names) {
+      const UniqueIcon icon(
+          static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), name, IMAGE_ICON, size, size, LR_DEFAULTCOLOR)));
+      ImageList_ReplaceIcon(alone.get(), -1, icon.get());
+    }
+    ASSERT_EQ(together.Count(), alone.Count());
+    for (int i = 0; i < together.Count(); ++i) {
+      for (const UINT style : {UINT{ILD_NORMAL}, UINT{ILD_TRANSPARENT}, UINT{ILD_MASK}, UINT{ILD_BLEND50}}) {
+        EXPECT_EQ(Drawn(together.get(), i, style), Drawn(alone.get(), i, style))
+            << Narrow(names[i]) << " at " << size << ", style " << style;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace zelkora::ui

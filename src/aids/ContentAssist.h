@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "aids/Completion.h"
-#include "ui/GdiObjects.h"
+#include "kit/GdiObjects.h"
 
 namespace zelkora {
 class IFileSystem;

@@ -20,7 +20,7 @@
 
 #include "model/ProbeCache.h"
 #include "model/WhichProgram.h"
-#include "ui/Window.h"
+#include "kit/Window.h"
 
 namespace zelkora {
 class IFileSystem;

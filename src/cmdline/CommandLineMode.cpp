@@ -20,7 +20,7 @@
 #include "platform/RegistryWin.h"
 #include "platform/SaveHistoryWriter.h"
 #include "platform/WideText.h"
-#include "settings/OptionsWin.h"
+#include "platform/OptionsWin.h"
 
 namespace zelkora::ui {
 

@@ -10,9 +10,9 @@
 
 #include "i18n/Translate.h"
 #include "platform/WideText.h"
-#include "ui/Dpi.h"
-#include "ui/PatternBackground.h"
-#include "ui/ProductLogo.h"
+#include "kit/Dpi.h"
+#include "kit/PatternBackground.h"
+#include "dialogs/ProductLogo.h"
 
 namespace zelkora::ui {
 

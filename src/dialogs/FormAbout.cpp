@@ -10,8 +10,8 @@
 #include "dialogs/AboutText.h"
 #include "platform/Version.h"
 #include "platform/WideText.h"
-#include "ui/PatternBackground.h"
-#include "ui/ProductLogo.h"
+#include "kit/PatternBackground.h"
+#include "dialogs/ProductLogo.h"
 #include "i18n/Translate.h"
 #include "update/UpdateSettings.h"
 

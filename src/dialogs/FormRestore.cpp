@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "dialogs/ModalDialog.h"
+#include "kit/ModalDialog.h"
 #include "dialogs/RestoreSummary.h"
 #include "model/Restore.h"
 #include "platform/AnsiText.h"
@@ -15,9 +15,9 @@
 #include "platform/WideText.h"
 #include "system/RegScriptReader.h"
 #include "system/SaveHistory.h"
-#include "ui/Editor.h"
+#include "editor/Editor.h"
 #include "i18n/Translate.h"
-#include "ui/WindowText.h"
+#include "kit/WindowText.h"
 
 namespace zelkora::ui {
 namespace {

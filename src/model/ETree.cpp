@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "model/TextServices.h"
+#include "base/TextServices.h"
 #include "model/ValueList.h"
 #include "settings/Exclusions.h"
 

@@ -4,7 +4,7 @@
 
 #include "model/ETree.h"
 #include "model/ProbeCache.h"
-#include "model/TextServices.h"
+#include "base/TextServices.h"
 #include "model/ValueList.h"
 #include "i18n/Translate.h"
 

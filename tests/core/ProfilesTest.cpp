@@ -8,7 +8,7 @@
 #include "doubles/MemoryRegistry.h"
 #include "doubles/ScriptedPrompts.h"
 #include "system/Profiles.h"
-#include "ui/Editor.h"
+#include "editor/Editor.h"
 
 namespace zelkora {
 namespace {

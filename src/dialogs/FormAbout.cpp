@@ -13,7 +13,7 @@
 #include "kit/PatternBackground.h"
 #include "dialogs/ProductLogo.h"
 #include "i18n/Translate.h"
-#include "update/UpdateSettings.h"
+#include "base/WebSite.h"
 
 namespace zelkora::ui {
 namespace {

@@ -51,11 +51,7 @@ std::wstring HistoryLabel(const HistoryEntry& entry) {
 }
 
 std::u16string ErrorText(const std::exception& error) {
-  const std::string what = error.what();
-  const int length = static_cast<int>(what.size());
-  std::wstring wide(static_cast<std::size_t>(MultiByteToWideChar(CP_UTF8, 0, what.data(), length, nullptr, 0)), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, what.data(), length, wide.data(), static_cast<int>(wide.size()));
-  return platform::ToUtf16(wide);
+  return DecodeUtf8Substituting(error.what());
 }
 
 class RestoreForm final : public ModalDialog {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <stdexcept>
 
+#include "base/Utf8.h"
 #include "platform/WideText.h"
 #include "platform/UniqueHandle.h"
 
@@ -62,16 +63,6 @@ std::u16string Decode(std::string_view bytes, Encoding encoding) {
   return ToUtf16(text);
 }
 
-std::string Utf8(std::u16string_view text) {
-  const std::wstring wide = ToWide(text);
-  const int size =
-      WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
-  if (size <= 0) return "?";
-  std::string result(static_cast<std::size_t>(size), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), result.data(), size, nullptr, nullptr);
-  return result;
-}
-
 std::string ReadBytes(const std::wstring& file) {
   const FileHandle handle(CreateFileW(file.c_str(), GENERIC_READ,
                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
@@ -88,7 +79,7 @@ std::string ReadBytes(const std::wstring& file) {
 
 }  // namespace
 
-void ThrowUnableToWrite(std::u16string_view path) { throw std::runtime_error("Unable to write to " + Utf8(path)); }
+void ThrowUnableToWrite(std::u16string_view path) { throw std::runtime_error("Unable to write to " + EncodeUtf8(path)); }
 
 IniFileLines IniFileLines::Read(std::u16string_view path) {
   IniFileLines lines;

@@ -40,7 +40,7 @@ std::vector<std::u16string> WriteSaveHistory(IRegistry& registry, std::u16string
   } catch (const std::exception& error) {
     throw TreeSaveError(FormatText(_(u"The history of this save could not be written, so nothing was saved:\r\n%s\r\n"
                                      u"To save without a history, turn it off in the options."),
-                                   FromUtf8(error.what())));
+                                   DecodeUtf8Substituting(error.what())));
   }
   return leftOut;
 }

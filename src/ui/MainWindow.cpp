@@ -165,11 +165,7 @@ ACCEL AccelOf(const Shortcut& shortcut, int command) {
 // Our own errors carry UTF-8 text; translated tree errors carry their own.
 std::u16string ErrorText(const std::exception& error) {
   if (const auto* treeError = dynamic_cast<const TreeSaveError*>(&error)) return treeError->Message();
-  const char* what = error.what();
-  const int length = static_cast<int>(std::strlen(what));
-  std::wstring wide(static_cast<std::size_t>(MultiByteToWideChar(CP_UTF8, 0, what, length, nullptr, 0)), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, what, length, wide.data(), static_cast<int>(wide.size()));
-  return platform::ToUtf16(wide);
+  return DecodeUtf8Substituting(error.what());
 }
 
 MainToolbar::Band BandOf(CommandId id) {

@@ -36,7 +36,7 @@
 #include "platform/Version.h"
 #include "platform/WideText.h"
 #include "platform/OptionsWin.h"
-#include "system/Backup.h"
+#include "model/TreeBackup.h"
 #include "editor/ClipboardTransfer.h"
 #include "kit/Dpi.h"
 #include "ui/DuplicateMark.h"
@@ -1123,9 +1123,8 @@ void TfrmMain::ExecuteBackup() {
   // The registry as it is now: edits not saved yet are not in the backup.
   // The user part is the user the tree shows, another user's hive included.
   const std::optional<UserInfo>& shown = editor_->ShownUser();
-  std::vector<BackupKey> keys = EnvironmentBackupKeys(shown ? shown->Name : platform::CurrentUserName());
-  keys.front().root = editor_->UserTree().GetRoot();
-  keys.front().path = editor_->UserTree().GetKey();
+  const std::vector<BackupKey> keys = TreeBackupKeys({&editor_->UserTree(), &editor_->SystemTree()},
+                                                     shown ? shown->Name : platform::CurrentUserName());
   const auto sections = ReadBackupSections(services_.registry, keys);
   std::vector<std::u16string> leftOut;
   platform::WriteWholeFile(*file, WriteRegScript(sections, platform::ToAnsiExactly, &leftOut));

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "kit/FileDialog.h"
 #include "kit/ModalDialog.h"
 #include "dialogs/RestoreSummary.h"
 #include "model/Restore.h"
@@ -128,23 +129,14 @@ class RestoreForm final : public ModalDialog {
   }
 
   std::optional<std::u16string> AskScriptFile() {
-    std::vector<wchar_t> path(32768, L'\0');
     // Each filter part ends with a NUL, the list with another.
     const std::wstring filter = Text(u"Registry Files (*.reg)") + L'\0' + L"*.reg" + L'\0';
-    OPENFILENAMEW open{};
-    open.lStructSize = sizeof(open);
-    open.hwndOwner = hwnd();
-    open.lpstrFilter = filter.c_str();
-    open.lpstrFile = path.data();
-    open.nMaxFile = static_cast<DWORD>(path.size());
-    open.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST;
-    if (!GetOpenFileNameW(&open)) {
-      if (const DWORD error = CommDlgExtendedError(); error != 0) {
-        ShowSummary(FormatText(_(u"The open dialog failed: error %s"), platform::ToUtf16(std::to_wstring(error))));
-      }
-      return std::nullopt;
+    const FileDialogAnswer answer =
+        AskFile(hwnd(), FileDialogKind::Open, filter, {}, OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST);
+    if (answer.error != 0) {
+      ShowSummary(FormatText(_(u"The open dialog failed: error %s"), platform::ToUtf16(std::to_wstring(answer.error))));
     }
-    return platform::ToUtf16(path.data());
+    return answer.path;
   }
 
   void Select(int index) {

@@ -48,6 +48,7 @@
 #include "editor/Skins.h"
 #include "kit/UnexpectedError.h"
 #include "kit/WindowText.h"
+#include "kit/FileDialog.h"
 #include "update/UpdateCheckRules.h"
 
 // commdlg.h names its find dialog FindText; the tree's search has that name.
@@ -1159,24 +1160,11 @@ void TfrmMain::RecordSaveHistory(const std::vector<const TETree*>& trees) {
 }
 
 std::optional<std::u16string> TfrmMain::AskBackupFile(std::u16string_view name) {
-  std::vector<wchar_t> path(32768, L'\0');
-  std::copy(name.begin(), name.end(), path.begin());
   // Each filter part ends with a NUL, the list with another.
   std::wstring filter = Text(u"Registry Files (*.reg)") + L'\0' + L"*.reg" + L'\0';
-  OPENFILENAMEW save{};
-  save.lStructSize = sizeof(save);
-  save.hwndOwner = hwnd();
-  save.lpstrFilter = filter.c_str();
-  save.lpstrFile = path.data();
-  save.nMaxFile = static_cast<DWORD>(path.size());
-  save.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST;
-  if (!GetSaveFileNameW(&save)) {
-    if (const DWORD error = CommDlgExtendedError(); error != 0) {
-      throw std::runtime_error("The save dialog failed: error " + std::to_string(error));
-    }
-    return std::nullopt;
-  }
-  return platform::ToUtf16(path.data());
+  const FileDialogAnswer answer = AskFile(hwnd(), FileDialogKind::Save, filter, name, OFN_PATHMUSTEXIST);
+  if (answer.error != 0) throw std::runtime_error("The save dialog failed: error " + std::to_string(answer.error));
+  return answer.path;
 }
 
 void TfrmMain::ExecuteOptions() {
@@ -1218,15 +1206,9 @@ void TfrmMain::ExecuteInsertDirectory() {
 
 void TfrmMain::ExecuteInsertFile() {
   TETree* tree = editor_->ActiveTree();
-  std::vector<wchar_t> path(32768, L'\0');
-  OPENFILENAMEW open{};
-  open.lStructSize = sizeof(open);
-  open.hwndOwner = hwnd();
-  open.lpstrFile = path.data();
-  open.nMaxFile = static_cast<DWORD>(path.size());
-  open.Flags = OFN_EXPLORER | OFN_HIDEREADONLY;
-  if (!GetOpenFileNameW(&open)) return;
-  tree->SetElement(platform::AsUtf16(path.data()));
+  const FileDialogAnswer answer = AskFile(hwnd(), FileDialogKind::Open, {}, {}, 0);
+  if (!answer.path) return;
+  tree->SetElement(*answer.path);
 }
 
 void TfrmMain::ExecuteOpenFolder() {

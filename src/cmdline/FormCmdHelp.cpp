@@ -184,13 +184,10 @@ HFONT TfrmCmdHelp::FontOf(int kind) const {
 }
 
 bool TfrmCmdHelp::OnMessage(UINT message, WPARAM, LPARAM lParam, INT_PTR& result) {
+  if (HandleOffScreenPaint(hwnd(), message, result, [this](HDC dc, const RECT& client) { Paint(dc, client); })) {
+    return true;
+  }
   switch (message) {
-    case WM_ERASEBKGND:
-      result = TRUE;
-      return true;
-    case WM_PAINT:
-      PaintOffScreen(hwnd(), [this](HDC dc, const RECT& client) { Paint(dc, client); });
-      return true;
     case WM_SETCURSOR:
       if (!OnSetCursor()) return false;
       result = TRUE;

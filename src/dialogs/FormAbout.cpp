@@ -79,13 +79,10 @@ bool TfrmAbout::OnCommand(int id, int notification, HWND) {
 }
 
 bool TfrmAbout::OnMessage(UINT message, WPARAM, LPARAM lParam, INT_PTR& result) {
+  if (HandleOffScreenPaint(hwnd(), message, result, [this](HDC dc, const RECT& client) { Paint(dc, client); })) {
+    return true;
+  }
   switch (message) {
-    case WM_ERASEBKGND:
-      result = TRUE;
-      return true;
-    case WM_PAINT:
-      PaintOffScreen(hwnd(), [this](HDC dc, const RECT& client) { Paint(dc, client); });
-      return true;
     case WM_SETCURSOR: {
       POINT at{};
       const RECT link = LinkRect();

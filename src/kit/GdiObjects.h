@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <type_traits>
+#include <utility>
 
 namespace zelkora::ui {
 
@@ -65,6 +66,20 @@ void PaintOffScreen(HWND window, Draw&& draw) {
   const SelectScope select(canvas.get(), bitmap.get());
   draw(canvas.get(), client);
   BitBlt(paint.dc(), 0, 0, client.right, client.bottom, canvas.get(), 0, 0, SRCCOPY);
+}
+
+// WM_ERASEBKGND and WM_PAINT of a dialog that paints all of its client area
+// itself: nothing is erased first, and `draw` paints off screen. True when
+// `message` was one of the two.
+template <typename Draw>
+bool HandleOffScreenPaint(HWND window, UINT message, INT_PTR& result, Draw&& draw) {
+  if (message == WM_ERASEBKGND) {
+    result = TRUE;
+    return true;
+  }
+  if (message != WM_PAINT) return false;
+  PaintOffScreen(window, std::forward<Draw>(draw));
+  return true;
 }
 
 struct IconDeleter {

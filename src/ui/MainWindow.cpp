@@ -36,6 +36,7 @@
 #include "platform/Version.h"
 #include "platform/WideText.h"
 #include "platform/OptionsWin.h"
+#include "settings/WindowRect.h"
 #include "model/TreeBackup.h"
 #include "editor/ClipboardTransfer.h"
 #include "kit/Dpi.h"
@@ -211,17 +212,13 @@ TfrmMain::TfrmMain(MainWindowServices services) : services_(std::move(services))
 void TfrmMain::RestorePlacement() {
   if (!options_) return;
   const TOptions& o = *options_;
-  // Any -1 means nothing is stored. A hand-edited store may hold an empty
-  // rectangle or one beyond the coordinate range: the window stays centred.
-  if (o.left == -1 || o.top == -1 || o.width <= 0 || o.height <= 0) return;
-  const std::int64_t right = std::int64_t{o.left} + o.width;
-  const std::int64_t bottom = std::int64_t{o.top} + o.height;
-  if (right > std::numeric_limits<LONG>::max() || bottom > std::numeric_limits<LONG>::max()) return;
+  const std::optional<WindowRect> stored = StoredWindowRect(o.left, o.top, o.width, o.height);
+  if (!stored) return;
   WINDOWPLACEMENT placement{};
   placement.length = sizeof(placement);
   // Still hidden: Show decides how the window appears.
   placement.showCmd = SW_HIDE;
-  placement.rcNormalPosition = {o.left, o.top, static_cast<LONG>(right), static_cast<LONG>(bottom)};
+  placement.rcNormalPosition = {stored->left, stored->top, stored->right, stored->bottom};
   SetWindowPlacement(hwnd(), &placement);
 }
 

@@ -120,6 +120,12 @@ class TEditor final : public IPushInterface {
   // The user whose hive the user tree shows; nullopt for the logged-in
   // user's own key.
   const std::optional<UserInfo>& ShownUser() const { return shownUser_; }
+  // Whose variables the user tree holds, as a backup or the save history
+  // names them: the shown user, else the one `currentUser` names (the
+  // account the program runs under).
+  std::u16string ShownUserName(const std::function<std::u16string()>& currentUser) const {
+    return shownUser_ ? shownUser_->Name : currentUser();
+  }
   void ShowReadOnly(bool show);
   // One validation pass over both trees (a tick of the timer): each path
   // probed once, and nothing probed again while the trees are unchanged and

@@ -1120,9 +1120,8 @@ void TfrmMain::ExecuteBackup() {
   if (!file) return;
   // The registry as it is now: edits not saved yet are not in the backup.
   // The user part is the user the tree shows, another user's hive included.
-  const std::optional<UserInfo>& shown = editor_->ShownUser();
   const std::vector<BackupKey> keys = TreeBackupKeys({&editor_->UserTree(), &editor_->SystemTree()},
-                                                     shown ? shown->Name : platform::CurrentUserName());
+                                                     editor_->ShownUserName(platform::CurrentUserName));
   const auto sections = ReadBackupSections(services_.registry, keys);
   std::vector<std::u16string> leftOut;
   platform::WriteWholeFile(*file, WriteRegScript(sections, platform::ToAnsiExactly, &leftOut));
@@ -1151,9 +1150,8 @@ void TfrmMain::RecordSaveHistory(const std::vector<const TETree*>& trees) {
   if (!options_->keepHistory) return;
   const std::optional<std::u16string> folder = HistoryFolder();
   if (!folder) return;
-  const std::optional<UserInfo>& shown = editor_->ShownUser();
-  ReportLeftOut(
-      platform::WriteSaveHistory(services_.registry, *folder, shown ? shown->Name : platform::CurrentUserName(), trees));
+  ReportLeftOut(platform::WriteSaveHistory(services_.registry, *folder,
+                                           editor_->ShownUserName(platform::CurrentUserName), trees));
 }
 
 std::optional<std::u16string> TfrmMain::AskBackupFile(std::u16string_view name) {

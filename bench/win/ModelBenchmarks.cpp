@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "dialogs/Prompts.h"
+#include "base/Prompts.h"
 #include "model/ETree.h"
-#include "model/FileSystem.h"
+#include "base/FileSystem.h"
 #include "model/ProbeCache.h"
 #include "model/UndoStack.h"
 #include "platform/FileSystemWin.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/WideText.h"
-#include "settings/IniFileWin.h"
+#include "platform/IniFileWin.h"
 #include "settings/IniOptionsStore.h"
 #include "settings/Options.h"
 #include "win/Benchmarks.h"

@@ -1,6 +1,6 @@
 #pragma once
 // Prompts that answer without a window: measurements must not wait for anyone.
-#include "dialogs/Prompts.h"
+#include "base/Prompts.h"
 
 namespace zelkora::bench {
 

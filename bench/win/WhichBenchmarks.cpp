@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "model/ETree.h"
-#include "model/FileSystem.h"
+#include "base/FileSystem.h"
 #include "model/ProbeCache.h"
 #include "model/WhichProgram.h"
 #include "platform/FileSystemWin.h"

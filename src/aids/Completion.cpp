@@ -4,8 +4,8 @@
 
 #include "aids/VariablesGetter.h"
 #include "i18n/Translate.h"
-#include "model/FileSystem.h"
-#include "model/TextServices.h"
+#include "base/FileSystem.h"
+#include "base/TextServices.h"
 
 namespace zelkora {
 

@@ -11,8 +11,8 @@
 
 #include "aids/VariablesGetter.h"
 #include "platform/WideText.h"
-#include "ui/Dpi.h"
-#include "ui/Hints.h"
+#include "kit/Dpi.h"
+#include "kit/Hints.h"
 
 namespace zelkora::ui {
 namespace {

@@ -11,7 +11,7 @@
 
 #include "aids/BackgroundCandidates.h"
 #include "aids/Completion.h"
-#include "ui/GdiObjects.h"
+#include "kit/GdiObjects.h"
 
 namespace zelkora {
 class IFileSystem;

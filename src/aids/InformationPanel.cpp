@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/WideText.h"
-#include "ui/Dpi.h"
+#include "kit/Dpi.h"
 #include "i18n/Translate.h"
 
 namespace zelkora::ui {

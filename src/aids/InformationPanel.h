@@ -11,7 +11,7 @@
 
 #include "aids/InformationRows.h"
 #include "aids/Legend.h"
-#include "ui/Window.h"
+#include "kit/Window.h"
 
 namespace zelkora::ui {
 

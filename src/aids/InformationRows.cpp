@@ -2,7 +2,7 @@
 
 #include "i18n/Translate.h"
 #include "model/ETree.h"
-#include "model/FileSystem.h"
+#include "base/FileSystem.h"
 #include "model/PathRules.h"
 
 namespace zelkora {

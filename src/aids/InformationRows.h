@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "model/FileSystem.h"
+#include "base/FileSystem.h"
 
 namespace zelkora {
 

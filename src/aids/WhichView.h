@@ -21,7 +21,7 @@
 #include "model/FolderWatch.h"
 #include "model/ProbeCache.h"
 #include "model/WhichProgram.h"
-#include "ui/Window.h"
+#include "kit/Window.h"
 
 namespace zelkora {
 class IFileSystem;

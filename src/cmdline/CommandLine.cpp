@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "model/EnteredText.h"
-#include "model/TextServices.h"
+#include "base/TextServices.h"
 #include "model/ValueList.h"
 #include "model/VariableNameRules.h"
 

@@ -7,6 +7,7 @@
 #include "cmdline/CommandLine.h"
 #include "cmdline/FormCmdHelp.h"
 #include "cmdline/ScriptCommands.h"
+#include "base/Utf8.h"
 #include "i18n/Translate.h"
 #include "platform/AnsiText.h"
 #include "platform/Broadcast.h"
@@ -20,7 +21,7 @@
 #include "platform/RegistryWin.h"
 #include "platform/SaveHistoryWriter.h"
 #include "platform/WideText.h"
-#include "settings/OptionsWin.h"
+#include "platform/OptionsWin.h"
 
 namespace zelkora::ui {
 
@@ -70,7 +71,7 @@ int RunScriptMode(const std::vector<std::u16string>& parameters) {
   try {
     return RunScriptCommand(*parse.request, services);
   } catch (const std::exception& error) {
-    console.Line(platform::FromUtf8(error.what()), true);
+    console.Line(DecodeUtf8Substituting(error.what()), true);
     return kExitScriptCannotRun;
   }
 }

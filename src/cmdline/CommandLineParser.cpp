@@ -1,6 +1,6 @@
 #include "cmdline/CommandLineParser.h"
 
-#include "model/TextServices.h"
+#include "base/TextServices.h"
 
 namespace zelkora {
 

@@ -10,9 +10,9 @@
 
 #include "i18n/Translate.h"
 #include "platform/WideText.h"
-#include "ui/Dpi.h"
-#include "ui/PatternBackground.h"
-#include "ui/ProductLogo.h"
+#include "kit/Dpi.h"
+#include "kit/PatternBackground.h"
+#include "dialogs/ProductLogo.h"
 
 namespace zelkora::ui {
 
@@ -184,13 +184,10 @@ HFONT TfrmCmdHelp::FontOf(int kind) const {
 }
 
 bool TfrmCmdHelp::OnMessage(UINT message, WPARAM, LPARAM lParam, INT_PTR& result) {
+  if (HandleOffScreenPaint(hwnd(), message, result, [this](HDC dc, const RECT& client) { Paint(dc, client); })) {
+    return true;
+  }
   switch (message) {
-    case WM_ERASEBKGND:
-      result = TRUE;
-      return true;
-    case WM_PAINT:
-      PaintOffScreen(hwnd(), [this](HDC dc, const RECT& client) { Paint(dc, client); });
-      return true;
     case WM_SETCURSOR:
       if (!OnSetCursor()) return false;
       result = TRUE;

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "dialogs/ModalDialog.h"
-#include "ui/GdiObjects.h"
+#include "kit/ModalDialog.h"
+#include "kit/GdiObjects.h"
 
 namespace zelkora::ui {
 

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "i18n/Translate.h"
-#include "model/TextServices.h"
+#include "base/TextServices.h"
 
 namespace zelkora {
 namespace {

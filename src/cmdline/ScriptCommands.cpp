@@ -6,15 +6,15 @@
 #include <optional>
 #include <unordered_set>
 
-#include "dialogs/Prompts.h"
+#include "base/Prompts.h"
 #include "i18n/Translate.h"
 #include "model/ETree.h"
-#include "model/FileSystem.h"
+#include "base/FileSystem.h"
 #include "model/PathRules.h"
 #include "model/ProbeCache.h"
 #include "model/ReadOnlyVariables.h"
 #include "model/Restore.h"
-#include "model/TextServices.h"
+#include "base/TextServices.h"
 #include "model/ValueList.h"
 #include "settings/Exclusions.h"
 #include "system/Backup.h"

@@ -2,7 +2,7 @@
 
 #include "resources/Credits.h"
 #include "i18n/Translate.h"
-#include "model/TextServices.h"
+#include "base/TextServices.h"
 
 namespace zelkora {
 

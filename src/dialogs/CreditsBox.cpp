@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "ui/GdiObjects.h"
+#include "kit/GdiObjects.h"
 
 namespace zelkora::ui {
 namespace {

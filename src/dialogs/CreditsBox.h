@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/Window.h"
+#include "kit/Window.h"
 
 namespace zelkora::ui {
 

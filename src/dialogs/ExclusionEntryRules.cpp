@@ -1,7 +1,7 @@
 #include "dialogs/ExclusionEntryRules.h"
 
 #include "i18n/Translate.h"
-#include "model/TextServices.h"
+#include "base/TextServices.h"
 #include "settings/Exclusions.h"
 
 namespace zelkora {

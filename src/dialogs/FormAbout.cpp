@@ -10,10 +10,10 @@
 #include "dialogs/AboutText.h"
 #include "platform/Version.h"
 #include "platform/WideText.h"
-#include "ui/PatternBackground.h"
-#include "ui/ProductLogo.h"
+#include "kit/PatternBackground.h"
+#include "dialogs/ProductLogo.h"
 #include "i18n/Translate.h"
-#include "update/UpdateSettings.h"
+#include "base/WebSite.h"
 
 namespace zelkora::ui {
 namespace {
@@ -79,13 +79,10 @@ bool TfrmAbout::OnCommand(int id, int notification, HWND) {
 }
 
 bool TfrmAbout::OnMessage(UINT message, WPARAM, LPARAM lParam, INT_PTR& result) {
+  if (HandleOffScreenPaint(hwnd(), message, result, [this](HDC dc, const RECT& client) { Paint(dc, client); })) {
+    return true;
+  }
   switch (message) {
-    case WM_ERASEBKGND:
-      result = TRUE;
-      return true;
-    case WM_PAINT:
-      PaintOffScreen(hwnd(), [this](HDC dc, const RECT& client) { Paint(dc, client); });
-      return true;
     case WM_SETCURSOR: {
       POINT at{};
       const RECT link = LinkRect();

@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "dialogs/CreditsBox.h"
-#include "dialogs/ModalDialog.h"
-#include "ui/GdiObjects.h"
+#include "kit/ModalDialog.h"
+#include "kit/GdiObjects.h"
 
 namespace zelkora::ui {
 

@@ -2,13 +2,13 @@
 
 #include <optional>
 
-#include "dialogs/ModalDialog.h"
+#include "kit/ModalDialog.h"
 #include "dialogs/NewVariableRules.h"
 #include "dialogs/TypedName.h"
 #include "i18n/Translate.h"
 #include "platform/WideText.h"
-#include "ui/Hints.h"
-#include "ui/WindowText.h"
+#include "kit/Hints.h"
+#include "kit/WindowText.h"
 
 namespace zelkora::ui {
 namespace {

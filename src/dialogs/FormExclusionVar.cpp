@@ -3,14 +3,14 @@
 #include <optional>
 
 #include "dialogs/ExclusionEntryRules.h"
-#include "dialogs/ModalDialog.h"
+#include "kit/ModalDialog.h"
 #include "i18n/Translate.h"
 #include "platform/WideText.h"
 #include "settings/Exclusions.h"
-#include "ui/Dpi.h"
-#include "ui/GdiObjects.h"
-#include "ui/ImageLists.h"
-#include "ui/WindowText.h"
+#include "kit/Dpi.h"
+#include "kit/GdiObjects.h"
+#include "kit/ImageLists.h"
+#include "kit/WindowText.h"
 
 namespace zelkora::ui {
 namespace {

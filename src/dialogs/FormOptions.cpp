@@ -5,13 +5,13 @@
 #include <string>
 
 #include "dialogs/FormExclusionVar.h"
-#include "dialogs/ModalDialog.h"
+#include "kit/ModalDialog.h"
 #include "i18n/Translate.h"
 #include "platform/WideText.h"
 #include "settings/Options.h"
-#include "ui/Dpi.h"
-#include "ui/ImageLists.h"
-#include "ui/WindowText.h"
+#include "kit/Dpi.h"
+#include "kit/ImageLists.h"
+#include "kit/WindowText.h"
 
 namespace zelkora::ui {
 namespace {

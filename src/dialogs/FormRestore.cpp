@@ -6,7 +6,8 @@
 #include <stdexcept>
 #include <vector>
 
-#include "dialogs/ModalDialog.h"
+#include "kit/FileDialog.h"
+#include "kit/ModalDialog.h"
 #include "dialogs/RestoreSummary.h"
 #include "model/Restore.h"
 #include "platform/AnsiText.h"
@@ -15,9 +16,9 @@
 #include "platform/WideText.h"
 #include "system/RegScriptReader.h"
 #include "system/SaveHistory.h"
-#include "ui/Editor.h"
+#include "editor/Editor.h"
 #include "i18n/Translate.h"
-#include "ui/WindowText.h"
+#include "kit/WindowText.h"
 
 namespace zelkora::ui {
 namespace {
@@ -51,11 +52,7 @@ std::wstring HistoryLabel(const HistoryEntry& entry) {
 }
 
 std::u16string ErrorText(const std::exception& error) {
-  const std::string what = error.what();
-  const int length = static_cast<int>(what.size());
-  std::wstring wide(static_cast<std::size_t>(MultiByteToWideChar(CP_UTF8, 0, what.data(), length, nullptr, 0)), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, what.data(), length, wide.data(), static_cast<int>(wide.size()));
-  return platform::ToUtf16(wide);
+  return DecodeUtf8Substituting(error.what());
 }
 
 class RestoreForm final : public ModalDialog {
@@ -132,23 +129,14 @@ class RestoreForm final : public ModalDialog {
   }
 
   std::optional<std::u16string> AskScriptFile() {
-    std::vector<wchar_t> path(32768, L'\0');
     // Each filter part ends with a NUL, the list with another.
     const std::wstring filter = Text(u"Registry Files (*.reg)") + L'\0' + L"*.reg" + L'\0';
-    OPENFILENAMEW open{};
-    open.lStructSize = sizeof(open);
-    open.hwndOwner = hwnd();
-    open.lpstrFilter = filter.c_str();
-    open.lpstrFile = path.data();
-    open.nMaxFile = static_cast<DWORD>(path.size());
-    open.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST;
-    if (!GetOpenFileNameW(&open)) {
-      if (const DWORD error = CommDlgExtendedError(); error != 0) {
-        ShowSummary(FormatText(_(u"The open dialog failed: error %s"), platform::ToUtf16(std::to_wstring(error))));
-      }
-      return std::nullopt;
+    const FileDialogAnswer answer =
+        AskFile(hwnd(), FileDialogKind::Open, filter, {}, OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST);
+    if (answer.error != 0) {
+      ShowSummary(FormatText(_(u"The open dialog failed: error %s"), platform::ToUtf16(std::to_wstring(answer.error))));
     }
-    return platform::ToUtf16(path.data());
+    return answer.path;
   }
 
   void Select(int index) {

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "dialogs/ModalDialog.h"
+#include "kit/ModalDialog.h"
 #include "i18n/Translate.h"
 #include "platform/WideText.h"
 

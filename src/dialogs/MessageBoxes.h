@@ -7,7 +7,7 @@
 
 #include <string_view>
 
-#include "dialogs/Prompts.h"
+#include "base/Prompts.h"
 
 namespace zelkora::ui {
 

@@ -3,7 +3,7 @@
 // change in each scope, and what it leaves out.
 #include <string>
 
-#include "ui/Editor.h"
+#include "editor/Editor.h"
 
 namespace zelkora {
 

@@ -2,7 +2,7 @@
 // The prompts seam answered by the program's message boxes.
 #include <windows.h>
 
-#include "dialogs/Prompts.h"
+#include "base/Prompts.h"
 
 namespace zelkora::ui {
 

@@ -50,44 +50,6 @@ std::string_view FirstForm(std::string_view text) { return text.substr(0, text.f
 
 }  // namespace
 
-std::optional<std::u16string> DecodeUtf8(std::string_view text) {
-  std::u16string result;
-  result.reserve(text.size());
-  for (std::size_t i = 0; i < text.size();) {
-    const auto lead = static_cast<std::uint8_t>(text[i]);
-    std::size_t extra = 0;
-    std::uint32_t point = 0;
-    std::uint32_t minimum = 0;
-    if (lead < 0x80) {
-      point = lead;
-    } else if ((lead & 0xE0) == 0xC0) {
-      extra = 1, point = lead & 0x1Fu, minimum = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-      extra = 2, point = lead & 0x0Fu, minimum = 0x800;
-    } else if ((lead & 0xF8) == 0xF0) {
-      extra = 3, point = lead & 0x07u, minimum = 0x10000;
-    } else {
-      return std::nullopt;
-    }
-    if (text.size() - i - 1 < extra) return std::nullopt;
-    for (std::size_t k = 1; k <= extra; ++k) {
-      const auto next = static_cast<std::uint8_t>(text[i + k]);
-      if ((next & 0xC0) != 0x80) return std::nullopt;
-      point = (point << 6) | (next & 0x3Fu);
-    }
-    if (point < minimum || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF)) return std::nullopt;
-    if (point >= 0x10000) {
-      point -= 0x10000;
-      result.push_back(static_cast<char16_t>(0xD800 + (point >> 10)));
-      result.push_back(static_cast<char16_t>(0xDC00 + (point & 0x3FF)));
-    } else {
-      result.push_back(static_cast<char16_t>(point));
-    }
-    i += extra + 1;
-  }
-  return result;
-}
-
 std::optional<MoCatalogue> MoCatalogue::Parse(std::string_view bytes) {
   const std::optional<bool> bigEndian = ByteOrder(bytes);
   if (!bigEndian) return std::nullopt;

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "base/Utf8.h"
+
 namespace zelkora {
 
 class MoCatalogue {
@@ -26,8 +28,5 @@ class MoCatalogue {
  private:
   std::unordered_map<std::u16string, std::u16string> translations_;
 };
-
-// UTF-8 to UTF-16; nullopt on a malformed, overlong or surrogate sequence.
-std::optional<std::u16string> DecodeUtf8(std::string_view text);
 
 }  // namespace zelkora

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "model/FileSystem.h"
+#include "base/FileSystem.h"
 
 namespace zelkora {
 

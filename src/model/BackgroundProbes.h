@@ -27,7 +27,7 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "model/FileSystem.h"
+#include "base/FileSystem.h"
 #include "model/FolderWatch.h"
 #include "model/NameHash.h"
 #include "model/PathProbes.h"

@@ -4,46 +4,15 @@
 #include <algorithm>
 #include <utility>
 
-#include "model/TextServices.h"
+#include "base/TextServices.h"
+#include "base/Utf8.h"
 #include "model/ValueList.h"
 #include "settings/Exclusions.h"
 
 namespace zelkora {
 
-namespace {
-
-std::string Utf8(std::u16string_view text) {
-  std::string result;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    char32_t c = text[i];
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-      c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
-    } else if (c >= 0xD800 && c <= 0xDFFF) {
-      c = 0xFFFD;
-    }
-    if (c < 0x80) {
-      result += static_cast<char>(c);
-    } else if (c < 0x800) {
-      result += static_cast<char>(0xC0 | (c >> 6));
-      result += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      result += static_cast<char>(0xE0 | (c >> 12));
-      result += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      result += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      result += static_cast<char>(0xF0 | (c >> 18));
-      result += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-      result += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      result += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
-  return result;
-}
-
-}  // namespace
-
 TreeSaveError::TreeSaveError(std::u16string message)
-    : std::runtime_error(Utf8(message)), message_(std::move(message)) {}
+    : std::runtime_error(EncodeUtf8(message)), message_(std::move(message)) {}
 
 TNode::TNode(std::unique_ptr<TVarData> var) : var_(std::move(var)) {}
 

@@ -1,7 +1,7 @@
 // TETree: how each node is drawn and what its hint says.
 #include "i18n/Translate.h"
 #include "model/ETree.h"
-#include "model/TextServices.h"
+#include "base/TextServices.h"
 #include "model/VariableNameRules.h"
 #include "settings/Exclusions.h"
 

@@ -1,6 +1,6 @@
 // TETree: drag and drop of variables between the scopes and of elements
 // between and within variables.
-#include "dialogs/Prompts.h"
+#include "base/Prompts.h"
 #include "model/ETree.h"
 #include "i18n/Translate.h"
 #include "model/VariableNameRules.h"

@@ -1,10 +1,10 @@
 // TETree: the undoable operations and the hooks of the in-place editor.
-#include "dialogs/Prompts.h"
+#include "base/Prompts.h"
 #include "i18n/Translate.h"
 #include "model/ETree.h"
 #include "model/EnteredText.h"
-#include "model/FileSystem.h"
-#include "model/TextServices.h"
+#include "base/FileSystem.h"
+#include "base/TextServices.h"
 #include "model/ValueList.h"
 #include "model/VariableNameRules.h"
 

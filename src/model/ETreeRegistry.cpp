@@ -4,10 +4,10 @@
 #include <unordered_set>
 #include <utility>
 
-#include "dialogs/Prompts.h"
+#include "base/Prompts.h"
 #include "i18n/Translate.h"
 #include "model/ETree.h"
-#include "model/TextServices.h"
+#include "base/TextServices.h"
 
 namespace zelkora {
 

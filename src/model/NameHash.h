@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "model/TextServices.h"
+#include "base/TextServices.h"
 
 namespace zelkora {
 

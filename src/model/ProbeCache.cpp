@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <exception>
 
-#include "model/FileSystem.h"
+#include "base/FileSystem.h"
 
 namespace zelkora {
 

@@ -19,7 +19,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "model/FileSystem.h"
+#include "base/FileSystem.h"
 #include "model/NameHash.h"
 #include "model/PathProbes.h"
 

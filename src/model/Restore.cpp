@@ -5,7 +5,7 @@
 #include <unordered_set>
 
 #include "model/ETree.h"
-#include "model/TextServices.h"
+#include "base/TextServices.h"
 #include "model/VariableNameRules.h"
 
 namespace zelkora {

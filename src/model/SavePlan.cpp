@@ -3,7 +3,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "model/TextServices.h"
+#include "base/TextServices.h"
 #include "model/VariableNameRules.h"
 
 namespace zelkora {

@@ -2,7 +2,7 @@
 
 #include <unordered_set>
 
-#include "model/TextServices.h"
+#include "base/TextServices.h"
 
 namespace zelkora {
 namespace {

@@ -5,7 +5,7 @@
 #include "model/ETree.h"
 #include "model/FolderWatch.h"
 #include "model/ProbeCache.h"
-#include "model/TextServices.h"
+#include "base/TextServices.h"
 #include "model/ValueList.h"
 #include "i18n/Translate.h"
 

@@ -2,7 +2,6 @@
 
 #include <windows.h>
 
-#include <algorithm>
 #include <string>
 
 #include "platform/WideText.h"
@@ -37,25 +36,6 @@ std::u16string FromAnsi(std::string_view bytes) {
   if (size <= 0) return {};
   std::wstring wide(static_cast<std::size_t>(size), L'\0');
   if (MultiByteToWideChar(CP_ACP, 0, bytes.data(), length, wide.data(), size) != size) return {};
-  return ToUtf16(wide);
-}
-
-std::string ToUtf8(std::wstring_view text) {
-  if (text.empty()) return {};
-  const int length = static_cast<int>(text.size());
-  const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), length, nullptr, 0, nullptr, nullptr);
-  if (size <= 0) return "?";
-  std::string result(static_cast<std::size_t>(size), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.data(), length, result.data(), size, nullptr, nullptr);
-  return result;
-}
-
-std::u16string FromUtf8(std::string_view text) {
-  if (text.empty()) return {};
-  const int length = static_cast<int>(text.size());
-  std::wstring wide(static_cast<std::size_t>(std::max(0, MultiByteToWideChar(CP_UTF8, 0, text.data(), length, nullptr, 0))),
-                    L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, text.data(), length, wide.data(), static_cast<int>(wide.size()));
   return ToUtf16(wide);
 }
 

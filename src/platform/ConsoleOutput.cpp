@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/AnsiText.h"
+#include "base/Utf8.h"
 #include "platform/WideText.h"
 
 namespace zelkora::platform {
@@ -38,7 +38,7 @@ void ConsoleOutput::Write(HANDLE target, std::u16string_view text) {
     WriteConsoleW(target, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
     return;
   }
-  const std::string utf8 = ToUtf8(ToWide(text));
+  const std::string utf8 = EncodeUtf8(text);
   DWORD written = 0;
   WriteFile(target, utf8.data(), static_cast<DWORD>(utf8.size()), &written, nullptr);
 }

@@ -4,7 +4,7 @@
 #include <system_error>
 #include <utility>
 
-#include "model/TextServices.h"
+#include "base/TextServices.h"
 #include "platform/WideText.h"
 
 namespace zelkora::platform {

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "settings/Options.h"
+#include "settings/OptionsMode.h"
 #include "system/SaveHistory.h"
 
 namespace zelkora::platform {

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "base/Utf8.h"
 #include "platform/RegKey.h"
 #include "platform/WideText.h"
 
@@ -22,21 +23,9 @@ HKEY RootKey(RegRoot root) {
   return HKEY_CURRENT_USER;
 }
 
-// Error texts name the value or key: UTF-8 of its UTF-16 name.
-std::string Utf8(std::u16string_view text) {
-  if (text.empty()) return {};
-  const std::wstring wide = ToWide(text);
-  const int size = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr,
-                                       nullptr);
-  if (size <= 0) return "?";
-  std::string result(static_cast<std::size_t>(size), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), result.data(), size, nullptr, nullptr);
-  return result;
-}
-
 // The message is built only on failure: writes are the common case.
 void ThrowOnError(LONG result, const char* what, std::u16string_view name) {
-  if (result != ERROR_SUCCESS) throw RegistryError(what + (" '" + Utf8(name) + "'"), result);
+  if (result != ERROR_SUCCESS) throw RegistryError(what + (" '" + EncodeUtf8(name) + "'"), result);
 }
 
 std::vector<std::u16string> NamesToUtf16(const std::vector<std::wstring>& names) {

@@ -4,7 +4,9 @@
 
 #include <exception>
 
+#include "base/Utf8.h"
 #include "model/ETree.h"
+#include "model/TreeBackup.h"
 #include "platform/AnsiText.h"
 #include "platform/HistoryFolderWin.h"
 #include "platform/WideText.h"
@@ -16,21 +18,10 @@ namespace zelkora::platform {
 
 std::vector<std::u16string> WriteSaveHistory(IRegistry& registry, std::u16string_view folder, std::u16string_view userName,
                       const std::vector<const TETree*>& trees) {
-  // The backup's keys and names: the user's first, then the system's.
-  const std::vector<BackupKey> known = EnvironmentBackupKeys(userName);
-  std::vector<BackupKey> keys;
+  const std::vector<BackupKey> keys = TreeBackupKeys(trees, userName);
   bool system = false;
   bool user = false;
-  for (const bool systemScope : {false, true}) {
-    for (const TETree* tree : trees) {
-      if ((tree->GetRoot() == RegRoot::LocalMachine) != systemScope) continue;
-      BackupKey key = known[systemScope ? 1 : 0];
-      key.root = tree->GetRoot();
-      key.path = tree->GetKey();
-      keys.push_back(std::move(key));
-      (systemScope ? system : user) = true;
-    }
-  }
+  for (const BackupKey& key : keys) (key.root == RegRoot::LocalMachine ? system : user) = true;
   std::vector<std::u16string> leftOut;
   if (keys.empty()) return leftOut;
   try {
@@ -40,7 +31,7 @@ std::vector<std::u16string> WriteSaveHistory(IRegistry& registry, std::u16string
   } catch (const std::exception& error) {
     throw TreeSaveError(FormatText(_(u"The history of this save could not be written, so nothing was saved:\r\n%s\r\n"
                                      u"To save without a history, turn it off in the options."),
-                                   FromUtf8(error.what())));
+                                   DecodeUtf8Substituting(error.what())));
   }
   return leftOut;
 }

@@ -5,7 +5,7 @@
 #include <vector>
 #include <stdexcept>
 
-#include "model/TextServices.h"
+#include "base/TextServices.h"
 #include "platform/WideText.h"
 
 namespace zelkora {

@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/Utf8.h"
+
 static_assert(sizeof(wchar_t) == sizeof(char16_t), "Win32 text is UTF-16");
 
 namespace zelkora::platform {
@@ -13,5 +15,8 @@ inline const char16_t* AsUtf16(const wchar_t* text) { return reinterpret_cast<co
 
 inline std::wstring ToWide(std::u16string_view text) { return std::wstring(AsWide(text.data()), text.size()); }
 inline std::u16string ToUtf16(std::wstring_view text) { return std::u16string(AsUtf16(text.data()), text.size()); }
+
+// UTF-8 of a system path or name, for the texts of exceptions.
+inline std::string ToUtf8(std::wstring_view text) { return EncodeUtf8(ToUtf16(text)); }
 
 }  // namespace zelkora::platform

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "model/TextServices.h"
+#include "base/TextServices.h"
 
 namespace zelkora {
 

@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "model/TextServices.h"
+#include "base/TextServices.h"
 
 namespace zelkora {
 namespace {

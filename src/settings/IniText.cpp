@@ -1,6 +1,6 @@
 #include "settings/IniText.h"
 
-#include "model/TextServices.h"
+#include "base/TextServices.h"
 
 namespace zelkora {
 namespace {

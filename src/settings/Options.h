@@ -16,15 +16,10 @@
 #include <vector>
 
 #include "settings/Exclusions.h"
+#include "settings/OptionsMode.h"
 #include "settings/OptionsStore.h"
 
 namespace zelkora {
-
-enum class OptionsMode : std::uint8_t { Registry, Portable, ReadOnlyMedia };
-
-// What the system knows of the INI file beside the program.
-enum class IniFileState : std::uint8_t { Missing, Writable, ReadOnly };
-OptionsMode OptionsModeOf(IniFileState ini);
 
 // One toolbar's record. Toolbars stay in their designed dock and row, so
 // only the visibility is taken back at start-up; the dock values are kept

@@ -2,7 +2,7 @@
 
 #include <unordered_map>
 
-#include "model/TextServices.h"
+#include "base/TextServices.h"
 
 namespace zelkora {
 

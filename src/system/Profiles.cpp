@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "i18n/Translate.h"
-#include "model/FileSystem.h"
-#include "model/TextServices.h"
+#include "base/FileSystem.h"
+#include "base/TextServices.h"
 #include "system/Registry.h"
 
 namespace zelkora {

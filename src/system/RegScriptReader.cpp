@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "i18n/Translate.h"
-#include "model/TextServices.h"
+#include "base/TextServices.h"
 
 namespace zelkora {
 namespace {

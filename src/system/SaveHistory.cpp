@@ -4,7 +4,7 @@
 #include <exception>
 #include <stdexcept>
 
-#include "model/TextServices.h"
+#include "base/TextServices.h"
 
 namespace zelkora {
 namespace {

@@ -1,6 +1,6 @@
 #include "ui/DuplicateMark.h"
 
-#include "ui/GdiObjects.h"
+#include "kit/GdiObjects.h"
 
 namespace zelkora::ui {
 namespace {

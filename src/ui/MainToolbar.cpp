@@ -5,7 +5,7 @@
 #include "i18n/Translate.h"
 #include "platform/WideText.h"
 #include "ui/Menus.h"
-#include "ui/SkinColours.h"
+#include "kit/SkinColours.h"
 
 namespace zelkora::ui {
 namespace {

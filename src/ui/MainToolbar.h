@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/CommandTable.h"
+#include "editor/CommandTable.h"
 #include "ui/ToolRow.h"
 
 namespace zelkora::ui {

@@ -35,19 +35,21 @@
 #include "platform/SingleInstance.h"
 #include "platform/Version.h"
 #include "platform/WideText.h"
-#include "settings/OptionsWin.h"
-#include "system/Backup.h"
-#include "ui/ClipboardTransfer.h"
-#include "ui/Dpi.h"
+#include "platform/OptionsWin.h"
+#include "settings/WindowRect.h"
+#include "model/TreeBackup.h"
+#include "editor/ClipboardTransfer.h"
+#include "kit/Dpi.h"
 #include "ui/DuplicateMark.h"
-#include "ui/FormFind.h"
-#include "ui/Hints.h"
-#include "ui/OpenFolder.h"
-#include "ui/PanelLayout.h"
-#include "ui/SkinColours.h"
-#include "ui/Skins.h"
-#include "ui/UnexpectedError.h"
-#include "ui/WindowText.h"
+#include "dialogs/FormFind.h"
+#include "kit/Hints.h"
+#include "editor/OpenFolder.h"
+#include "editor/PanelLayout.h"
+#include "kit/SkinColours.h"
+#include "editor/Skins.h"
+#include "kit/UnexpectedError.h"
+#include "kit/WindowText.h"
+#include "kit/FileDialog.h"
 #include "update/UpdateCheckRules.h"
 
 // commdlg.h names its find dialog FindText; the tree's search has that name.
@@ -165,11 +167,7 @@ ACCEL AccelOf(const Shortcut& shortcut, int command) {
 // Our own errors carry UTF-8 text; translated tree errors carry their own.
 std::u16string ErrorText(const std::exception& error) {
   if (const auto* treeError = dynamic_cast<const TreeSaveError*>(&error)) return treeError->Message();
-  const char* what = error.what();
-  const int length = static_cast<int>(std::strlen(what));
-  std::wstring wide(static_cast<std::size_t>(MultiByteToWideChar(CP_UTF8, 0, what, length, nullptr, 0)), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, what, length, wide.data(), static_cast<int>(wide.size()));
-  return platform::ToUtf16(wide);
+  return DecodeUtf8Substituting(error.what());
 }
 
 MainToolbar::Band BandOf(CommandId id) {
@@ -214,17 +212,13 @@ TfrmMain::TfrmMain(MainWindowServices services) : services_(std::move(services))
 void TfrmMain::RestorePlacement() {
   if (!options_) return;
   const TOptions& o = *options_;
-  // Any -1 means nothing is stored. A hand-edited store may hold an empty
-  // rectangle or one beyond the coordinate range: the window stays centred.
-  if (o.left == -1 || o.top == -1 || o.width <= 0 || o.height <= 0) return;
-  const std::int64_t right = std::int64_t{o.left} + o.width;
-  const std::int64_t bottom = std::int64_t{o.top} + o.height;
-  if (right > std::numeric_limits<LONG>::max() || bottom > std::numeric_limits<LONG>::max()) return;
+  const std::optional<WindowRect> stored = StoredWindowRect(o.left, o.top, o.width, o.height);
+  if (!stored) return;
   WINDOWPLACEMENT placement{};
   placement.length = sizeof(placement);
   // Still hidden: Show decides how the window appears.
   placement.showCmd = SW_HIDE;
-  placement.rcNormalPosition = {o.left, o.top, static_cast<LONG>(right), static_cast<LONG>(bottom)};
+  placement.rcNormalPosition = {stored->left, stored->top, stored->right, stored->bottom};
   SetWindowPlacement(hwnd(), &placement);
 }
 
@@ -1127,10 +1121,8 @@ void TfrmMain::ExecuteBackup() {
   if (!file) return;
   // The registry as it is now: edits not saved yet are not in the backup.
   // The user part is the user the tree shows, another user's hive included.
-  const std::optional<UserInfo>& shown = editor_->ShownUser();
-  std::vector<BackupKey> keys = EnvironmentBackupKeys(shown ? shown->Name : platform::CurrentUserName());
-  keys.front().root = editor_->UserTree().GetRoot();
-  keys.front().path = editor_->UserTree().GetKey();
+  const std::vector<BackupKey> keys = TreeBackupKeys({&editor_->UserTree(), &editor_->SystemTree()},
+                                                     editor_->ShownUserName(platform::CurrentUserName));
   const auto sections = ReadBackupSections(services_.registry, keys);
   std::vector<std::u16string> leftOut;
   platform::WriteWholeFile(*file, WriteRegScript(sections, platform::ToAnsiExactly, &leftOut));
@@ -1159,30 +1151,16 @@ void TfrmMain::RecordSaveHistory(const std::vector<const TETree*>& trees) {
   if (!options_->keepHistory) return;
   const std::optional<std::u16string> folder = HistoryFolder();
   if (!folder) return;
-  const std::optional<UserInfo>& shown = editor_->ShownUser();
-  ReportLeftOut(
-      platform::WriteSaveHistory(services_.registry, *folder, shown ? shown->Name : platform::CurrentUserName(), trees));
+  ReportLeftOut(platform::WriteSaveHistory(services_.registry, *folder,
+                                           editor_->ShownUserName(platform::CurrentUserName), trees));
 }
 
 std::optional<std::u16string> TfrmMain::AskBackupFile(std::u16string_view name) {
-  std::vector<wchar_t> path(32768, L'\0');
-  std::copy(name.begin(), name.end(), path.begin());
   // Each filter part ends with a NUL, the list with another.
   std::wstring filter = Text(u"Registry Files (*.reg)") + L'\0' + L"*.reg" + L'\0';
-  OPENFILENAMEW save{};
-  save.lStructSize = sizeof(save);
-  save.hwndOwner = hwnd();
-  save.lpstrFilter = filter.c_str();
-  save.lpstrFile = path.data();
-  save.nMaxFile = static_cast<DWORD>(path.size());
-  save.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST;
-  if (!GetSaveFileNameW(&save)) {
-    if (const DWORD error = CommDlgExtendedError(); error != 0) {
-      throw std::runtime_error("The save dialog failed: error " + std::to_string(error));
-    }
-    return std::nullopt;
-  }
-  return platform::ToUtf16(path.data());
+  const FileDialogAnswer answer = AskFile(hwnd(), FileDialogKind::Save, filter, name, OFN_PATHMUSTEXIST);
+  if (answer.error != 0) throw std::runtime_error("The save dialog failed: error " + std::to_string(answer.error));
+  return answer.path;
 }
 
 void TfrmMain::ExecuteOptions() {
@@ -1224,15 +1202,9 @@ void TfrmMain::ExecuteInsertDirectory() {
 
 void TfrmMain::ExecuteInsertFile() {
   TETree* tree = editor_->ActiveTree();
-  std::vector<wchar_t> path(32768, L'\0');
-  OPENFILENAMEW open{};
-  open.lStructSize = sizeof(open);
-  open.hwndOwner = hwnd();
-  open.lpstrFile = path.data();
-  open.nMaxFile = static_cast<DWORD>(path.size());
-  open.Flags = OFN_EXPLORER | OFN_HIDEREADONLY;
-  if (!GetOpenFileNameW(&open)) return;
-  tree->SetElement(platform::AsUtf16(path.data()));
+  const FileDialogAnswer answer = AskFile(hwnd(), FileDialogKind::Open, {}, {}, 0);
+  if (!answer.path) return;
+  tree->SetElement(*answer.path);
 }
 
 void TfrmMain::ExecuteOpenFolder() {

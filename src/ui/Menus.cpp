@@ -5,7 +5,7 @@
 
 #include "i18n/Translate.h"
 #include "platform/WideText.h"
-#include "ui/MenuLayout.h"
+#include "editor/MenuLayout.h"
 
 namespace zelkora::ui {
 namespace {

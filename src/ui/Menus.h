@@ -5,8 +5,8 @@
 
 #include <optional>
 
-#include "ui/CommandTable.h"
-#include "ui/GdiObjects.h"
+#include "editor/CommandTable.h"
+#include "kit/GdiObjects.h"
 
 namespace zelkora::ui {
 

@@ -18,7 +18,7 @@
 #include "platform/RegistryWin.h"
 #include "platform/Security.h"
 #include "platform/WideText.h"
-#include "settings/OptionsWin.h"
+#include "platform/OptionsWin.h"
 #include "system/WriteAccess.h"
 #include "ui/MainWindow.h"
 

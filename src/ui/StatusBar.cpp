@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "ui/Dpi.h"
-#include "ui/SkinColours.h"
+#include "kit/Dpi.h"
+#include "kit/SkinColours.h"
 
 namespace zelkora::ui {
 namespace {

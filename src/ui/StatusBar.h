@@ -8,7 +8,7 @@
 #include <array>
 #include <string>
 
-#include "ui/GdiObjects.h"
+#include "kit/GdiObjects.h"
 
 namespace zelkora::ui {
 

@@ -1,7 +1,7 @@
 #include "ui/ToolRow.h"
 
-#include "ui/Dpi.h"
-#include "ui/SkinColours.h"
+#include "kit/Dpi.h"
+#include "kit/SkinColours.h"
 
 namespace zelkora::ui {
 

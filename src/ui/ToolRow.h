@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "ui/GdiObjects.h"
-#include "ui/Window.h"
+#include "kit/GdiObjects.h"
+#include "kit/Window.h"
 
 namespace zelkora::ui {
 

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <exception>
 
-#include "ui/UnexpectedError.h"
+#include "kit/UnexpectedError.h"
 
 namespace zelkora::ui {
 namespace {

@@ -6,8 +6,8 @@
 #include <algorithm>
 
 #include "platform/WideText.h"
-#include "ui/Dpi.h"
-#include "ui/GdiObjects.h"
+#include "kit/Dpi.h"
+#include "kit/GdiObjects.h"
 #include "ui/TreeView.h"
 
 namespace zelkora::ui {

@@ -7,9 +7,9 @@
 
 #include "platform/WideText.h"
 #include "ui/DuplicateMark.h"
-#include "ui/ImageLists.h"
-#include "ui/SkinColours.h"
-#include "ui/UnexpectedError.h"
+#include "kit/ImageLists.h"
+#include "kit/SkinColours.h"
+#include "kit/UnexpectedError.h"
 
 namespace zelkora::ui {
 namespace {

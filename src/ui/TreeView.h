@@ -19,7 +19,7 @@
 
 #include "model/ETree.h"
 #include "model/TreeObserver.h"
-#include "ui/GdiObjects.h"
+#include "kit/GdiObjects.h"
 #include "ui/TreeDragDrop.h"
 #include "ui/TreeEdit.h"
 

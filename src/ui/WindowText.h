@@ -1,22 +1,4 @@
 #pragma once
-// Texts on their way into and out of windows.
-#include <windows.h>
-
-#include <string>
-
-#include "i18n/Translate.h"
-#include "platform/WideText.h"
-
-namespace zelkora::ui {
-
-// The translation of an English text, ready for a window.
-inline std::wstring Text(const char16_t* english) { return platform::ToWide(_(english)); }
-
-// What a window or control shows now.
-inline std::wstring WindowText(HWND window) {
-  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
-  text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
-  return text;
-}
-
-}  // namespace zelkora::ui
+// Moved to kit/: this name stays only until aids/WhichView.cpp includes
+// kit/WindowText.h itself.
+#include "kit/WindowText.h"

@@ -15,8 +15,8 @@
 #include "platform/Signature.h"
 #include "platform/UniqueHandle.h"
 #include "platform/WideText.h"
-#include "ui/Hints.h"
-#include "ui/WindowText.h"
+#include "kit/Hints.h"
+#include "kit/WindowText.h"
 #include "update/UpdateAddress.h"
 #include "update/UpdateCheckRules.h"
 

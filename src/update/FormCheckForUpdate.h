@@ -13,9 +13,9 @@
 #include <string_view>
 #include <thread>
 
-#include "dialogs/ModalDialog.h"
-#include "dialogs/Prompts.h"
-#include "ui/GdiObjects.h"
+#include "kit/ModalDialog.h"
+#include "base/Prompts.h"
+#include "kit/GdiObjects.h"
 #include "update/UpdateServer.h"
 
 namespace zelkora::ui {

@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "model/TextServices.h"
+#include "base/TextServices.h"
 #include "update/UpdateDocument.h"
 
 namespace zelkora {

@@ -1,7 +1,10 @@
 #include "update/UpdateDocument.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
+
+#include "base/Utf8.h"
 
 namespace zelkora {
 namespace {
@@ -20,16 +23,6 @@ bool IsNameStart(char c) {
 }
 
 bool IsNameChar(char c) { return IsNameStart(c) || (c >= '0' && c <= '9') || c == '.' || c == '-'; }
-
-void AppendCodePoint(std::u16string& out, char32_t code) {
-  if (code < 0x10000) {
-    out += static_cast<char16_t>(code);
-    return;
-  }
-  code -= 0x10000;
-  out += static_cast<char16_t>(0xD800 + (code >> 10));
-  out += static_cast<char16_t>(0xDC00 + (code & 0x3FF));
-}
 
 bool IsXmlChar(char32_t code) {
   if (code == 0x9 || code == 0xA || code == 0xD) return true;
@@ -129,32 +122,11 @@ class Reader {
 
   // One UTF-8 sequence; false when it is not valid UTF-8 or no XML character.
   bool ReadCodePoint(char32_t& code) {
-    const auto lead = static_cast<unsigned char>(in_[pos_]);
-    std::size_t length = 1;
-    if (lead < 0x80) {
-      code = lead;
-    } else if (lead >= 0xC2 && lead <= 0xDF) {
-      code = lead & 0x1F;
-      length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-      code = lead & 0x0F;
-      length = 3;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-      code = lead & 0x07;
-      length = 4;
-    } else {
-      return false;
-    }
-    if (in_.size() - pos_ < length) return false;
-    for (std::size_t i = 1; i < length; ++i) {
-      const auto next = static_cast<unsigned char>(in_[pos_ + i]);
-      if ((next & 0xC0) != 0x80) return false;
-      code = (code << 6) | (next & 0x3F);
-    }
-    // Overlong forms say a character the short way would have said.
-    static constexpr char32_t kShortest[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (code < kShortest[length] || !IsXmlChar(code)) return false;
-    pos_ += length;
+    std::size_t next = pos_;
+    const std::optional<char32_t> point = ReadUtf8Point(in_, next);
+    if (!point || !IsXmlChar(*point)) return false;
+    code = *point;
+    pos_ = next;
     return true;
   }
 
@@ -191,7 +163,7 @@ class Reader {
     } else {
       return false;
     }
-    if (out != nullptr) AppendCodePoint(*out, code);
+    if (out != nullptr) AppendUtf16(*out, code);
     return true;
   }
 
@@ -204,7 +176,7 @@ class Reader {
       }
       char32_t code = 0;
       if (!ReadCodePoint(code)) return false;
-      if (out != nullptr) AppendCodePoint(*out, code);
+      if (out != nullptr) AppendUtf16(*out, code);
     }
     return true;
   }
@@ -216,7 +188,7 @@ class Reader {
     while (pos_ < end) {
       char32_t code = 0;
       if (!ReadCodePoint(code) || pos_ > end) return false;
-      if (out != nullptr) AppendCodePoint(*out, code);
+      if (out != nullptr) AppendUtf16(*out, code);
     }
     pos_ = end + 3;
     return true;

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "doubles/GatedFileSystem.h"
-#include "model/TextServices.h"
+#include "base/TextServices.h"
 
 namespace zelkora {
 namespace {

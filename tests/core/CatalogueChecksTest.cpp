@@ -17,8 +17,8 @@
 #include "i18n/LanguageSelection.h"
 #include "i18n/Languages.h"
 #include "i18n/MoCatalogue.h"
-#include "model/TextServices.h"
-#include "ui/MenuLayout.h"
+#include "base/TextServices.h"
+#include "editor/MenuLayout.h"
 
 namespace zelkora {
 namespace {

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "core/TreeFixture.h"
-#include "ui/ClipboardBlock.h"
-#include "ui/ClipboardTransfer.h"
+#include "editor/ClipboardBlock.h"
+#include "editor/ClipboardTransfer.h"
 
 namespace zelkora::testing {
 namespace {

@@ -1,4 +1,4 @@
-#include "ui/CommandTable.h"
+#include "editor/CommandTable.h"
 
 #include <gtest/gtest.h>
 

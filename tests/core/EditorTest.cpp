@@ -1,4 +1,4 @@
-#include "ui/Editor.h"
+#include "editor/Editor.h"
 
 #include <gtest/gtest.h>
 

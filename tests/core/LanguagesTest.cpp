@@ -7,7 +7,7 @@
 #include "i18n/LanguageSelection.h"
 #include "i18n/Languages.h"
 #include "i18n/Translate.h"
-#include "ui/Skins.h"
+#include "editor/Skins.h"
 
 namespace zelkora {
 namespace {

@@ -1,4 +1,4 @@
-#include "ui/OpenFolder.h"
+#include "editor/OpenFolder.h"
 
 #include <gtest/gtest.h>
 

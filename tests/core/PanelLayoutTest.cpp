@@ -1,4 +1,4 @@
-#include "ui/PanelLayout.h"
+#include "editor/PanelLayout.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,8 @@
 #include "doubles/MemoryRegistry.h"
 #include "doubles/ScriptedPrompts.h"
 #include "system/Profiles.h"
-#include "ui/Editor.h"
+#include "editor/Editor.h"
+#include "model/TreeBackup.h"
 
 namespace zelkora {
 namespace {
@@ -146,6 +147,33 @@ TEST_F(HiveSwitch, AHiveLoadedHereIsEditedSavedAndUnloadedWhenTheTreeMovesOnOrTh
   editor.reset();
   EXPECT_EQ(hives_.unloads.size(), 3u);
   EXPECT_FALSE(registry_.HasKey(RegRoot::Users, kCarol));
+}
+
+// A backup of another user's tree reads that user's hive, names that user,
+// and imports into the importing user's own key; the system's part follows.
+TEST_F(HiveSwitch, ABackupHoldsTheKeysOfTheUserTheTreeShows) {
+  auto editor = StartEditor();
+  const auto runningUser = [] { return std::u16string(u"me"); };
+  const auto keysNow = [&] {
+    return TreeBackupKeys({&editor->SystemTree(), &editor->UserTree()}, editor->ShownUserName(runningUser));
+  };
+
+  std::vector<BackupKey> keys = keysNow();
+  ASSERT_EQ(keys.size(), 2u);
+  EXPECT_EQ(keys[0].root, RegRoot::CurrentUser);
+  EXPECT_EQ(keys[0].path, TEditor::kUserKey);
+  EXPECT_EQ(keys[0].comment, u"User: me");
+  EXPECT_EQ(keys[1].root, RegRoot::LocalMachine);
+  EXPECT_EQ(keys[1].path, TEditor::kSystemKey);
+
+  ASSERT_TRUE(editor->SwitchUser(User(u"carol", kCarol), false));
+  keys = keysNow();
+  ASSERT_EQ(keys.size(), 2u);
+  EXPECT_EQ(keys[0].root, RegRoot::Users);
+  EXPECT_EQ(keys[0].path, u"\\" + std::u16string(kCarol) + u"\\Environment");
+  EXPECT_EQ(keys[0].comment, u"User: carol");
+  EXPECT_EQ(keys[0].scriptKey, u"HKEY_CURRENT_USER\\Environment");
+  EXPECT_EQ(keys[1].root, RegRoot::LocalMachine);
 }
 
 TEST_F(HiveSwitch, AHiveThatCannotBeLoadedChangesNothing) {

@@ -15,7 +15,7 @@
 #include "model/Restore.h"
 #include "system/Backup.h"
 #include "system/RegScriptReader.h"
-#include "ui/Editor.h"
+#include "editor/Editor.h"
 
 namespace zelkora {
 namespace {

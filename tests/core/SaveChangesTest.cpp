@@ -10,7 +10,7 @@
 #include "core/ExactValues.h"
 #include "core/TreeFixture.h"
 #include "dialogs/NewVariableRules.h"
-#include "ui/Editor.h"
+#include "editor/Editor.h"
 
 namespace zelkora::testing {
 namespace {

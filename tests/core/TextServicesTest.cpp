@@ -1,4 +1,4 @@
-#include "model/TextServices.h"
+#include "base/TextServices.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "model/TextServices.h"
+#include "base/TextServices.h"
 
 namespace zelkora::testing {
 

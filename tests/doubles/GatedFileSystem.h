@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "model/FileSystem.h"
+#include "base/FileSystem.h"
 
 namespace zelkora::testing {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "dialogs/Prompts.h"
+#include "base/Prompts.h"
 
 namespace zelkora::testing {
 

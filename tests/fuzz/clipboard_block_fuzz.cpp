@@ -9,7 +9,7 @@
 #include <span>
 #include <vector>
 
-#include "ui/ClipboardBlock.h"
+#include "editor/ClipboardBlock.h"
 
 namespace {
 

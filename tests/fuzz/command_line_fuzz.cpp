@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "cmdline/CommandLine.h"
-#include "model/TextServices.h"
+#include "base/TextServices.h"
 #include "model/ValueList.h"
 
 namespace {

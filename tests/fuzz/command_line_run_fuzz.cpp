@@ -19,7 +19,7 @@
 #include "cmdline/CommandLine.h"
 #include "cmdline/CommandLineParser.h"
 #include "doubles/MemoryRegistry.h"
-#include "model/TextServices.h"
+#include "base/TextServices.h"
 #include "model/ValueList.h"
 
 namespace {

@@ -25,9 +25,9 @@
 #include "doubles/ScriptedPrompts.h"
 #include "model/ETree.h"
 #include "model/Restore.h"
-#include "model/TextServices.h"
+#include "base/TextServices.h"
 #include "settings/Exclusions.h"
-#include "ui/Editor.h"
+#include "editor/Editor.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "doubles/ScriptedPrompts.h"
 #include "model/ETree.h"
 #include "model/Restore.h"
-#include "model/TextServices.h"
+#include "base/TextServices.h"
 #include "settings/Exclusions.h"
 #include "system/RegScript.h"
 #include "system/RegScriptReader.h"

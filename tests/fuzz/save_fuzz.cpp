@@ -15,7 +15,7 @@
 #include "doubles/MemoryRegistry.h"
 #include "doubles/ScriptedPrompts.h"
 #include "model/ETree.h"
-#include "model/TextServices.h"
+#include "base/TextServices.h"
 #include "settings/Exclusions.h"
 
 namespace {

@@ -7,10 +7,10 @@
 #include <span>
 #include <vector>
 
-#include "dialogs/Prompts.h"
+#include "base/Prompts.h"
 #include "model/ByteStream.h"
 #include "model/ETree.h"
-#include "model/FileSystem.h"
+#include "base/FileSystem.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "model/TextServices.h"
+#include "base/TextServices.h"
 #include "model/ValueList.h"
 
 namespace {

@@ -12,8 +12,8 @@
 #include "ScratchKey.h"
 #include "platform/RegistryWin.h"
 #include "platform/WideText.h"
-#include "settings/IniFileWin.h"
-#include "settings/OptionsWin.h"
+#include "platform/IniFileWin.h"
+#include "platform/OptionsWin.h"
 #include "settings/RegistryOptionsStore.h"
 
 namespace zelkora::platform {

@@ -15,7 +15,7 @@
 #include "platform/RegistryWin.h"
 #include "platform/Security.h"
 #include "platform/WideText.h"
-#include "ui/Editor.h"
+#include "editor/Editor.h"
 
 namespace zelkora::platform {
 namespace {

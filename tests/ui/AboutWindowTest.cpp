@@ -5,8 +5,8 @@
 #include <string>
 
 #include "DialogDriver.h"
-#include "ui/GdiObjects.h"
-#include "ui/PatternBackground.h"
+#include "kit/GdiObjects.h"
+#include "kit/PatternBackground.h"
 #include "update/UpdateSettings.h"
 
 namespace zelkora::ui {

@@ -1,4 +1,4 @@
-#include "ui/ImageLists.h"
+#include "kit/ImageLists.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/GdiObjects.h"
+#include "kit/GdiObjects.h"
 
 namespace zelkora::ui {
 namespace {

@@ -28,9 +28,9 @@
 #include "platform/ResourceCatalogues.h"
 #include "platform/SingleInstance.h"
 #include "platform/WideText.h"
-#include "settings/IniFileWin.h"
-#include "ui/SkinColours.h"
-#include "ui/Skins.h"
+#include "platform/IniFileWin.h"
+#include "kit/SkinColours.h"
+#include "editor/Skins.h"
 
 namespace zelkora::ui {
 namespace {

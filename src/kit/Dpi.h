@@ -1,0 +1,20 @@
+#pragma once
+// Layouts are designed in pixels at 96 DPI and scaled to the window's DPI.
+#include <windows.h>
+
+#include "kit/GdiObjects.h"
+
+namespace zelkora::ui {
+
+constexpr UINT kDesignDpi = 96;
+
+// The DPI of `window`, or of the system when there is no window yet.
+UINT DpiOf(HWND window);
+
+inline int Scale(int designPixels, UINT dpi) { return MulDiv(designPixels, static_cast<int>(dpi), kDesignDpi); }
+
+// The interface font, Tahoma 8 pt, for `dpi`; the system's message font if
+// Tahoma cannot be made.
+UniqueFont CreateInterfaceFont(UINT dpi, bool bold = false);
+
+}  // namespace zelkora::ui

@@ -1,0 +1,15 @@
+#pragma once
+// The active skin's colours for the custom-drawn parts. "Default" gives the
+// system's colours, and so does every skin while high contrast is on, so
+// that a user who needs it keeps it.
+#include <windows.h>
+
+#include "editor/Skins.h"
+
+namespace zelkora::ui {
+
+COLORREF SkinColour(SkinPart part);
+// A solid brush of SkinColour(part); owned here, valid until the program ends.
+HBRUSH SkinBrush(SkinPart part);
+
+}  // namespace zelkora::ui

@@ -1,6 +1,8 @@
 #include "aids/BackgroundCandidates.h"
 
+#include <algorithm>
 #include <condition_variable>
+#include <deque>
 #include <exception>
 #include <mutex>
 #include <set>
@@ -8,6 +10,13 @@
 #include <utility>
 
 namespace zelkora {
+namespace {
+
+constexpr std::size_t kKeptAnswers = 16;
+// Long enough for the popup to take an answer that came late.
+constexpr std::chrono::seconds kAnswerLife{2};
+
+}  // namespace
 
 struct TBackgroundCandidates::Shared {
   explicit Shared(IFileSystem& system, Notify told) : fileSystem(system), notify(std::move(told)) {}
@@ -17,9 +26,22 @@ struct TBackgroundCandidates::Shared {
   Notify notify;
   std::set<std::u16string> listing;  // prefixes under way
   std::optional<std::u16string> wanted;  // asked for while all listings ran
-  // The latest answer.
-  std::u16string answerPrefix;
-  std::optional<std::vector<PathCandidate>> answer;
+  // The latest answers, oldest first: a later one must not push out the
+  // one a caller waits for.
+  struct Listed {
+    std::u16string prefix;
+    std::vector<PathCandidate> candidates;
+    std::chrono::steady_clock::time_point at;
+  };
+  std::deque<Listed> answers;
+  // An answer no older than kAnswerLife: the folder may have changed since.
+  const std::vector<PathCandidate>* Answer(std::u16string_view prefix) const {
+    const auto now = std::chrono::steady_clock::now();
+    for (const Listed& listed : answers) {
+      if (listed.prefix == prefix && now - listed.at <= kAnswerLife) return &listed.candidates;
+    }
+    return nullptr;
+  }
 };
 
 TBackgroundCandidates::TBackgroundCandidates(IFileSystem& fileSystem, Notify notify)
@@ -43,8 +65,9 @@ void TBackgroundCandidates::Start(const std::shared_ptr<Shared>& shared, std::u1
       }
       std::unique_lock lock(shared->mutex);
       shared->listing.erase(prefix);
-      shared->answerPrefix = prefix;
-      shared->answer = std::move(candidates);
+      std::erase_if(shared->answers, [&](const Shared::Listed& listed) { return listed.prefix == prefix; });
+      shared->answers.push_back({prefix, std::move(candidates), std::chrono::steady_clock::now()});
+      if (shared->answers.size() > kKeptAnswers) shared->answers.pop_front();
       if (shared->wanted && *shared->wanted != prefix && !shared->listing.contains(*shared->wanted)) {
         Start(shared, *shared->wanted);
       }
@@ -63,7 +86,7 @@ void TBackgroundCandidates::Start(const std::shared_ptr<Shared>& shared, std::u1
 std::optional<std::vector<PathCandidate>> TBackgroundCandidates::For(std::u16string_view prefix,
                                                                      std::chrono::milliseconds wait) {
   std::unique_lock lock(shared_->mutex);
-  const auto known = [&] { return shared_->answer && shared_->answerPrefix == prefix; };
+  const auto known = [&] { return shared_->Answer(prefix) != nullptr; };
   if (!known() && !shared_->listing.contains(std::u16string(prefix))) {
     if (static_cast<int>(shared_->listing.size()) < kMaxListings) {
       Start(shared_, std::u16string(prefix));
@@ -72,7 +95,7 @@ std::optional<std::vector<PathCandidate>> TBackgroundCandidates::For(std::u16str
     }
   }
   if (!shared_->answered.wait_for(lock, wait, known)) return std::nullopt;
-  return shared_->answer;
+  return *shared_->Answer(prefix);
 }
 
 }  // namespace zelkora

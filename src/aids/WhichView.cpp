@@ -10,11 +10,11 @@
 
 #include "model/ETree.h"
 #include "model/ProbeCache.h"
-#include "model/TextServices.h"
+#include "base/TextServices.h"
 #include "platform/WideText.h"
-#include "ui/Dpi.h"
-#include "ui/UnexpectedError.h"
-#include "ui/WindowText.h"
+#include "kit/Dpi.h"
+#include "kit/UnexpectedError.h"
+#include "kit/WindowText.h"
 
 namespace zelkora::ui {
 namespace {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "aids/BackgroundCandidates.h"
-#include "model/FileSystem.h"
+#include "base/FileSystem.h"
 
 namespace zelkora::testing {
 namespace {

@@ -42,6 +42,7 @@
 #include "ui/DuplicateMark.h"
 #include "ui/FormFind.h"
 #include "ui/Hints.h"
+#include "ui/LayoutDirection.h"
 #include "ui/OpenFolder.h"
 #include "ui/PanelLayout.h"
 #include "ui/SkinColours.h"
@@ -698,24 +699,7 @@ void TfrmMain::ApplySkin() {
 }
 
 // A right-to-left language mirrors the window and every control in it.
-void TfrmMain::ApplyLayoutDirection() {
-  const bool rightToLeft = IsRightToLeftLanguage(SelectedLanguageCode());
-  const auto mirror = [](HWND window, LPARAM rightToLeft) -> BOOL {
-    const LONG_PTR style = GetWindowLongPtrW(window, GWL_EXSTYLE);
-    const LONG_PTR wanted = rightToLeft != 0 ? (style | WS_EX_LAYOUTRTL) : (style & ~LONG_PTR{WS_EX_LAYOUTRTL});
-    if (wanted != style) SetWindowLongPtrW(window, GWL_EXSTYLE, wanted);
-    // A list's off-screen buffer is not mirrored with it: its texts would
-    // come out backwards, so a mirrored list paints directly.
-    wchar_t className[32] = {};
-    if (GetClassNameW(window, className, 32) > 0 && lstrcmpW(className, WC_LISTVIEWW) == 0) {
-      SendMessageW(window, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_DOUBLEBUFFER,
-                   rightToLeft != 0 ? 0 : LVS_EX_DOUBLEBUFFER);
-    }
-    return TRUE;
-  };
-  mirror(hwnd(), rightToLeft);
-  EnumChildWindows(hwnd(), mirror, rightToLeft);
-}
+void TfrmMain::ApplyLayoutDirection() { SetLayoutDirection(hwnd(), IsRightToLeftLanguage(SelectedLanguageCode())); }
 
 void TfrmMain::OnUserSelected() {
   const HWND list = userSelector();
@@ -1251,7 +1235,8 @@ void TfrmMain::ExecuteOpenFolder() {
 void TfrmMain::ShowContextMenu(POINT screen) {
   OnIdle();
   HMENU menu = treeMenu_.get();
-  const UINT chosen = TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, screen.x, screen.y, 0, hwnd(), nullptr);
+  const UINT chosen = TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | PopupMenuDirection(hwnd()), screen.x,
+                                     screen.y, 0, hwnd(), nullptr);
   if (chosen != 0) OnCommand(static_cast<int>(chosen));
 }
 
@@ -1358,7 +1343,8 @@ void TfrmMain::RestoreFocus() {
 void TfrmMain::ShowToolbarMenu(POINT screen) {
   OnIdle();
   const UINT chosen =
-      TrackPopupMenu(toolbarMenu_.get(), TPM_RETURNCMD | TPM_RIGHTBUTTON, screen.x, screen.y, 0, hwnd(), nullptr);
+      TrackPopupMenu(toolbarMenu_.get(), TPM_RETURNCMD | TPM_RIGHTBUTTON | PopupMenuDirection(hwnd()),
+                     screen.x, screen.y, 0, hwnd(), nullptr);
   if (chosen != 0) OnCommand(static_cast<int>(chosen));
 }
 

@@ -58,20 +58,10 @@ LRESULT CreditsBox::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_ERASEBKGND:
       return TRUE;
-    case WM_PAINT: {
-      const PaintScope paint(hwnd());
-      RECT client{};
-      GetClientRect(hwnd(), &client);
+    case WM_PAINT:
       // Off screen first: the lines move without flicker.
-      const UniqueMemoryDc canvas(CreateCompatibleDC(paint.dc()));
-      const UniqueBitmap bitmap(CreateCompatibleBitmap(paint.dc(), client.right, client.bottom));
-      if (canvas && bitmap) {
-        const SelectScope select(canvas.get(), bitmap.get());
-        Paint(canvas.get(), client);
-        BitBlt(paint.dc(), 0, 0, client.right, client.bottom, canvas.get(), 0, 0, SRCCOPY);
-      }
+      PaintOffScreen(hwnd(), [this](HDC dc, const RECT& client) { Paint(dc, client); });
       return 0;
-    }
     case WM_DESTROY:
       KillTimer(hwnd(), kScrollTimer);
       break;

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "ui/Dpi.h"
 #include "ui/GdiObjects.h"
 
 namespace zelkora::ui {
@@ -45,8 +46,12 @@ void CreditsBox::Step() {
   RECT client{};
   GetClientRect(hwnd(), &client);
   // One round: the lines come up from below the box until the last has left.
+  // They move one design pixel a step, so that each line shows as long at
+  // every DPI.
   const int round = client.bottom + LineHeight() * static_cast<int>(lines_.size());
-  offset_ = round > 0 ? (offset_ + 1) % round : 0;
+  ++steps_;
+  offset_ = Scale(steps_, DpiOf(hwnd()));
+  if (offset_ >= round) steps_ = offset_ = 0;
   InvalidateRect(hwnd(), nullptr, FALSE);
 }
 

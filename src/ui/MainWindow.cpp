@@ -62,6 +62,8 @@ constexpr int kDesignedClientHeight = 570;
 constexpr int kSplitterWidth = 5;
 constexpr int kSpacerHeight = 9;
 constexpr int kInformationHeight = 163;
+// The information panel shows its tabs and a few rows, the trees a few rows.
+constexpr int kInformationMinimum = 80;
 constexpr UINT_PTR kVerifyTimer = 1;
 constexpr UINT kVerifyPeriodMs = 200;
 constexpr COLORREF kReadOnlyBackground = RGB(240, 240, 240);
@@ -96,6 +98,7 @@ enum ChildId : int {
   kSkinListId,
   kUserListId,
   kWhichPageId,
+  kInformationSplitterId,
 };
 enum PanelButton : int {
   kSystemCollapseAll = 200,
@@ -457,6 +460,7 @@ void TfrmMain::OnCreate() {
   userPanel_.Create(hwnd(), kUserPanelId, headerImages_.get(), 3, Text(u"User Variables"),
                     {{kUserCollapseAll, 0, collapseHint}, {kUserExpandAll, 1, expandHint}}, 0);
   splitter_.Create(hwnd(), kSplitterId, [this](int left) { OnSplitterMoved(left); });
+  informationSplitter_.Create(hwnd(), kInformationSplitterId, [this](int top) { OnInformationSplitterMoved(top); });
 
   const int closeImage = Panel::AppendCloseGlyph(headerImages_.get());
   informationPanel_.Create(hwnd(), kInformationPanelId, headerImages_.get(), -1, Text(u"Information"), {},
@@ -744,11 +748,15 @@ void TfrmMain::OnSize() {
   const int top = toolbar_.Height() + Scale(kSpacerHeight, dpi_);
   int bottom = client.bottom - statusBar_.Height();
   if (options_->showInformation) {
-    const int height = Scale(kInformationHeight, dpi_);
+    const int bar = Scale(kSplitterWidth, dpi_);
+    const int height = InformationPanelHeight(options_->informationHeight, Scale(kInformationHeight, dpi_),
+                                              Scale(kInformationMinimum, dpi_), bottom - top - bar);
     informationPanel_.Move(0, bottom - height, client.right, height);
-    bottom -= height;
+    informationSplitter_.Move(0, bottom - height - bar, client.right, bar);
+    bottom -= height + bar;
   }
   ShowWindow(informationPanel_.hwnd(), options_->showInformation ? SW_SHOWNA : SW_HIDE);
+  ShowWindow(informationSplitter_.hwnd(), options_->showInformation ? SW_SHOWNA : SW_HIDE);
   const int height = bottom - top;
   const PanelColumns columns = ArrangePanelColumns(client.right, Scale(kSplitterWidth, dpi_), proportion_);
   systemPanel_.Move(0, top, columns.systemWidth, height);
@@ -763,6 +771,18 @@ void TfrmMain::OnSplitterMoved(int left) {
   const int systemWidth = std::clamp(left, 0, std::max(0, static_cast<int>(client.right) - splitterWidth));
   proportion_ = ProportionOf(systemWidth, client.right, splitterWidth);
   OnSize();
+}
+
+// The panel's top follows the bar; OnSize keeps it within bounds.
+void TfrmMain::OnInformationSplitterMoved(int top) {
+  RECT client{};
+  GetClientRect(hwnd(), &client);
+  const int panelBottom = client.bottom - statusBar_.Height();
+  options_->informationHeight = std::max(1, panelBottom - (top + Scale(kSplitterWidth, dpi_)));
+  OnSize();
+  RECT panel{};
+  GetWindowRect(informationPanel_.hwnd(), &panel);
+  options_->informationHeight = panel.bottom - panel.top;
 }
 
 void TfrmMain::ToggleInformation() {

@@ -463,7 +463,7 @@ TEST_F(MainWindowTest, StartsFromTheStoredOptionsAndStoresThemAtClose) {
   HWND closed = window->hwnd();
   SendMessageW(closed, WM_CLOSE, 0, 0);
   EXPECT_FALSE(IsWindow(closed));
-  EXPECT_EQ(registry.GetValueNames(RegRoot::CurrentUser, kOptionsKey).size(), 15u);
+  EXPECT_EQ(registry.GetValueNames(RegRoot::CurrentUser, kOptionsKey).size(), 16u);
   EXPECT_EQ(registry.GetDword(RegRoot::CurrentUser, kOptionsKey, u"left"), 60u);
   EXPECT_EQ(registry.GetDword(RegRoot::CurrentUser, kOptionsKey, u"height"), 520u);
   EXPECT_EQ(registry.GetDword(RegRoot::CurrentUser, kOptionsKey, u"showInformation"), 1u);

@@ -46,6 +46,7 @@
 #include "ui/OpenFolder.h"
 #include "ui/PanelLayout.h"
 #include "ui/SkinColours.h"
+#include "ui/ToolbarChevron.h"
 #include "ui/Skins.h"
 #include "ui/UnexpectedError.h"
 #include "ui/WindowText.h"
@@ -853,6 +854,13 @@ void TfrmMain::OnInformationTabChanged() {
 LRESULT TfrmMain::OnNotify(NMHDR& header) {
   if (header.hwndFrom == toolbar_.rebar() && header.code == RBN_HEIGHTCHANGE) {
     OnSize();
+    return 0;
+  }
+  if (header.hwndFrom == toolbar_.rebar() && header.code == RBN_CHEVRONPUSHED) {
+    OnIdle();
+    if (const int chosen = ChooseHiddenButton(hwnd(), toolbar_.toolbar(), reinterpret_cast<NMREBARCHEVRON&>(header))) {
+      OnCommand(chosen);
+    }
     return 0;
   }
   if (systemView_ && header.hwndFrom == systemView_->hwnd()) return systemView_->OnNotify(header);

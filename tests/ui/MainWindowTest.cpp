@@ -795,7 +795,7 @@ TEST_F(MainWindowTest, AnIniFileBesideTheProgramTakesTheOptions) {
     ASSERT_TRUE(GetFileAttributesExW(file.c_str(), GetFileExInfoStandard, &data));
     EXPECT_EQ(data.nFileSizeLow > 0, c.written) << c.status;
     const platform::WinIniFile written(iniPath);
-    EXPECT_EQ(written.ReadSection(u"Zelkora").size(), c.written ? 15u : 0u) << c.status;
+    EXPECT_EQ(written.ReadSection(u"Zelkora").size(), c.written ? 16u : 0u) << c.status;
     EXPECT_EQ(written.ReadString(u"Toolbars_tbMain", u"Visible"),
               c.written ? std::optional<std::u16string>(u"1") : std::nullopt)
         << c.status;

@@ -129,17 +129,17 @@ TEST_F(ToolbarChevronTest, TheChevronOffersTheHiddenButtonsAsTheyStand) {
   EXPECT_EQ(offered, hidden);
   EXPECT_TRUE(mismatches.empty()) << mismatches.front();
 
-  // Choosing a row does what its button does.
-  const std::vector<int>::const_iterator information =
-      std::find(hidden.begin(), hidden.end(), MenuIdOf(CommandId::ViewShowInformation));
-  ASSERT_NE(information, hidden.end());
-  const bool shown = window->options().showInformation;
+  // Choosing a row does what its button does: here, showing or hiding the
+  // read-only variables, which stands among the last buttons at every DPI.
+  const auto readOnly = std::find(hidden.begin(), hidden.end(), MenuIdOf(CommandId::ViewShowReadOnly));
+  ASSERT_NE(readOnly, hidden.end());
+  const bool shown = window->options().showReadonly;
   WhenMenuOpens([&](HWND) {
-    for (auto row = hidden.begin(); row <= information; ++row) PostMessageW(window->hwnd(), WM_KEYDOWN, VK_DOWN, 0);
+    for (auto row = hidden.begin(); row <= readOnly; ++row) PostMessageW(window->hwnd(), WM_KEYDOWN, VK_DOWN, 0);
     PostMessageW(window->hwnd(), WM_KEYDOWN, VK_RETURN, 0);
   });
   PushChevron();
-  EXPECT_NE(window->options().showInformation, shown);
+  EXPECT_NE(window->options().showReadonly, shown);
 }
 
 }  // namespace

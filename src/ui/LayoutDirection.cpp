@@ -71,10 +71,11 @@ void SetLayoutDirection(HWND window, bool rightToLeft) {
   SetMirrored(window, rightToLeft);
   for (const Placed& child : placed) MirrorChild(child.window, rightToLeft);
   // A child stays where it was in the coordinates of its parent, which now
-  // count from the other edge.
+  // count from the other edge; its own frame (borders, scroll bars) is laid
+  // out anew for its side.
   for (const Placed& child : placed) {
     SetWindowPos(child.window, nullptr, child.place.left, child.place.top, 0, 0,
-                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
   }
   // The frame and the menu bar are laid out anew only when told: without
   // this, the caption buttons and the menu titles keep the old side.

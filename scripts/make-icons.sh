@@ -164,20 +164,37 @@ draw() {  # name output
   esac
 }
 
-# One 16 x 16 image with 32-bit colour and alpha per icon file.
+# The sides each icon is shipped at: a window picks the one its DPI needs
+# (100, 125, 150, 200 %) instead of stretching the smallest.
+ICON_SIZES=(16 20 24 32)
+
+# One image per side, 32-bit colour and alpha, in one icon file. The larger
+# sides are redrawn from the 16-pixel art: doubled by a pixel-art scaler,
+# which keeps edges sharp, and brought down to 20 and 24 with a smooth filter.
 make_icon() {  # picture output.ico
-  local png="$work/picture.png"
+  local png="$work/picture.png" size pictures=()
   if [[ $1 == :* ]]; then draw "${1#:}" "$png"; else cp "$SILK/$1.png" "$png"; fi
   "$MAGICK" "$png" -background none -gravity center -extent 16x16 PNG32:"$png"
-  icotool -c -b 32 -o "$2" "$png"
+  "$MAGICK" "$png" -magnify PNG32:"$work/picture32.png"
+  for size in "${ICON_SIZES[@]}"; do
+    case $size in
+      16) pictures+=("$png") ;;
+      32) pictures+=("$work/picture32.png") ;;
+      *)
+        "$MAGICK" "$work/picture32.png" -filter Mitchell -resize "${size}x${size}" PNG32:"$work/picture$size.png"
+        pictures+=("$work/picture$size.png")
+        ;;
+    esac
+  done
+  icotool -c -b 32 -o "$2" "${pictures[@]}"
 }
 
 # The application icon: a white Z on a deep green rounded square. Drawn at
 # 256 pixels on a grid of 16 pixels, so the bars fall on whole pixels at 16
-# and 32, and scaled down.
+# and 32, and scaled down to every side of the title bar and the task bar.
 make_main_icon() {
   local size pictures=()
-  for size in 16 32 48; do
+  for size in "${ICON_SIZES[@]}" 48; do
     "$MAGICK" -size 256x256 gradient:'#2f9e55'-'#14592c' -alpha set \
       \( -size 256x256 xc:none -fill white -draw 'roundrectangle 0,0 255,255 48,48' \) \
       -compose dst-in -composite -compose over \

@@ -27,6 +27,25 @@ std::size_t IndexOf(InformationTab tab) {
   return 0;
 }
 
+// `text`'s width in the list's font.
+int TextWidth(HWND grid, const std::u16string& text) {
+  const std::wstring wide = platform::ToWide(text);
+  return static_cast<int>(SendMessageW(grid, LVM_GETSTRINGWIDTHW, 0, reinterpret_cast<LPARAM>(wide.c_str())));
+}
+
+int ImageWidth(HWND grid) {
+  int width = 0;
+  int height = 0;
+  const auto images = reinterpret_cast<HIMAGELIST>(SendMessageW(grid, LVM_GETIMAGELIST, LVSIL_SMALL, 0));
+  if (images == nullptr || !ImageList_GetIconSize(images, &width, &height)) return 0;
+  return width;
+}
+
+void SetColumnWidth(HWND grid, int column, int width) {
+  if (SendMessageW(grid, LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(column), 0) == width) return;
+  SendMessageW(grid, LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(column), width);
+}
+
 void AddColumn(HWND grid, int index, int width) {
   LVCOLUMNW column{};
   column.mask = LVCF_WIDTH;
@@ -125,9 +144,13 @@ void InformationPanel::SetRowCount(std::int32_t rows) {
   // Keeps the scroll position: the rows are rewritten in place.
   SendMessageW(Grid(InformationTab::Inspector), LVM_SETITEMCOUNT, static_cast<WPARAM>(rows),
                LVSICF_NOINVALIDATEALL | LVSICF_NOSCROLL);
+  FitColumns();
 }
 
-void InformationPanel::Invalidate() { InvalidateRect(Grid(InformationTab::Inspector), nullptr, TRUE); }
+void InformationPanel::Invalidate() {
+  FitColumns();
+  InvalidateRect(Grid(InformationTab::Inspector), nullptr, TRUE);
+}
 
 void InformationPanel::Layout() {
   if (tabs_ == nullptr) return;
@@ -142,13 +165,34 @@ void InformationPanel::Layout() {
     if (grid == nullptr) continue;
     MoveWindow(grid, page.left, page.top, std::max(0L, page.right - page.left), std::max(0L, page.bottom - page.top),
                TRUE);
-    if (kInformationTabs[i].tab != InformationTab::Inspector) continue;
-    // The value column takes the width the title leaves.
+  }
+  FitColumns();
+}
+
+// A column wider than the list scrolls, and no text ends in an ellipsis; a
+// list whose texts fit shows no scroll bar.
+void InformationPanel::FitColumns() {
+  const UINT dpi = DpiOf(hwnd());
+  // The list's own margins around a text.
+  const int padding = Scale(12, dpi);
+  if (HWND legend = Grid(InformationTab::Legend)) {
+    int widest = 0;
+    for (const LegendRow& row : kLegendRows) widest = std::max(widest, TextWidth(legend, _(row.text)));
+    RECT inside{};
+    GetClientRect(legend, &inside);
+    SetColumnWidth(legend, 0, std::max(static_cast<int>(inside.right), widest + ImageWidth(legend) + padding));
+  }
+  if (HWND grid = Grid(InformationTab::Inspector)) {
+    int titles = Scale(kTitleWidth, dpi);
+    int values = 0;
+    for (std::int32_t row = 0; row < inspector_.RowCount(); ++row) {
+      titles = std::max(titles, TextWidth(grid, inspector_.Cells(row, 0)) + padding);
+      values = std::max(values, TextWidth(grid, inspector_.Cells(row, 1)) + ImageWidth(grid) + padding);
+    }
     RECT inside{};
     GetClientRect(grid, &inside);
-    const int title = Scale(kTitleWidth, dpi);
-    SendMessageW(grid, LVM_SETCOLUMNWIDTH, kValueColumn,
-                 std::max(Scale(kValueWidth, dpi), static_cast<int>(inside.right) - title));
+    SetColumnWidth(grid, kTitleColumn, titles);
+    SetColumnWidth(grid, kValueColumn, std::max(values, static_cast<int>(inside.right) - titles));
   }
 }
 

@@ -48,6 +48,8 @@ class InformationPanel final : public Window, public IInspectorGrid {
  private:
   HWND CreateGrid(InformationTab tab, HIMAGELIST images);
   void Layout();
+  // Each column as wide as its widest text, the last at least to the edge.
+  void FitColumns();
   void ShowSelectedGrid();
   LRESULT OnNotify(NMHDR& header);
   void OnGetDispInfo(InformationTab tab, NMLVDISPINFOW& info);

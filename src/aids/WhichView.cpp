@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -135,6 +136,7 @@ void WhichView::OnSize(int width, int height) {
   const int top = 2 * margin + editHeight;
   MoveWindow(list_, margin, top, width > 2 * margin ? width - 2 * margin : 0,
              height > top + margin ? height - top - margin : 0, TRUE);
+  FitColumns();
 }
 
 LRESULT WhichView::OnNotify(const NMHDR& header) {
@@ -359,8 +361,47 @@ void WhichView::Fill() {
     SetCell(list_, inserted, 5, row.elementText);
     ++index;
   }
+  FitColumns();
   SendMessageW(list_, WM_SETREDRAW, TRUE, 0);
   InvalidateRect(list_, nullptr, TRUE);
+}
+
+// Each column as wide as its caption and its widest text, the last one at
+// least to the edge of the list.
+void WhichView::FitColumns() {
+  const int padding = Scale(12, DpiOf(hwnd()));
+  const auto width = [this](const wchar_t* text) {
+    return static_cast<int>(SendMessageW(list_, LVM_GETSTRINGWIDTHW, 0, reinterpret_cast<LPARAM>(text)));
+  };
+  const int columns = static_cast<int>(std::size(kColumnWidths));
+  const int rows = static_cast<int>(SendMessageW(list_, LVM_GETITEMCOUNT, 0, 0));
+  int used = 0;
+  for (int column = 0; column < columns; ++column) {
+    wchar_t text[512] = {};
+    LVCOLUMNW caption{};
+    caption.mask = LVCF_TEXT;
+    caption.pszText = text;
+    caption.cchTextMax = static_cast<int>(std::size(text));
+    SendMessageW(list_, LVM_GETCOLUMNW, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&caption));
+    int widest = width(text);
+    for (int row = 0; row < rows; ++row) {
+      LVITEMW cell{};
+      cell.iSubItem = column;
+      cell.pszText = text;
+      cell.cchTextMax = static_cast<int>(std::size(text));
+      text[0] = L'\0';
+      SendMessageW(list_, LVM_GETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&cell));
+      widest = std::max(widest, width(text));
+    }
+    widest += padding;
+    if (column == columns - 1) {
+      RECT inside{};
+      GetClientRect(list_, &inside);
+      widest = std::max(widest, static_cast<int>(inside.right) - used);
+    }
+    SendMessageW(list_, LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(column), widest);
+    used += widest;
+  }
 }
 
 std::wstring WhichView::LabelText() const {

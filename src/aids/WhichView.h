@@ -96,6 +96,7 @@ class WhichView final : public Window {
   void StopSearch();
   void OnRowsReady();
   void Fill();
+  void FitColumns();
 
   struct Inputs {
     std::u16string name;

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "kit/Dpi.h"
 #include "kit/GdiObjects.h"
 
 namespace zelkora::ui {
@@ -45,8 +46,12 @@ void CreditsBox::Step() {
   RECT client{};
   GetClientRect(hwnd(), &client);
   // One round: the lines come up from below the box until the last has left.
+  // They move one design pixel a step, so that each line shows as long at
+  // every DPI.
   const int round = client.bottom + LineHeight() * static_cast<int>(lines_.size());
-  offset_ = round > 0 ? (offset_ + 1) % round : 0;
+  ++steps_;
+  offset_ = Scale(steps_, DpiOf(hwnd()));
+  if (offset_ >= round) steps_ = offset_ = 0;
   InvalidateRect(hwnd(), nullptr, FALSE);
 }
 
@@ -58,20 +63,10 @@ LRESULT CreditsBox::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_ERASEBKGND:
       return TRUE;
-    case WM_PAINT: {
-      const PaintScope paint(hwnd());
-      RECT client{};
-      GetClientRect(hwnd(), &client);
+    case WM_PAINT:
       // Off screen first: the lines move without flicker.
-      const UniqueMemoryDc canvas(CreateCompatibleDC(paint.dc()));
-      const UniqueBitmap bitmap(CreateCompatibleBitmap(paint.dc(), client.right, client.bottom));
-      if (canvas && bitmap) {
-        const SelectScope select(canvas.get(), bitmap.get());
-        Paint(canvas.get(), client);
-        BitBlt(paint.dc(), 0, 0, client.right, client.bottom, canvas.get(), 0, 0, SRCCOPY);
-      }
+      PaintOffScreen(hwnd(), [this](HDC dc, const RECT& client) { Paint(dc, client); });
       return 0;
-    }
     case WM_DESTROY:
       KillTimer(hwnd(), kScrollTimer);
       break;

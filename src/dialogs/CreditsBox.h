@@ -31,6 +31,7 @@ class CreditsBox final : public Window {
   std::vector<std::wstring> lines_;
   COLORREF background_ = RGB(255, 255, 255);
   HFONT font_ = nullptr;
+  int steps_ = 0;
   int offset_ = 0;
 };
 

@@ -28,7 +28,14 @@ class TfrmAbout final : public ModalDialog {
   bool OnCommand(int id, int notification, HWND control) override;
   bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& result) override;
 
+  void OnGrown(int extra) override;
+
   void Paint(HDC dc, const RECT& client) const;
+  // A label of the window's texts at its designed place, given the room its
+  // text takes in `textFont`: moved left towards the logo first, and the
+  // window grows for what is still missing.
+  HWND AddText(const std::wstring& text, POINT at, HFONT textFont, int id);
+  LRESULT LabelColours(HDC dc, HWND label) const;
   RECT LinkRect() const;
 
   UrlOpener openUrl_;
@@ -38,6 +45,8 @@ class TfrmAbout final : public ModalDialog {
   std::wstring address_;
   UniqueFont titleFont_;
   UniqueFont linkFont_;
+  HWND link_ = nullptr;
+  HWND ok_ = nullptr;
   CreditsBox credits_;
 };
 

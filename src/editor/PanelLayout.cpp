@@ -13,6 +13,11 @@ PanelColumns ArrangePanelColumns(int clientWidth, int splitterWidth, double prop
   return {systemWidth, systemWidth, systemWidth + splitterWidth, std::max(0, clientWidth - systemWidth - splitterWidth)};
 }
 
+int InformationPanelHeight(int stored, int designed, int minimum, int available) {
+  const int wanted = stored > 0 ? stored : designed;
+  return std::clamp(wanted, minimum, std::max(minimum, available - minimum));
+}
+
 double ProportionOf(int systemWidth, int clientWidth, int splitterWidth) {
   const int available = clientWidth - splitterWidth;
   return available > 0 ? static_cast<double>(systemWidth) / available : 0.5;

@@ -16,4 +16,10 @@ PanelColumns ArrangePanelColumns(int clientWidth, int splitterWidth, double prop
 // The proportion that a system panel of `systemWidth` pixels stands for.
 double ProportionOf(int systemWidth, int clientWidth, int splitterWidth);
 
+// The information panel's height out of `available` pixels between the
+// toolbars and the status bar: `stored`, or `designed` when nothing usable
+// is stored (-1, zero or less), kept between `minimum` and what leaves the
+// trees above it `minimum` as well.
+int InformationPanelHeight(int stored, int designed, int minimum, int available);
+
 }  // namespace zelkora

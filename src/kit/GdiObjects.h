@@ -64,8 +64,19 @@ void PaintOffScreen(HWND window, Draw&& draw) {
   const UniqueBitmap bitmap(CreateCompatibleBitmap(paint.dc(), client.right, client.bottom));
   if (!canvas || !bitmap) return;
   const SelectScope select(canvas.get(), bitmap.get());
+  // A mirrored (right-to-left) window is drawn mirrored off screen as well,
+  // and copied pixel for pixel: a mirrored DC on either side of the copy
+  // would mirror the picture again, and its texts would read backwards.
+  const DWORD layout = GetLayout(paint.dc());
+  const bool mirrored = layout != GDI_ERROR && (layout & LAYOUT_RTL) != 0;
+  if (mirrored) SetLayout(canvas.get(), layout);
   draw(canvas.get(), client);
+  if (mirrored) {
+    SetLayout(canvas.get(), 0);
+    SetLayout(paint.dc(), 0);
+  }
   BitBlt(paint.dc(), 0, 0, client.right, client.bottom, canvas.get(), 0, 0, SRCCOPY);
+  if (mirrored) SetLayout(paint.dc(), layout);
 }
 
 // WM_ERASEBKGND and WM_PAINT of a dialog that paints all of its client area

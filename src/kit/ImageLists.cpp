@@ -34,6 +34,8 @@ constexpr const wchar_t* kTabIcons[] = {L"_ICO_TAB_INSPECTOR", L"_ICO_TAB_LEGEND
 constexpr const wchar_t* kExclusionGridIcons[] = {L"_ICO_GRID_CHECK", L"_ICO_GRID_TAG"};
 
 constexpr int kDesignIconSize = 16;
+// The sides every icon resource holds (scripts/make-icons.sh).
+constexpr int kShippedIconSizes[] = {16, 20, 24, 32};
 
 #pragma pack(push, 2)
 struct GroupIconHeader {
@@ -186,7 +188,16 @@ ImageList::~ImageList() {
 
 int ImageList::Count() const noexcept { return list_ != nullptr ? ImageList_GetImageCount(list_) : 0; }
 
-int IconSize(UINT dpi) { return Scale(kDesignIconSize, dpi); }
+int IconSize(UINT dpi) {
+  // The largest drawn side that the DPI's scale reaches: a picture made for
+  // its size, never one stretched from another.
+  const int wanted = Scale(kDesignIconSize, dpi);
+  int size = kShippedIconSizes[0];
+  for (const int shipped : kShippedIconSizes) {
+    if (shipped <= wanted) size = shipped;
+  }
+  return size;
+}
 
 ImageList LoadIconList(std::span<const wchar_t* const> names, int size) {
   ImageList list(ImageList_Create(size, size, ILC_COLOR32 | ILC_MASK, static_cast<int>(names.size()), 0));

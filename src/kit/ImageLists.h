@@ -33,7 +33,9 @@ class ImageList {
   HIMAGELIST list_ = nullptr;
 };
 
-// The side of the images at `dpi`: 16 pixels at 96 DPI, 24 at 144.
+// The side of the images at `dpi`, one the icons are drawn at: 16 pixels at
+// 96 DPI, 20 at 120, 24 at 144, 32 at 192 and above; in between, the
+// smaller.
 int IconSize(UINT dpi);
 
 // A 32-bit list of `size` x `size` images holding the icon resources `names`

@@ -171,6 +171,9 @@ void Panel::OnSize(int width, int height) {
     const int toolbarHeight = std::min<int>(size.cy, title - 1);
     MoveWindow(toolbar_, width - size.cx - Scale(2, dpi_), (title - 1 - toolbarHeight) / 2, size.cx, toolbarHeight,
                TRUE);
+    captionEnd_ = width - size.cx - Scale(6, dpi_);
+  } else {
+    captionEnd_ = width;
   }
   if (content_ != nullptr) MoveWindow(content_, 0, title, width, height - title, TRUE);
   RECT titleBar{0, 0, width, title};
@@ -198,7 +201,9 @@ void Panel::OnPaint() {
   HGDIOBJ oldFont = SelectObject(dc, captionFont_.get());
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, SkinColour(SkinPart::CaptionText));
-  RECT text{x, 0, client.right, title};
+  // The caption ends before the buttons: under them it would be hidden
+  // without its ellipsis.
+  RECT text{x, 0, std::clamp(captionEnd_, x, static_cast<int>(client.right)), title};
   DrawTextW(dc, caption_.c_str(), static_cast<int>(caption_.size()), &text,
             DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
   SelectObject(dc, oldFont);

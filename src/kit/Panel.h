@@ -57,6 +57,7 @@ class Panel final : public Window {
   int closeImage_ = -1;
   HWND toolbar_ = nullptr;
   HWND content_ = nullptr;
+  int captionEnd_ = 0;  // where the title bar's buttons begin
   UINT dpi_ = 96;
   UniqueFont captionFont_;
 };

@@ -71,6 +71,7 @@ void TOptions::Load() {
   top = ReadInteger(kSettings, u"top", -1);
   width = ReadInteger(kSettings, u"width", -1);
   height = ReadInteger(kSettings, u"height", -1);
+  informationHeight = ReadInteger(kSettings, u"informationHeight", -1);
   isMaximized = ReadBool(kSettings, u"isMaximized", false);
   showInformation = ReadBool(kSettings, u"showInformation", true);
   showReadonly = ReadBool(kSettings, u"showReadOnly", true);
@@ -132,6 +133,7 @@ void TOptions::SaveSettings() {
   store.WriteInteger(kSettings, u"top", top);
   store.WriteInteger(kSettings, u"width", width);
   store.WriteInteger(kSettings, u"height", height);
+  store.WriteInteger(kSettings, u"informationHeight", informationHeight);
   store.WriteText(kSettings, u"language", fLanguage);
   store.WriteInteger(kSettings, u"id", id);
 }

@@ -73,6 +73,9 @@ class TOptions {
   std::int32_t top = -1;
   std::int32_t width = -1;
   std::int32_t height = -1;
+  // The information panel's height in pixels, kept with the rectangle; -1:
+  // the designed height.
+  std::int32_t informationHeight = -1;
   bool isMaximized = false;
   std::int32_t id = 0;
 

@@ -77,9 +77,12 @@ void MainToolbar::Create(HWND parent, int rebarId, HIMAGELIST images, std::vecto
   REBARBANDINFOW band{};
   band.cbSize = sizeof(band);
   band.fMask = RBBIM_CHILD | RBBIM_CHILDSIZE | RBBIM_STYLE | RBBIM_SIZE | RBBIM_IDEALSIZE;
-  band.fStyle = RBBS_NOGRIPPER | RBBS_BREAK;
+  // Narrower than its buttons, the band shows a chevron that offers the rest.
+  band.fStyle = RBBS_NOGRIPPER | RBBS_BREAK | RBBS_USECHEVRON;
   band.hwndChild = toolbar_;
-  band.cxMinChild = size.cx;
+  RECT first{};
+  SendMessageW(toolbar_, TB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&first));
+  band.cxMinChild = first.right;
   band.cyMinChild = size.cy;
   band.cx = size.cx;
   band.cxIdeal = size.cx;

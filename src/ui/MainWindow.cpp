@@ -50,6 +50,8 @@
 #include "kit/UnexpectedError.h"
 #include "kit/WindowText.h"
 #include "kit/FileDialog.h"
+#include "ui/LayoutDirection.h"
+#include "ui/ToolbarChevron.h"
 #include "update/UpdateCheckRules.h"
 
 // commdlg.h names its find dialog FindText; the tree's search has that name.
@@ -63,6 +65,8 @@ constexpr int kDesignedClientHeight = 570;
 constexpr int kSplitterWidth = 5;
 constexpr int kSpacerHeight = 9;
 constexpr int kInformationHeight = 163;
+// The information panel shows its tabs and a few rows, the trees a few rows.
+constexpr int kInformationMinimum = 80;
 constexpr UINT_PTR kVerifyTimer = 1;
 constexpr UINT kVerifyPeriodMs = 200;
 constexpr COLORREF kReadOnlyBackground = RGB(240, 240, 240);
@@ -97,6 +101,7 @@ enum ChildId : int {
   kSkinListId,
   kUserListId,
   kWhichPageId,
+  kInformationSplitterId,
 };
 enum PanelButton : int {
   kSystemCollapseAll = 200,
@@ -450,6 +455,7 @@ void TfrmMain::OnCreate() {
   userPanel_.Create(hwnd(), kUserPanelId, headerImages_.get(), 3, Text(u"User Variables"),
                     {{kUserCollapseAll, 0, collapseHint}, {kUserExpandAll, 1, expandHint}}, 0);
   splitter_.Create(hwnd(), kSplitterId, [this](int left) { OnSplitterMoved(left); });
+  informationSplitter_.Create(hwnd(), kInformationSplitterId, [this](int top) { OnInformationSplitterMoved(top); });
 
   const int closeImage = Panel::AppendCloseGlyph(headerImages_.get());
   informationPanel_.Create(hwnd(), kInformationPanelId, headerImages_.get(), -1, Text(u"Information"), {},
@@ -693,24 +699,7 @@ void TfrmMain::ApplySkin() {
 }
 
 // A right-to-left language mirrors the window and every control in it.
-void TfrmMain::ApplyLayoutDirection() {
-  const bool rightToLeft = IsRightToLeftLanguage(SelectedLanguageCode());
-  const auto mirror = [](HWND window, LPARAM rightToLeft) -> BOOL {
-    const LONG_PTR style = GetWindowLongPtrW(window, GWL_EXSTYLE);
-    const LONG_PTR wanted = rightToLeft != 0 ? (style | WS_EX_LAYOUTRTL) : (style & ~LONG_PTR{WS_EX_LAYOUTRTL});
-    if (wanted != style) SetWindowLongPtrW(window, GWL_EXSTYLE, wanted);
-    // A list's off-screen buffer is not mirrored with it: its texts would
-    // come out backwards, so a mirrored list paints directly.
-    wchar_t className[32] = {};
-    if (GetClassNameW(window, className, 32) > 0 && lstrcmpW(className, WC_LISTVIEWW) == 0) {
-      SendMessageW(window, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_DOUBLEBUFFER,
-                   rightToLeft != 0 ? 0 : LVS_EX_DOUBLEBUFFER);
-    }
-    return TRUE;
-  };
-  mirror(hwnd(), rightToLeft);
-  EnumChildWindows(hwnd(), mirror, rightToLeft);
-}
+void TfrmMain::ApplyLayoutDirection() { SetLayoutDirection(hwnd(), IsRightToLeftLanguage(SelectedLanguageCode())); }
 
 void TfrmMain::OnUserSelected() {
   const HWND list = userSelector();
@@ -755,11 +744,15 @@ void TfrmMain::OnSize() {
   const int top = toolbar_.Height() + Scale(kSpacerHeight, dpi_);
   int bottom = client.bottom - statusBar_.Height();
   if (options_->showInformation) {
-    const int height = Scale(kInformationHeight, dpi_);
+    const int bar = Scale(kSplitterWidth, dpi_);
+    const int height = InformationPanelHeight(options_->informationHeight, Scale(kInformationHeight, dpi_),
+                                              Scale(kInformationMinimum, dpi_), bottom - top - bar);
     informationPanel_.Move(0, bottom - height, client.right, height);
-    bottom -= height;
+    informationSplitter_.Move(0, bottom - height - bar, client.right, bar);
+    bottom -= height + bar;
   }
   ShowWindow(informationPanel_.hwnd(), options_->showInformation ? SW_SHOWNA : SW_HIDE);
+  ShowWindow(informationSplitter_.hwnd(), options_->showInformation ? SW_SHOWNA : SW_HIDE);
   const int height = bottom - top;
   const PanelColumns columns = ArrangePanelColumns(client.right, Scale(kSplitterWidth, dpi_), proportion_);
   systemPanel_.Move(0, top, columns.systemWidth, height);
@@ -774,6 +767,18 @@ void TfrmMain::OnSplitterMoved(int left) {
   const int systemWidth = std::clamp(left, 0, std::max(0, static_cast<int>(client.right) - splitterWidth));
   proportion_ = ProportionOf(systemWidth, client.right, splitterWidth);
   OnSize();
+}
+
+// The panel's top follows the bar; OnSize keeps it within bounds.
+void TfrmMain::OnInformationSplitterMoved(int top) {
+  RECT client{};
+  GetClientRect(hwnd(), &client);
+  const int panelBottom = client.bottom - statusBar_.Height();
+  options_->informationHeight = std::max(1, panelBottom - (top + Scale(kSplitterWidth, dpi_)));
+  OnSize();
+  RECT panel{};
+  GetWindowRect(informationPanel_.hwnd(), &panel);
+  options_->informationHeight = panel.bottom - panel.top;
 }
 
 void TfrmMain::ToggleInformation() {
@@ -844,6 +849,13 @@ void TfrmMain::OnInformationTabChanged() {
 LRESULT TfrmMain::OnNotify(NMHDR& header) {
   if (header.hwndFrom == toolbar_.rebar() && header.code == RBN_HEIGHTCHANGE) {
     OnSize();
+    return 0;
+  }
+  if (header.hwndFrom == toolbar_.rebar() && header.code == RBN_CHEVRONPUSHED) {
+    OnIdle();
+    if (const int chosen = ChooseHiddenButton(hwnd(), toolbar_.toolbar(), reinterpret_cast<NMREBARCHEVRON&>(header))) {
+      OnCommand(chosen);
+    }
     return 0;
   }
   if (systemView_ && header.hwndFrom == systemView_->hwnd()) return systemView_->OnNotify(header);
@@ -1224,7 +1236,8 @@ void TfrmMain::ExecuteOpenFolder() {
 void TfrmMain::ShowContextMenu(POINT screen) {
   OnIdle();
   HMENU menu = treeMenu_.get();
-  const UINT chosen = TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, screen.x, screen.y, 0, hwnd(), nullptr);
+  const UINT chosen = TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | PopupMenuDirection(hwnd()), screen.x,
+                                     screen.y, 0, hwnd(), nullptr);
   if (chosen != 0) OnCommand(static_cast<int>(chosen));
 }
 
@@ -1331,7 +1344,8 @@ void TfrmMain::RestoreFocus() {
 void TfrmMain::ShowToolbarMenu(POINT screen) {
   OnIdle();
   const UINT chosen =
-      TrackPopupMenu(toolbarMenu_.get(), TPM_RETURNCMD | TPM_RIGHTBUTTON, screen.x, screen.y, 0, hwnd(), nullptr);
+      TrackPopupMenu(toolbarMenu_.get(), TPM_RETURNCMD | TPM_RIGHTBUTTON | PopupMenuDirection(hwnd()),
+                     screen.x, screen.y, 0, hwnd(), nullptr);
   if (chosen != 0) OnCommand(static_cast<int>(chosen));
 }
 

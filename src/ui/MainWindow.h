@@ -29,6 +29,7 @@
 #include "ui/Menus.h"
 #include "kit/Panel.h"
 #include "kit/Splitter.h"
+#include "ui/RowSplitter.h"
 #include "ui/StatusBar.h"
 #include "ui/TreeView.h"
 #include "kit/Window.h"
@@ -153,6 +154,7 @@ class TfrmMain : public Window {
   void RestorePlacement();
   void StoreWindowState();
   void OnSplitterMoved(int left);
+  void OnInformationSplitterMoved(int top);
   void ToggleInformation();
   void ShowPathElement(PathScope scope, std::size_t index);
   void UpdateStatusBar();
@@ -208,6 +210,7 @@ class TfrmMain : public Window {
   Panel systemPanel_;
   Panel userPanel_;
   Splitter splitter_;
+  RowSplitter informationSplitter_;
   Panel informationPanel_;
   ImageList informationImages_;
   InformationPanel information_;

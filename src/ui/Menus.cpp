@@ -66,6 +66,22 @@ UniqueMenu BuildTreeContextMenu() { return UniqueMenu(Build(MenuId::TreeContext)
 
 UniqueMenu BuildToolbarMenu() { return UniqueMenu(Build(MenuId::Toolbars)); }
 
+UniqueMenu BuildCommandMenu(const std::vector<std::optional<CommandId>>& commands) {
+  UniqueMenu menu(CreatePopupMenu());
+  if (!menu) return menu;
+  for (const std::optional<CommandId>& command : commands) {
+    if (!command) {
+      AppendMenuW(menu.get(), MF_SEPARATOR, 0, nullptr);
+      continue;
+    }
+    MenuLine line;
+    line.kind = MenuLine::Kind::Command;
+    line.command = *command;
+    AppendMenuW(menu.get(), MF_STRING, static_cast<UINT_PTR>(MenuIdOf(*command)), ItemText(line).c_str());
+  }
+  return menu;
+}
+
 void UpdateMenuCommand(HMENU menu, CommandId id, bool enabled, bool checked) {
   const UINT item = static_cast<UINT>(MenuIdOf(id));
   EnableMenuItem(menu, item, MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));

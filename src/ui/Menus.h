@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <optional>
+#include <vector>
 
 #include "editor/CommandTable.h"
 #include "kit/GdiObjects.h"
@@ -24,6 +25,9 @@ using UniqueMenu = std::unique_ptr<std::remove_pointer_t<HMENU>, MenuDeleter>;
 UniqueMenu BuildMainMenu();
 UniqueMenu BuildTreeContextMenu();
 UniqueMenu BuildToolbarMenu();
+// A popup of `commands` in order, each with its caption and shortcut;
+// nullopt stands for a separator.
+UniqueMenu BuildCommandMenu(const std::vector<std::optional<CommandId>>& commands);
 
 // Greys or enables, ticks or unticks one command wherever `menu` shows it.
 void UpdateMenuCommand(HMENU menu, CommandId id, bool enabled, bool checked);

@@ -68,6 +68,7 @@ TEST(Options, FirstRunHasDefaultsAndTheFirstSaveStoresThemAll) {
   EXPECT_FALSE(options->isMaximized);
   EXPECT_EQ(options->left, -1);
   EXPECT_EQ(options->height, -1);
+  EXPECT_EQ(options->informationHeight, -1);
   EXPECT_EQ(options->skin, u"Default");
   EXPECT_EQ(options->language(), u"English");
   EXPECT_EQ(options->id, kFreshId);
@@ -78,7 +79,8 @@ TEST(Options, FirstRunHasDefaultsAndTheFirstSaveStoresThemAll) {
   EXPECT_EQ(registry.GetValueNames(RegRoot::CurrentUser, kKey),
             (std::vector<std::u16string>{u"onExitConfirmation", u"onDeleteConfirmation", u"checkForUpdates",
                                          u"isAnimation", u"showInformation", u"showReadOnly", u"keepHistory", u"skin",
-                                         u"isMaximized", u"left", u"top", u"width", u"height", u"language", u"id"}));
+                                         u"isMaximized", u"left", u"top", u"width", u"height", u"informationHeight",
+                                         u"language", u"id"}));
   EXPECT_EQ(registry.GetType(RegRoot::CurrentUser, kKey, u"skin"), RegType::String);
   EXPECT_EQ(registry.GetDword(RegRoot::CurrentUser, kKey, u"left"), 0xFFFFFFFFu);
   EXPECT_EQ(registry.GetDword(RegRoot::CurrentUser, kKey, u"checkForUpdates"), 1u);
@@ -113,6 +115,7 @@ TEST(Options, EveryFieldSurvivesASaveInBothStores) {
     options->top = 30;
     options->width = 640;
     options->height = 480;
+    options->informationHeight = 210;
     options->isMaximized = true;
     options->FindToolbar(u"tbMain")->visible = false;
     options->GetExclusions().Add(u"PATH", false, true);
@@ -140,6 +143,7 @@ TEST(Options, EveryFieldSurvivesASaveInBothStores) {
     EXPECT_EQ(options->top, 30);
     EXPECT_EQ(options->width, 640);
     EXPECT_EQ(options->height, 480);
+    EXPECT_EQ(options->informationHeight, 210);
     EXPECT_TRUE(options->isMaximized);
     EXPECT_FALSE(options->FindToolbar(u"tbMain")->visible);
     EXPECT_EQ(Keys(options->GetExclusions()), (std::vector<std::u16string>{u"INCLUDE", u"PATH"}));
@@ -174,6 +178,7 @@ TEST(Options, ReadingRulesOfTheIniFile) {
   ini.file->AddLine(u"Zelkora", u"top", u"abc");
   ini.file->AddLine(u"Zelkora", u"width", u"99999999999");
   ini.file->AddLine(u"Zelkora", u"height", u"-300");
+  ini.file->AddLine(u"Zelkora", u"informationHeight", u"tall");
   ini.file->AddLine(u"Zelkora", u"isMaximized", u"-1");
   ini.file->AddLine(u"Zelkora", u"checkForUpdates", u"");
   ini.options->Load();
@@ -183,6 +188,7 @@ TEST(Options, ReadingRulesOfTheIniFile) {
   EXPECT_EQ(ini.options->top, -1);
   EXPECT_EQ(ini.options->width, -1);
   EXPECT_EQ(ini.options->height, -300);
+  EXPECT_EQ(ini.options->informationHeight, -1);
   EXPECT_TRUE(ini.options->isMaximized);
   EXPECT_TRUE(ini.options->checkForUpdates);
 }

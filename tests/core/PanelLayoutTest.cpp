@@ -34,5 +34,27 @@ TEST(PanelLayout, ProportionRoundTrips) {
   EXPECT_EQ(ArrangePanelColumns(1205, 5, proportion).systemWidth, 400);
 }
 
+TEST(PanelLayout, InformationPanelTakesItsStoredHeightWithinBounds) {
+  struct Case {
+    int stored;
+    int available;
+    int expected;
+  };
+  // Designed 163, at least 80 for the panel and for the trees.
+  const Case cases[] = {
+      {-1, 500, 163},          // nothing stored
+      {0, 500, 163},           // broken values fall back
+      {-300, 500, 163},
+      {240, 500, 240},         // what the user dragged to
+      {40, 500, 80},           // too small to show a row
+      {470, 500, 420},         // would leave no room for the trees
+      {2147483647, 500, 420},  // hand-edited beyond reason
+      {240, 120, 80},          // a window too low for both: the panel keeps its minimum
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(InformationPanelHeight(c.stored, 163, 80, c.available), c.expected) << c.stored << ", " << c.available;
+  }
+}
+
 }  // namespace
 }  // namespace zelkora

@@ -73,7 +73,7 @@ TEST(OptionsIniFile, AnEmptyFileIsPortableAndTheFirstSaveFillsIt) {
   EXPECT_EQ(keys, (std::vector<std::u16string>{u"onExitConfirmation", u"onDeleteConfirmation", u"checkForUpdates",
                                                u"isAnimation", u"showInformation", u"showReadOnly", u"keepHistory",
                                                u"skin", u"isMaximized", u"left", u"top", u"width", u"height",
-                                               u"language", u"id"}));
+                                               u"informationHeight", u"language", u"id"}));
   EXPECT_EQ(file.ReadString(u"Zelkora", u"left"), u"10");
   EXPECT_EQ(file.ReadString(u"Toolbars_tbMain", u"Visible"), u"1");
   EXPECT_EQ(file.ReadString(u"Toolbars_tbMain", u"Rev"), u"2000");
@@ -306,7 +306,7 @@ TEST_F(OptionsRegistryTest, SaveCreatesEveryValueAndTheExclusionsKey) {
   options->Save();
   std::vector<std::wstring> names;
   ASSERT_EQ(Key().ValueNames(names), ERROR_SUCCESS);
-  EXPECT_EQ(names.size(), 15u);
+  EXPECT_EQ(names.size(), 16u);
   DWORD left = 0;
   EXPECT_EQ(Key().ReadDword(L"left", left), ERROR_SUCCESS);
   EXPECT_EQ(left, 0xFFFFFFFFu);

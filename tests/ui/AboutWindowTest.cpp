@@ -3,10 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "DialogDriver.h"
+#include "dialogs/AboutText.h"
+#include "i18n/LanguageSelection.h"
+#include "i18n/Languages.h"
+#include "i18n/Translate.h"
 #include "kit/GdiObjects.h"
 #include "kit/PatternBackground.h"
+#include "platform/AnsiText.h"
+#include "platform/ResourceCatalogues.h"
+#include "platform/WideText.h"
 #include "update/UpdateSettings.h"
 
 namespace zelkora::ui {
@@ -39,6 +47,44 @@ TEST(AboutWindow, EnterEscapeAndOkCloseItAClickOnTheAddressDoesNot) {
   });
   EXPECT_EQ(TfrmAbout::createAndShowModal(nullptr, open), IDCANCEL) << "the click closed the window";
   EXPECT_EQ(opened, kWebSite);
+}
+
+// Every text of the window stands whole on its line, in every language: the
+// labels in their own fonts, the acknowledgements across the box they scroll
+// through.
+TEST(AboutWindow, EveryTextShowsWholeInEveryLanguage) {
+  const platform::ResourceCatalogues catalogues;
+  std::vector<std::string> problems;
+  for (const Language& language : Languages()) {
+    SelectLanguage(language.code, catalogues);
+    const std::string name(language.name.begin(), language.name.end());
+    test::WhenDialogOpens([&](HWND window) {
+      // The texts are labels, which the check below can measure.
+      const std::wstring notice = platform::ToWide(_(u"Free software, provided as is, without any warranty"));
+      if (FindWindowExW(window, nullptr, L"STATIC", notice.c_str()) == nullptr) problems.push_back(name + ": no notice");
+      for (const std::wstring& problem : test::TextsNotShownWhole(window)) {
+        problems.push_back(name + ": " + platform::ToUtf8(problem));
+      }
+      HWND credits = FindWindowExW(window, nullptr, L"ZelkoraCreditsBox", nullptr);
+      RECT box{};
+      GetClientRect(credits, &box);
+      HDC dc = GetDC(credits);
+      const auto font = reinterpret_cast<HGDIOBJ>(SendMessageW(GetDlgItem(window, IDOK), WM_GETFONT, 0, 0));
+      const HGDIOBJ old = SelectObject(dc, font);
+      for (const std::u16string& line : AboutCredits()) {
+        const std::wstring text = platform::ToWide(line);
+        RECT measured{};
+        DrawTextW(dc, text.c_str(), -1, &measured, DT_SINGLELINE | DT_CALCRECT | DT_NOPREFIX);
+        if (measured.right > box.right) problems.push_back(name + ": the credit '" + platform::ToUtf8(text) + "' is cut");
+      }
+      SelectObject(dc, old);
+      ReleaseDC(credits, dc);
+      test::PressKey(window, VK_ESCAPE);
+    });
+    TfrmAbout::createAndShowModal(nullptr, [](std::u16string_view) {});
+  }
+  SelectLanguage(u"en", catalogues);
+  for (const std::string& problem : problems) ADD_FAILURE() << problem;
 }
 
 // The background pixel by pixel at the design size: outlines and stripes

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "kit/GdiObjects.h"
@@ -34,8 +35,12 @@ TEST(ImageLists, EachListHoldsAllItsImagesAtTheAskedSize) {
       EXPECT_EQ(height, size) << c.list;
     }
   }
-  EXPECT_EQ(IconSize(96), 16);
-  EXPECT_EQ(IconSize(144), 24);
+}
+
+TEST(ImageLists, TheSideOfTheImagesIsOneTheyAreDrawnAt) {
+  const std::pair<UINT, int> cases[] = {{72, 16},  {96, 16},  {110, 16}, {120, 20}, {144, 24},
+                                        {168, 24}, {192, 32}, {288, 32}, {0, 16}};
+  for (const auto& [dpi, side] : cases) EXPECT_EQ(IconSize(dpi), side) << dpi;
 }
 
 TEST(ImageLists, AnIconThatDoesNotLoadIsSkipped) {
@@ -84,8 +89,8 @@ std::string Narrow(const wchar_t* name) {
   return narrow;
 }
 
-// Each icon of a list is one 16 x 16 image with 32-bit colour (alpha); the
-// application icon also has the sizes of the title bar and the task bar.
+// Each icon of a list holds an image with 32-bit colour (alpha) at every
+// side a DPI may ask for; the application icon also at the task bar's.
 TEST(ImageLists, EveryIconResourceIsThere) {
   const wchar_t* const listIcons[] = {
       L"_ICO_SAVE", L"_ICO_UNDO", L"_ICO_REDO", L"_ICO_COPY", L"_ICO_PASTE", L"_ICO_DELETE", L"_ICO_ADD",
@@ -96,17 +101,18 @@ TEST(ImageLists, EveryIconResourceIsThere) {
       L"_ICO_STATUS_USBMODE", L"_ICO_STATUS_SAVING", L"_ICO_STATUS_NOWRITEACCESS", L"_ICO_STATUS_UPDATECHECK",
       L"_ICO_STATUS_UPTODATE", L"_ICO_STATUS_UPDATEFAILED", L"_ICO_HDR_COLLAPSE", L"_ICO_HDR_EXPAND",
       L"_ICO_HDR_SYSTEM", L"_ICO_HDR_USER", L"_ICO_TAB_INSPECTOR", L"_ICO_TAB_LEGEND"};
-  const std::vector<std::pair<int, int>> one = {{16, 32}};
+  const std::vector<std::pair<int, int>> sides = {{16, 32}, {20, 32}, {24, 32}, {32, 32}};
   for (const wchar_t* name : listIcons) {
-    EXPECT_EQ(GroupImages(name), one) << Narrow(name);
+    EXPECT_EQ(GroupImages(name), sides) << Narrow(name);
     const UniqueIcon icon(static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), name, IMAGE_ICON, 16, 16, 0)));
     EXPECT_TRUE(icon) << Narrow(name);
   }
-  const std::vector<std::pair<int, int>> application = {{16, 32}, {32, 32}, {48, 32}};
+  const std::vector<std::pair<int, int>> application = {{16, 32}, {20, 32}, {24, 32}, {32, 32}, {48, 32}};
   EXPECT_EQ(GroupImages(L"MAINICON"), application);
 }
 
-// How many of an icon's pixels are fully transparent.
+// How many of an icon's pixels let what lies below show through: more than
+// half transparent (the larger sides are smoothed at their edges).
 int TransparentPixels(const wchar_t* name, int size) {
   const UniqueIcon icon(static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), name, IMAGE_ICON, size, size, 0)));
   ICONINFO info{};
@@ -126,15 +132,17 @@ int TransparentPixels(const wchar_t* name, int size) {
   ReleaseDC(nullptr, screen);
   if (rows != size) return -1;
   int transparent = 0;
-  for (const std::uint32_t pixel : pixels) transparent += (pixel >> 24) == 0 ? 1 : 0;
+  for (const std::uint32_t pixel : pixels) transparent += (pixel >> 24) < 128 ? 1 : 0;
   return transparent;
 }
 
 // The marks are painted over a variable's own image, so most of each must
 // let that image show through.
 TEST(ImageLists, TreeMarksLeaveTheVariableVisible) {
-  for (const wchar_t* mark : {L"_ICO_TREE_ERROR", L"_ICO_TREE_EXCLUDED"}) {
-    EXPECT_GE(TransparentPixels(mark, 16), 3 * 16 * 16 / 4);
+  for (const int side : {16, 20, 24, 32}) {
+    for (const wchar_t* mark : {L"_ICO_TREE_ERROR", L"_ICO_TREE_EXCLUDED"}) {
+      EXPECT_GE(TransparentPixels(mark, side), 3 * side * side / 4) << side;
+    }
   }
   const int tag = TransparentPixels(L"_ICO_TREE_STRING", 16);
   EXPECT_GE(tag, 0);

@@ -24,6 +24,7 @@
 #include "doubles/MemoryRegistry.h"
 #include "doubles/ScriptedPrompts.h"
 #include "i18n/LanguageSelection.h"
+#include "i18n/Languages.h"
 #include "i18n/Translate.h"
 #include "platform/ResourceCatalogues.h"
 #include "platform/SingleInstance.h"
@@ -462,7 +463,7 @@ TEST_F(MainWindowTest, StartsFromTheStoredOptionsAndStoresThemAtClose) {
   HWND closed = window->hwnd();
   SendMessageW(closed, WM_CLOSE, 0, 0);
   EXPECT_FALSE(IsWindow(closed));
-  EXPECT_EQ(registry.GetValueNames(RegRoot::CurrentUser, kOptionsKey).size(), 15u);
+  EXPECT_EQ(registry.GetValueNames(RegRoot::CurrentUser, kOptionsKey).size(), 16u);
   EXPECT_EQ(registry.GetDword(RegRoot::CurrentUser, kOptionsKey, u"left"), 60u);
   EXPECT_EQ(registry.GetDword(RegRoot::CurrentUser, kOptionsKey, u"height"), 520u);
   EXPECT_EQ(registry.GetDword(RegRoot::CurrentUser, kOptionsKey, u"showInformation"), 1u);
@@ -566,18 +567,150 @@ TEST_F(LanguageTest, StepsThroughAClosedListApplyNothingUntilReturn) {
   EXPECT_EQ(ActiveSkin().name, u"Eos");
 }
 
-TEST_F(LanguageTest, ArabicLaysTheWindowOutRightToLeft) {
+// Where a part of a control stands on the screen, its corners in order.
+RECT OnScreen(HWND control, RECT part) {
+  MapWindowPoints(control, HWND_DESKTOP, reinterpret_cast<POINT*>(&part), 2);
+  if (part.left > part.right) std::swap(part.left, part.right);
+  return part;
+}
+
+RECT WholeOnScreen(HWND control) {
+  RECT bounds{};
+  GetWindowRect(control, &bounds);
+  return bounds;
+}
+
+HWND ChildOfClass(HWND parent, const wchar_t* className) {
+  std::pair<const wchar_t*, HWND> search{className, nullptr};
+  EnumChildWindows(
+      parent,
+      [](HWND child, LPARAM param) -> BOOL {
+        auto& [name, found] = *reinterpret_cast<std::pair<const wchar_t*, HWND>*>(param);
+        wchar_t actual[64] = {};
+        GetClassNameW(child, actual, 64);
+        if (lstrcmpiW(actual, name) != 0) return TRUE;
+        found = child;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.second;
+}
+
+// The dark pixels of the menu bar as the window shows it, in its leading
+// and its trailing third.
+std::pair<int, int> MenuBarInk(HWND window, bool rightToLeft) {
+  RECT frame{};
+  GetWindowRect(window, &frame);
+  POINT client{0, 0};
+  ClientToScreen(window, &client);
+  const int bottom = client.y - frame.top;
+  const int top = bottom - GetSystemMetrics(SM_CYMENU);
+  const int width = frame.right - frame.left;
+  HDC dc = GetWindowDC(window);
+  // Pixels counted from the physical left edge.
+  SetLayout(dc, 0);
+  int left = 0;
+  int right = 0;
+  for (int y = top; y < bottom; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const COLORREF pixel = GetPixel(dc, x, y);
+      if (GetRValue(pixel) + GetGValue(pixel) + GetBValue(pixel) >= 300) continue;
+      if (x < width / 3) ++left;
+      if (x >= width - width / 3) ++right;
+    }
+  }
+  ReleaseDC(window, dc);
+  return rightToLeft ? std::pair{right, left} : std::pair{left, right};
+}
+
+int LanguageRow(std::u16string_view code) {
+  for (std::size_t row = 0; row < Languages().size(); ++row) {
+    if (Languages()[row].code == code) return static_cast<int>(row);
+  }
+  return -1;
+}
+
+// The window after any sequence of languages looks as one opened in the last:
+// every window and pop-up mirrored or not, and each row of parts running from
+// the language's leading edge.
+TEST_F(LanguageTest, EveryPartFollowsTheDirectionOfEachNewLanguage) {
   Open();
-  const auto mirrored = [this] {
-    return (GetWindowLongPtrW(window->hwnd(), GWL_EXSTYLE) & WS_EX_LAYOUTRTL) != 0 &&
-           (GetWindowLongPtrW(window->languageList(), GWL_EXSTYLE) & WS_EX_LAYOUTRTL) != 0;
+  const HWND main = window->hwnd();
+  const HWND toolbar = ChildOfClass(main, TOOLBARCLASSNAMEW);
+  ASSERT_NE(toolbar, nullptr);
+  const auto check = [&](bool rightToLeft) {
+    std::vector<HWND> windows{main};
+    EnumChildWindows(
+        main, [](HWND child, LPARAM all) { reinterpret_cast<std::vector<HWND>*>(all)->push_back(child); return TRUE; },
+        reinterpret_cast<LPARAM>(&windows));
+    for (const HWND list : {window->languageList(), window->skinList(), window->userSelector()}) {
+      COMBOBOXINFO info{};
+      info.cbSize = sizeof(info);
+      ASSERT_TRUE(GetComboBoxInfo(list, &info));
+      windows.push_back(info.hwndList);
+    }
+    windows.push_back(reinterpret_cast<HWND>(SendMessageW(toolbar, TB_GETTOOLTIPS, 0, 0)));
+    for (const HWND part : windows) {
+      wchar_t className[64] = {};
+      GetClassNameW(part, className, 64);
+      EXPECT_EQ((GetWindowLongPtrW(part, GWL_EXSTYLE) & WS_EX_LAYOUTRTL) != 0, rightToLeft)
+          << std::string(className, className + std::wcslen(className));
+    }
+    // "a comes first" in the reading direction.
+    const auto first = [rightToLeft](const RECT& a, const RECT& b) {
+      return rightToLeft ? a.left > b.left : a.left < b.left;
+    };
+    // The menu titles, as painted: they fill the leading third of the bar
+    // and leave the trailing third empty.
+    const auto [leadingInk, trailingInk] = MenuBarInk(main, rightToLeft);
+    EXPECT_GT(leadingInk, 0) << "menu bar";
+    EXPECT_EQ(trailingInk, 0) << "menu bar";
+    RECT save{};
+    RECT about{};
+    SendMessageW(toolbar, TB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&save));
+    SendMessageW(toolbar, TB_GETITEMRECT, SendMessageW(toolbar, TB_BUTTONCOUNT, 0, 0) - 1,
+                 reinterpret_cast<LPARAM>(&about));
+    EXPECT_TRUE(first(OnScreen(toolbar, save), OnScreen(toolbar, about))) << "toolbar";
+    EXPECT_TRUE(first(WholeOnScreen(window->languageList()), WholeOnScreen(window->skinList()))) << "interface row";
+    const HWND userPanel = GetParent(window->userView().hwnd());
+    EXPECT_TRUE(first(WholeOnScreen(window->systemPanel().hwnd()), WholeOnScreen(userPanel))) << "panels";
+    // The title bar's buttons stand at the trailing end of their panel.
+    const RECT panel = WholeOnScreen(window->systemPanel().hwnd());
+    const RECT buttons = WholeOnScreen(window->systemPanel().buttons());
+    const LONG toLeft = buttons.left - panel.left;
+    const LONG toRight = panel.right - buttons.right;
+    EXPECT_LT(rightToLeft ? toLeft : toRight, rightToLeft ? toRight : toLeft) << "panel buttons";
+    RECT inspector{};
+    RECT legend{};
+    const HWND tabs = window->information().Tabs();
+    SendMessageW(tabs, TCM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&inspector));
+    SendMessageW(tabs, TCM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&legend));
+    EXPECT_TRUE(first(OnScreen(tabs, inspector), OnScreen(tabs, legend))) << "information tabs";
+    RECT modified{};
+    RECT notice{};
+    const HWND status = window->statusBar().hwnd();
+    SendMessageW(status, SB_GETRECT, 0, reinterpret_cast<LPARAM>(&modified));
+    SendMessageW(status, SB_GETRECT, StatusBar::kFieldCount - 1, reinterpret_cast<LPARAM>(&notice));
+    EXPECT_TRUE(first(OnScreen(status, modified), OnScreen(status, notice))) << "status bar";
+    // The close box stands at the trailing end of the title bar.
+    const RECT frame = WholeOnScreen(main);
+    const int inset = GetSystemMetrics(SM_CXFRAME) + GetSystemMetrics(SM_CXSIZE) / 2;
+    const int y = frame.top + GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION) / 2;
+    const int trailing = rightToLeft ? frame.left + inset : frame.right - inset;
+    EXPECT_EQ(SendMessageW(main, WM_NCHITTEST, 0, MAKELPARAM(trailing, y)), HTCLOSE) << "caption buttons";
   };
-  EXPECT_FALSE(mirrored());
-  PickRow(window->hwnd(), window->languageList(), RowOf(window->languageList(), L"Arabic"));
-  EXPECT_TRUE(mirrored());
-  PickRow(window->hwnd(), window->languageList(), RowOf(window->languageList(), L"English"));
-  EXPECT_FALSE(mirrored());
-  EXPECT_EQ(FirstMenuTitle(window->hwnd()), L"&File");
+  {
+    SCOPED_TRACE("en");
+    check(false);
+  }
+  for (const char16_t* code : {u"ar", u"en", u"ar", u"ab"}) {
+    SCOPED_TRACE(std::string(code, code + 2));
+    PickRow(window->hwnd(), window->languageList(), LanguageRow(code));
+    Pump();
+    ASSERT_EQ(SelectedLanguageCode(), code);
+    check(IsRightToLeftLanguage(code));
+    if (std::u16string_view(code) == u"en") EXPECT_EQ(FirstMenuTitle(window->hwnd()), L"&File");
+  }
 }
 
 // The title bar's buttons are drawn over the title bar's colour, in a window
@@ -662,7 +795,7 @@ TEST_F(MainWindowTest, AnIniFileBesideTheProgramTakesTheOptions) {
     ASSERT_TRUE(GetFileAttributesExW(file.c_str(), GetFileExInfoStandard, &data));
     EXPECT_EQ(data.nFileSizeLow > 0, c.written) << c.status;
     const platform::WinIniFile written(iniPath);
-    EXPECT_EQ(written.ReadSection(u"Zelkora").size(), c.written ? 15u : 0u) << c.status;
+    EXPECT_EQ(written.ReadSection(u"Zelkora").size(), c.written ? 16u : 0u) << c.status;
     EXPECT_EQ(written.ReadString(u"Toolbars_tbMain", u"Visible"),
               c.written ? std::optional<std::u16string>(u"1") : std::nullopt)
         << c.status;

@@ -47,7 +47,7 @@ WhichView::WhichView(const TETree& system, const TETree& user, IFileSystem& file
       user_(user),
       showElement_(std::move(showElement)),
       makeWatch_(std::move(makeWatch)),
-      probes_(fileSystem, &std::chrono::steady_clock::now, kAnswerLife) {}
+      probes_(std::make_shared<SearchProbes>(fileSystem)) {}
 
 void WhichView::Create(HWND parent, int id) { CreateChild(L"ZelkoraWhichView", parent, id, 0); }
 
@@ -96,6 +96,7 @@ void WhichView::OnCreate() {
   for (const HWND control : {label, edit_, list_}) SendMessageW(control, WM_SETFONT, font, FALSE);
   SendMessageW(list_, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER);
   MakeWatch();
+  job_.emplace([window = hwnd()] { PostMessageW(window, kRowsReady, 0, 0); });
   const UINT dpi = DpiOf(hwnd());
   int index = 0;
   for (const int width : kColumnWidths) {
@@ -263,71 +264,42 @@ void WhichView::Refresh() {
 
 void WhichView::StopSearch() {
   // A stopped search ends on its own at its next element; one caught in a
-  // slow probe (an unreachable share) must not hold up the window.
-  for (Worker& worker : workers_) worker.thread.request_stop();
-  std::erase_if(workers_, [](const Worker& worker) { return worker.done->load(); });
-  // An answer already on its way is now out of date.
-  ++search_;
+  // slow probe (an unreachable share) holds up nothing but its own end.
+  if (job_) job_->Cancel();
   searching_ = false;
 }
 
 void WhichView::StartSearch(bool fresh) {
   StopSearch();
-  auto done = std::make_shared<std::atomic<bool>>(false);
-  try {
-    std::jthread thread([this, done, search = search_, window = hwnd(), name = searched_.name, fresh, watch = watch_,
-                         path = EffectivePath(system_, user_),
-                         extensions = EffectivePathExtensions(system_, user_)](std::stop_token stop) {
-      std::vector<WhichRow> rows;
-      bool answered = false;
-      bool watched = false;
-      {
-        // Here, not in the window, a search waits for a stopped one still
-        // probing: the probes serve one search at a time.
-        const std::lock_guard probesLock(probesMutex_);
-        if (!stop.stop_requested()) {
-          try {
-            // Watched before they are searched: a change meanwhile is told.
-            watched = watch && WatchSearchedDirectories(*watch, path, stop);
-            if (fresh) probes_.Forget();
-            probes_.BeginTick();
-            rows = FindProgram(name, path, extensions, probes_, stop);
-          } catch (...) {
-            // Out of memory: no rows rather than an end of the program.
-            rows.clear();
-          }
-          answered = !stop.stop_requested();
-        }
-      }
-      if (answered) {
-        {
-          const std::lock_guard lock(mailbox_.mutex);
-          mailbox_.search = search;
-          mailbox_.rows = std::move(rows);
-          mailbox_.watched = watched;
-        }
-        PostMessageW(window, kRowsReady, 0, 0);
-      }
-      done->store(true);
-    });
-    workers_.push_back({done, std::move(thread)});
-    searching_ = true;
-  } catch (const std::exception&) {
-    // No thread to search with: the rows stay as they are until the next
-    // change tries again.
-  }
+  if (!job_) return;
+  const bool started = job_->Start([probes = probes_, name = searched_.name, fresh, watch = watch_,
+                                    path = EffectivePath(system_, user_),
+                                    extensions = EffectivePathExtensions(system_, user_)](std::stop_token stop) {
+    SearchAnswer answer;
+    // Here, not in the window, a search waits for a stopped one still
+    // probing: the probes serve one search at a time.
+    const std::lock_guard lock(probes->mutex);
+    if (stop.stop_requested()) return answer;
+    // Watched before they are searched: a change meanwhile is told.
+    answer.watched = watch && WatchSearchedDirectories(*watch, path, stop);
+    if (fresh) probes->cache.Forget();
+    probes->cache.BeginTick();
+    answer.rows = FindProgram(name, path, extensions, probes->cache, stop);
+    return answer;
+  });
+  // Without a thread to search with, the rows stay as they are until the
+  // next change tries again.
+  if (!started) return;
+  ++search_;
+  searching_ = true;
 }
 
 void WhichView::OnRowsReady() {
-  std::vector<WhichRow> rows;
-  {
-    const std::lock_guard lock(mailbox_.mutex);
-    // An answer to a search since replaced is of no use.
-    if (mailbox_.search != search_) return;
-    rows = std::move(mailbox_.rows);
-    watched_ = mailbox_.watched;
-    mailbox_.search = 0;
-  }
+  // An answer to a search since replaced never comes.
+  std::optional<SearchAnswer> answer = job_ ? job_->Take() : std::nullopt;
+  if (!answer) return;
+  std::vector<WhichRow> rows = std::move(answer->rows);
+  watched_ = answer->watched;
   searching_ = false;
   lastSearchTook_ = std::chrono::steady_clock::now() - searchedAt_;
   rowsOutdated_ = false;

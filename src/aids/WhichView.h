@@ -7,7 +7,6 @@
 // Down goes on to the list.
 #include <windows.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -15,9 +14,10 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
+#include <optional>
 #include <vector>
 
+#include "base/LatestJob.h"
 #include "model/FolderWatch.h"
 #include "model/ProbeCache.h"
 #include "model/WhichProgram.h"
@@ -106,12 +106,18 @@ class WhichView final : public Window {
   };
   Inputs CurrentInputs() const;
 
-  // Handed from the search's thread to the window's.
-  struct Mailbox {
-    std::mutex mutex;
-    std::uint64_t search = 0;
+  // What a search finds.
+  struct SearchAnswer {
     std::vector<WhichRow> rows;
     bool watched = false;  // every directory searched is watched
+  };
+  // Kept from one search to the next, and used by one at a time: a stopped
+  // search may still be probing when the next one starts.
+  struct SearchProbes {
+    explicit SearchProbes(IFileSystem& fileSystem)
+        : cache(fileSystem, &std::chrono::steady_clock::now, kAnswerLife) {}
+    std::mutex mutex;
+    TProbeCache cache;
   };
 
   const TETree& system_;
@@ -129,22 +135,13 @@ class WhichView final : public Window {
   bool watched_ = false;
   bool directoriesChanged_ = false;
   std::shared_ptr<IFolderWatch> watch_;
-  std::uint64_t search_ = 0;  // the latest search started
+  std::uint64_t search_ = 0;  // searches started
   bool searching_ = false;
   // The rows shown answer an older name or older trees.
   bool rowsOutdated_ = false;
   bool showWinnerWhenFound_ = false;
-  struct Worker {
-    std::shared_ptr<std::atomic<bool>> done;
-    std::jthread thread;
-  };
-  // Used by one search at a time, under the mutex.
-  std::mutex probesMutex_;
-  TProbeCache probes_;
-  Mailbox mailbox_;
-  // The search running and any stopped ones not yet ended. Last, so that
-  // they stop and are joined before what they use goes.
-  std::vector<Worker> workers_;
+  std::shared_ptr<SearchProbes> probes_;
+  std::optional<TLatestJob<SearchAnswer>> job_;
 };
 
 }  // namespace zelkora::ui

@@ -346,7 +346,7 @@ LRESULT TfrmMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       OnTimer();
       return 0;
     case kUpdateCheckDone:
-      if (updateCheck_) updateCheck_->OnDone(wParam);
+      if (updateCheck_) updateCheck_->OnDone();
       return 0;
     case kEndForUpdate:
       DestroyWindow(hwnd());

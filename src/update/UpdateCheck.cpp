@@ -1,9 +1,6 @@
 #include "update/UpdateCheck.h"
 
-#include <mutex>
 #include <optional>
-#include <system_error>
-#include <thread>
 #include <utility>
 
 #include "platform/Internet.h"
@@ -19,22 +16,10 @@ constexpr std::size_t kDocumentLimit = 64 * 1024;
 
 }  // namespace
 
-struct TUpdateCheck::Pending {
-  std::mutex mutex;
-  // Null once nobody waits for the answer.
-  HWND window = nullptr;
-  UINT message = 0;
-  std::optional<std::string> document;
-};
-
 TUpdateCheck::TUpdateCheck(UpdateCheckHost host, UpdateDownloadServices download)
-    : host_(std::move(host)), download_(std::move(download)) {}
-
-TUpdateCheck::~TUpdateCheck() {
-  if (!pending_) return;
-  const std::lock_guard lock(pending_->mutex);
-  pending_->window = nullptr;
-}
+    : host_(std::move(host)),
+      download_(std::move(download)),
+      job_([window = host_.window, message = host_.doneMessage] { PostMessageW(window, message, 0, 0); }) {}
 
 std::u16string TUpdateCheck::RunningVersion() const {
   return VersionText(host_.major, host_.minor, host_.release, host_.build);
@@ -44,48 +29,26 @@ void TUpdateCheck::Start(bool isAutoUpdate) {
   isAutoUpdate_ = isAutoUpdate;
   isUpdateErrorShown_ = false;
   // An earlier check still under way is forgotten.
-  if (pending_) {
-    const std::lock_guard lock(pending_->mutex);
-    pending_->window = nullptr;
-  }
-  pending_.reset();
+  job_.Cancel();
   host_.setStatus(kUpdateCheckingImage, N_(u"Checking for updates..."));
   const std::u16string address = JoinAddress(download_.server.base, UpdateRequestPath(host_.build, host_.id));
   if (!IsPermittedUpdateAddress(address, download_.server.loopbackHttp)) {
     Fail();
     return;
   }
-  auto pending = std::make_shared<Pending>();
-  pending->window = host_.window;
-  pending->message = host_.doneMessage;
-  const WPARAM ticket = ++ticket_;
-  try {
-    std::thread([pending, address, agent = download_.agent, timeout = download_.server.timeout, ticket] {
-      std::optional<std::string> document;
-      try {
-        document = platform::FetchText(agent, address, kDocumentLimit, timeout);
-      } catch (const std::exception&) {
-        // No answer, a refused one or one too long: the check failed.
-      }
-      const std::lock_guard lock(pending->mutex);
-      pending->document = std::move(document);
-      if (pending->window != nullptr) PostMessageW(pending->window, pending->message, ticket, 0);
-    }).detach();
-  } catch (const std::system_error&) {
-    Fail();
-    return;
-  }
-  pending_ = std::move(pending);
+  const bool started = job_.Start([address, agent = download_.agent, timeout = download_.server.timeout](
+                                      std::stop_token) -> std::optional<std::string> {
+    // No answer, a refused one or one too long (an exception): the check failed.
+    return platform::FetchText(agent, address, kDocumentLimit, timeout);
+  });
+  if (!started) Fail();
 }
 
-void TUpdateCheck::OnDone(WPARAM ticket) {
-  if (ticket != ticket_ || !pending_) return;
-  std::optional<std::string> document;
-  {
-    const std::lock_guard lock(pending_->mutex);
-    document = std::move(pending_->document);
-  }
-  pending_.reset();
+void TUpdateCheck::OnDone() {
+  // A check since replaced or forgotten has no answer to take.
+  std::optional<std::optional<std::string>> taken = job_.Take();
+  if (!taken) return;
+  const std::optional<std::string>& document = *taken;
   if (!document) {
     Fail();
     return;

@@ -8,10 +8,11 @@
 
 #include <cstdint>
 #include <functional>
-#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "base/LatestJob.h"
 #include "update/FormCheckForUpdate.h"
 
 namespace zelkora::ui {
@@ -23,7 +24,7 @@ constexpr int kUpdateFailedImage = 7;
 
 struct UpdateCheckHost {
   HWND window = nullptr;
-  // Posted to `window` with the check's ticket as wParam.
+  // Posted to `window` when the document has come, or could not.
   UINT doneMessage = 0;
   // The running version and the installation identifier.
   std::uint16_t major = 0, minor = 0, release = 0, build = 0;
@@ -37,25 +38,22 @@ class TUpdateCheck {
   // The server is the download's.
   TUpdateCheck(UpdateCheckHost host, UpdateDownloadServices download);
   // A document still on its way finds nobody to tell.
-  ~TUpdateCheck();
   TUpdateCheck(const TUpdateCheck&) = delete;
   TUpdateCheck& operator=(const TUpdateCheck&) = delete;
 
   // StartUpdateCheck: an automatic check is silent unless it finds another
   // version.
   void Start(bool isAutoUpdate);
-  // The document of check `ticket` has arrived, or could not.
-  void OnDone(WPARAM ticket);
+  // The document of the latest check has arrived, or could not.
+  void OnDone();
 
  private:
-  struct Pending;
   void Fail();
   std::u16string RunningVersion() const;
 
   UpdateCheckHost host_;
   UpdateDownloadServices download_;
-  std::shared_ptr<Pending> pending_;
-  WPARAM ticket_ = 0;
+  TLatestJob<std::optional<std::string>> job_;
   bool isAutoUpdate_ = false;
   bool isUpdateErrorShown_ = false;
 };

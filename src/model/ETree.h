@@ -286,10 +286,12 @@ class TETree {
   TNode* GetFirstVisible() const;
   // Activates the first node from the top (or from the node after the focused
   // one) whose own text contains `text` ignoring case by the user's locale;
-  // hidden and collapsed nodes included. False, and nothing changes, on a miss.
+  // collapsed nodes included, hidden ones not. False, and nothing changes,
+  // on a miss.
   bool FindText(std::u16string_view text, bool fromStart);
   // The node from `start` on (wrapping around) whose own text starts with
-  // `typed`, a-z folded: the view's type-ahead search over all nodes.
+  // `typed`, a-z folded: the view's type-ahead search over all nodes but
+  // hidden ones.
   TNode* FindTypeAhead(std::u16string_view typed, const TNode* start) const;
   // The first variable in tree order whose name is the same as `name` by
   // the registry's rule; through an index rebuilt after changes.

@@ -297,6 +297,9 @@ class TETree {
   // the registry's rule; through an index rebuilt after changes.
   TNode* FindVariable(std::u16string_view name) const;
   std::u16string GetValueByName(std::u16string_view name) const;
+  // A variable of this name has its value split into elements (the
+  // exclusion list decides).
+  bool IsSplitName(std::u16string_view name) const;
 
   // ---- Display -------------------------------------------------------------
   NodeDisplay GetDisplay(const TNode& node) const;
@@ -434,7 +437,6 @@ class TETree {
   void FocusByIndex(std::uint32_t index);
 
  private:
-  bool IsSplitName(std::u16string_view name) const;
   // The writable variables as a save would store them.
   std::vector<DesiredVariable> DesiredVariables() const;
   // After a save: a variable that is in the key now has its name there.

@@ -36,7 +36,8 @@ TreePlace CapturePlace(const TETree& tree);
 // Expands the variables of `place` that the tree has and focuses its node;
 // when that node is gone or hidden, the nearest that is there (an element's
 // variable), else the first visible variable. Other variables keep their
-// state.
+// state. Meant for the update batch of the load: its rebuild shows the
+// expanded state, which SetExpanded alone does not tell the view.
 void RestorePlace(TETree& tree, const TreePlace& place);
 
 }  // namespace zelkora

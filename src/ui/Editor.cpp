@@ -258,6 +258,9 @@ bool TEditor::ReloadTreesFor(const std::optional<UserInfo>& user, bool loggedIn)
   const TreePlace systemPlace = CapturePlace(sysTree_);
   const bool sameUser = user.has_value() == shownUser_.has_value() && (!user || SameName(user->Sid, shownUser_->Sid));
   const TreePlace userPlace = sameUser ? CapturePlace(userTree_) : TreePlace{};
+  // The views rebuild once, after the place is back.
+  const TETree::UpdateBatch systemBatch(sysTree_);
+  const TETree::UpdateBatch userBatch(userTree_);
   std::unique_ptr<ILoadedHive> hive;
   std::u16string hiveName;
   if (user && !user->Sid.empty()) {

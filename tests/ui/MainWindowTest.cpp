@@ -233,6 +233,51 @@ TEST_F(MainWindowTest, RefreshAsksOnlyWhenModifiedAndOnlyYesDropsTheEdits) {
   }
 }
 
+// A start focuses the top of the tree, and F5 keeps the place the user had:
+// the expanded variable and the focused element, in the model and on screen.
+TEST_F(MainWindowTest, StartFocusesTheTopAndRefreshKeepsThePlace) {
+  Open();
+  TETreeView& view = window->userView();
+  TETree& user = view.tree();
+  EXPECT_EQ(user.GetFocusedNode(), user.FindVariable(u"PATH")) << "not the variable added last";
+  Select(view, u"PATH", 2);
+  registry.SetText(RegRoot::CurrentUser, kUserKey, u"PATH", u"C:\\new;C:\\a;C:\\b;C:\\c", RegType::ExpandString);
+  window->RunCommand(C::EditRefresh);
+  Pump();
+  window->OnIdle();
+  const TNode* path = user.FindVariable(u"PATH");
+  ASSERT_EQ(path->Children().size(), 4u);
+  EXPECT_TRUE(path->IsExpanded());
+  EXPECT_EQ(user.GetFocusedNode(), path->Children()[3].get()) << "C:\\c, where it moved";
+  const HWND tree = view.hwnd();
+  TVITEMW caret{};
+  caret.mask = TVIF_PARAM;
+  caret.hItem = reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CARET, 0));
+  ASSERT_TRUE(SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&caret)));
+  EXPECT_EQ(reinterpret_cast<const TNode*>(caret.lParam), path->Children()[3].get());
+  const auto parent =
+      reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_PARENT, reinterpret_cast<LPARAM>(caret.hItem)));
+  EXPECT_NE(SendMessageW(tree, TVM_GETITEMSTATE, reinterpret_cast<WPARAM>(parent), TVIS_EXPANDED) & TVIS_EXPANDED, 0);
+}
+
+// Find goes where the tree shows: a hidden read-only variable is a miss.
+TEST_F(MainWindowTest, FindPassesOverHiddenVariables) {
+  Open();
+  Select(window->userView(), u"TEMP");
+  window->RunCommand(C::ViewShowReadOnly);
+  ASSERT_FALSE(window->editor().UserTree().FindVariable(u"USERNAME")->IsVisible());
+  test::WhenDialogOpens(L"Find", [](HWND dialog) {
+    SetDlgItemTextW(dialog, 101, L"usern");
+    SendMessageW(GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
+  });
+  window->RunCommand(C::EditFind);
+  EXPECT_EQ(prompts.shown, std::vector<std::u16string>{u"Search string 'usern' not found"});
+  EXPECT_EQ(window->editor().UserTree().GetFocusedNode(), window->editor().UserTree().FindVariable(u"TEMP"));
+  window->RunCommand(C::ViewShowReadOnly);
+  window->RunCommand(C::EditFindNext);
+  EXPECT_EQ(window->editor().UserTree().GetFocusedNode(), window->editor().UserTree().FindVariable(u"USERNAME"));
+}
+
 TEST_F(MainWindowTest, CloseQueryWithUnsavedChanges) {
   Open();
   Select(window->userView(), u"TEMP");

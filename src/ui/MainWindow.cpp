@@ -245,7 +245,11 @@ void TfrmMain::StoreWindowState() {
   }
   options_->isMaximized = IsZoomed(hwnd()) != FALSE;
   options_->skin = InterfaceListText(kSkinListId);
-  options_->setLanguage(InterfaceListText(kLanguageListId));
+  // The English name, whatever the list shows.
+  const LRESULT languageRow = SendMessageW(toolbar_.InterfaceList(kLanguageListId), CB_GETCURSEL, 0, 0);
+  options_->setLanguage(languageRow >= 0 && static_cast<std::size_t>(languageRow) < Languages().size()
+                            ? std::u16string(Languages()[static_cast<std::size_t>(languageRow)].name)
+                            : std::u16string());
   for (const ToolbarBand& band : kToolbarBands) {
     if (ToolbarRecord* record = options_->FindToolbar(band.name)) record->visible = toolbar_.IsBandVisible(band.band);
   }
@@ -595,7 +599,7 @@ void TfrmMain::SelectStoredLanguage() {
 std::vector<ToolRow::List> TfrmMain::InterfaceLists() const {
   const std::vector<std::wstring> labels = InterfaceLabels();
   ToolRow::List languages{kLanguageListId, labels[0], 120, {}, -1, true};
-  for (const Language& language : Languages()) languages.entries.push_back(platform::ToWide(language.name));
+  for (const Language& language : Languages()) languages.entries.push_back(platform::ToWide(LanguageListText(language)));
   if (const auto row = FindLanguageRow(options_->language())) languages.selected = static_cast<int>(*row);
 
   ToolRow::List skins{kSkinListId, labels[1], 100, {}, 0, true};

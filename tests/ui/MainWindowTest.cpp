@@ -572,7 +572,7 @@ TEST_F(LanguageTest, AChosenLanguageAndSkinTakeEffectAtOnceAndSurviveARestart) {
   registry.SetText(RegRoot::CurrentUser, kOptionsKey, u"skin", u"no such skin");
   Open();
   EXPECT_EQ(SendMessageW(window->skinList(), CB_GETCURSEL, 0, 0), 0) << "an unknown skin shows Default";
-  PickRow(window->hwnd(), window->languageList(), RowOf(window->languageList(), L"Russian"));
+  PickRow(window->hwnd(), window->languageList(), RowOf(window->languageList(), L"Русский (Russian)"));
   const std::wstring russianFile = FirstMenuTitle(window->hwnd());
   EXPECT_NE(russianFile, L"&File");
   EXPECT_EQ(russianFile, platform::ToWide(_(u"&File")));
@@ -587,7 +587,7 @@ TEST_F(LanguageTest, AChosenLanguageAndSkinTakeEffectAtOnceAndSurviveARestart) {
   SwitchSkin(u"Default");
   Open();
   EXPECT_EQ(FirstMenuTitle(window->hwnd()), russianFile);
-  EXPECT_EQ(SendMessageW(window->languageList(), CB_GETCURSEL, 0, 0), RowOf(window->languageList(), L"Russian"));
+  EXPECT_EQ(SendMessageW(window->languageList(), CB_GETCURSEL, 0, 0), RowOf(window->languageList(), L"Русский (Russian)"));
   EXPECT_EQ(SendMessageW(window->skinList(), CB_GETCURSEL, 0, 0), RowOf(window->skinList(), L"Eos"));
   EXPECT_EQ(ActiveSkin().name, u"Eos");
 }
@@ -596,7 +596,7 @@ TEST_F(LanguageTest, StepsThroughAClosedListApplyNothingUntilReturn) {
   Open();
   const HWND languages = window->languageList();
   const HWND skins = window->skinList();
-  for (const wchar_t* language : {L"German", L"Russian", L"French"}) {
+  for (const wchar_t* language : {L"Deutsch (German)", L"Русский (Russian)", L"Français (French)"}) {
     StepToRow(window->hwnd(), languages, RowOf(languages, language));
   }
   StepToRow(window->hwnd(), skins, RowOf(skins, L"Eos"));
@@ -618,7 +618,7 @@ TEST_F(LanguageTest, ArabicLaysTheWindowOutRightToLeft) {
            (GetWindowLongPtrW(window->languageList(), GWL_EXSTYLE) & WS_EX_LAYOUTRTL) != 0;
   };
   EXPECT_FALSE(mirrored());
-  PickRow(window->hwnd(), window->languageList(), RowOf(window->languageList(), L"Arabic"));
+  PickRow(window->hwnd(), window->languageList(), RowOf(window->languageList(), L"العربية (Arabic)"));
   EXPECT_TRUE(mirrored());
   PickRow(window->hwnd(), window->languageList(), RowOf(window->languageList(), L"English"));
   EXPECT_FALSE(mirrored());

@@ -51,18 +51,19 @@ void AddLine(std::u16string& text, std::u16string_view indent, std::u16string_vi
   text += kLineEnd;
 }
 
-// A split value element by element, any other value whole, before and after.
+// A split value of several elements element by element; any other value
+// whole, before and after.
 void AddValueChange(std::u16string& text, const VariableChange& change) {
   constexpr std::u16string_view kDetail = u"        ";
-  if (!change.split) {
-    AddLine(text, kDetail, FormatText(_(u"Now: %s"), change.valueBefore));
-    AddLine(text, kDetail, FormatText(_(u"After restoring: %s"), change.valueAfter));
-    return;
-  }
   std::vector<std::u16string> before;
   std::vector<std::u16string> after;
   SplitValue(change.valueBefore, before);
   SplitValue(change.valueAfter, after);
+  if (!change.split || (before.size() == 1 && after.size() == 1)) {
+    AddLine(text, kDetail, FormatText(_(u"Now: %s"), change.valueBefore));
+    AddLine(text, kDetail, FormatText(_(u"After restoring: %s"), change.valueAfter));
+    return;
+  }
   for (const ElementChange& element : ElementDifference(before, after)) {
     switch (element.kind) {
       case ElementChange::Kind::Added:

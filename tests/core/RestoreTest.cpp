@@ -292,18 +292,22 @@ TEST(Restore, KeysOutsideTheEnvironmentAndBrokenLinesAreReported) {
   EXPECT_EQ(source.ignored[1].substr(0, 7), u"Line 7:");
 }
 
-// A value the exclusion list keeps whole reads as before and after; a split
-// one as the elements added, removed and moved.
+// A value the exclusion list keeps whole, or one of a single element, reads
+// as before and after; a split one as the elements added, removed and moved.
 TEST(Restore, ThePreviewShowsEachValueChangeAsTheTreeShowsTheValue) {
   Fixture fixture;
   fixture.registry.SetText(RegRoot::CurrentUser, TEditor::kUserKey, u"WHOLE", u"a;b");
   fixture.registry.SetText(RegRoot::CurrentUser, TEditor::kUserKey, u"Path", u"C:\\x;C:\\y;C:\\z;C:\\w");
   fixture.exclusions.Add(u"WHOLE", false, true);
   auto editor = fixture.Start();
-  const RestoreSource source =
-      Source({}, {Text(u"TEMP", u"C:\\t"), Text(u"WHOLE", u"b;a"), Text(u"Path", u"C:\\z;C:\\x;C:\\w;C:\\new")});
+  const RestoreSource source = Source({}, {Text(u"TEMP", u"C:\\u"), Text(u"WHOLE", u"b;a"),
+                                           Text(u"Path", u"C:\\z;C:\\x;C:\\w;C:\\new")});
   const std::u16string summary = RestoreSummary(editor->PreviewRestore(source));
   EXPECT_NE(summary.find(u"Changed: WHOLE\r\n        Now: a;b\r\n        After restoring: b;a\r\n"),
+            std::u16string::npos)
+      << std::string(summary.begin(), summary.end());
+  // One element before and after: the value whole, too.
+  EXPECT_NE(summary.find(u"Changed: TEMP\r\n        Now: C:\\t\r\n        After restoring: C:\\u\r\n"),
             std::u16string::npos)
       << std::string(summary.begin(), summary.end());
   EXPECT_NE(summary.find(u"Changed: Path\r\n"

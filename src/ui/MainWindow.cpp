@@ -39,6 +39,7 @@
 #include "system/Backup.h"
 #include "ui/ClipboardTransfer.h"
 #include "ui/Dpi.h"
+#include "ui/DroppedWidth.h"
 #include "ui/DuplicateMark.h"
 #include "ui/FormFind.h"
 #include "ui/Hints.h"
@@ -441,6 +442,7 @@ void TfrmMain::OnCreate() {
       SetWindowSubclass(list, &TfrmMain::InterfaceListProc, 1, reinterpret_cast<DWORD_PTR>(this));
     }
   }
+  FitDroppedWidth(toolbar_.InterfaceList(kLanguageListId));
   for (const ToolbarBand& band : kToolbarBands) {
     if (const ToolbarRecord* record = options_->FindToolbar(band.name)) toolbar_.SetBandVisible(band.band, record->visible);
   }

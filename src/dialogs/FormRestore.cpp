@@ -83,7 +83,8 @@ class RestoreForm final : public ModalDialog {
     AddControl(L"STATIC", Text(u"&Saved states, newest first:"), SS_LEFT, 8, 8, 624, 17, kListLabel);
     list_ = AddControl(L"LISTBOX", L"", WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT, 8, 27, 624, 120,
                        kList, WS_EX_CLIENTEDGE);
-    AddControl(L"STATIC", Text(u"What restoring it changes:"), SS_LEFT, 8, 157, 624, 17, kSummaryLabel);
+    // TRANSLATORS: dialog: Restore
+    AddControl(L"STATIC", Text(u"&What restoring it changes:"), SS_LEFT, 8, 157, 624, 17, kSummaryLabel);
     // Unwrapped, so that each element of a difference keeps its own line.
     summary_ = AddControl(L"EDIT", L"",
                           WS_TABSTOP | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL |

@@ -137,7 +137,8 @@ HWND TfrmCheckForUpdate::OnInit() {
   }
   AddControl(L"EDIT", platform::ToWide(history_), ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | WS_VSCROLL, 16, 54,
              397, 107, kHistoryId, WS_EX_CLIENTEDGE);
-  HWND download = AddControl(L"BUTTON", Text(u"Download"), WS_TABSTOP | BS_PUSHBUTTON, 16, 167, 95, 25, kDownloadId);
+  // TRANSLATORS: dialog: Update check
+  HWND download = AddControl(L"BUTTON", Text(u"&Download"), WS_TABSTOP | BS_PUSHBUTTON, 16, 167, 95, 25, kDownloadId);
   EnableWindow(download, canDownload_ ? TRUE : FALSE);
   AddControl(L"STATIC", L"0%", SS_OWNERDRAW, 117, 171, 296, 17, kProgressId);
   HWND close = AddControl(L"BUTTON", Text(u"Close"), WS_TABSTOP | BS_PUSHBUTTON, 345, 223, 95, 25, kCloseId);

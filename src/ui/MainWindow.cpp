@@ -43,6 +43,7 @@
 #include "ui/DuplicateMark.h"
 #include "ui/FormFind.h"
 #include "ui/Hints.h"
+#include "ui/MenuKey.h"
 #include "ui/OpenFolder.h"
 #include "ui/PanelLayout.h"
 #include "ui/SkinColours.h"
@@ -279,7 +280,7 @@ int TfrmMain::RunMessageLoop() {
       // Keys typed ahead arrive before the queue runs empty: the shortcuts
       // must follow the state the previous key left.
       if (message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN) OnIdle();
-      if (TranslateShortcut(message)) continue;
+      if (TranslateShortcut(message) || OpenMenuBarOnF10(message, hwnd())) continue;
       TranslateMessage(&message);
       DispatchMessageW(&message);
     }

@@ -29,6 +29,7 @@
 #include "platform/SingleInstance.h"
 #include "platform/WideText.h"
 #include "settings/IniFileWin.h"
+#include "ui/MenuKey.h"
 #include "ui/SkinColours.h"
 #include "ui/Skins.h"
 
@@ -962,6 +963,32 @@ TEST_F(MainWindowTest, AResizeRepaintsTheBarsWholeAndEachFieldKeepsItsText) {
   EXPECT_EQ(shown.substr(shown.size() - 3), L"...") << std::string(shown.begin(), shown.end());
   SetWindowPos(window->hwnd(), nullptr, 0, 0, 1200, frame.bottom - frame.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   EXPECT_EQ(window->statusBar().ShownText(2), L"You have no write access to the system variables");
+}
+
+// F10 in the window or any of its controls enters the menu bar; Shift+F10
+// is the context menu's, and keys elsewhere are not the window's.
+TEST_F(MainWindowTest, F10EntersTheMenuBar) {
+  Open();
+  const auto posted = [this] {
+    MSG request{};
+    const bool found =
+        PeekMessageW(&request, window->hwnd(), WM_SYSCOMMAND, WM_SYSCOMMAND, PM_REMOVE) && request.wParam == SC_KEYMENU;
+    return found;
+  };
+  const HWND tree = window->userView().hwnd();
+  EXPECT_TRUE(OpenMenuBarOnF10(MSG{tree, WM_SYSKEYDOWN, VK_F10, 0, 0, {}}, window->hwnd()));
+  EXPECT_TRUE(posted());
+  EXPECT_FALSE(OpenMenuBarOnF10(MSG{tree, WM_SYSKEYDOWN, VK_F9, 0, 0, {}}, window->hwnd()));
+  EXPECT_FALSE(OpenMenuBarOnF10(MSG{tree, WM_KEYDOWN, VK_F10, 0, 0, {}}, window->hwnd()));
+  BYTE keys[256];
+  GetKeyboardState(keys);
+  keys[VK_SHIFT] = 0x80;
+  SetKeyboardState(keys);
+  EXPECT_FALSE(OpenMenuBarOnF10(MSG{tree, WM_SYSKEYDOWN, VK_F10, 0, 0, {}}, window->hwnd()));
+  keys[VK_SHIFT] = 0;
+  SetKeyboardState(keys);
+  EXPECT_FALSE(OpenMenuBarOnF10(MSG{GetDesktopWindow(), WM_SYSKEYDOWN, VK_F10, 0, 0, {}}, window->hwnd()));
+  EXPECT_FALSE(posted());
 }
 
 TEST_F(MainWindowTest, MenuShortcutsStandInTheirOwnColumn) {

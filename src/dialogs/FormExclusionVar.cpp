@@ -29,8 +29,10 @@ class ExclusionVarForm final : public ModalDialog {
     HWND edit = AddControl(L"EDIT", platform::ToWide(initialName_), WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, 8, 27,
                            297, 21, kName, WS_EX_CLIENTEDGE);
     AddControl(L"BUTTON", L"", BS_GROUPBOX, 8, 64, 297, 65, kFrame);
-    AddControl(L"BUTTON", Text(u"Do not split"), BS_AUTOCHECKBOX | WS_TABSTOP | WS_GROUP, 16, 72, 273, 17, kNotSplit);
-    AddControl(L"BUTTON", Text(u"Do not validate"), BS_AUTOCHECKBOX | WS_TABSTOP, 16, 96, 273, 17, kNotCheck);
+    // TRANSLATORS: dialog: Variable
+    AddControl(L"BUTTON", Text(u"Do not &split"), BS_AUTOCHECKBOX | WS_TABSTOP | WS_GROUP, 16, 72, 273, 17, kNotSplit);
+    // TRANSLATORS: dialog: Variable
+    AddControl(L"BUTTON", Text(u"Do not v&alidate"), BS_AUTOCHECKBOX | WS_TABSTOP, 16, 96, 273, 17, kNotCheck);
     CheckDlgButton(hwnd(), kNotSplit, exclusions_.isSplit(initialName_) ? BST_UNCHECKED : BST_CHECKED);
     CheckDlgButton(hwnd(), kNotCheck, exclusions_.isCheck(initialName_) ? BST_UNCHECKED : BST_CHECKED);
     errorSign_ = AddControl(L"STATIC", L"", SS_ICON | SS_REALSIZEIMAGE, 8, 132, 16, 16, kErrorSign);

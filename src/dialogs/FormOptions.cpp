@@ -62,11 +62,12 @@ class OptionsForm final : public ModalDialog {
     // TRANSLATORS: dialog: Options
     HWND first = AddCheckBox(Text(u"On &delete"), 24, 28, kOnDelete, options_.onDeleteConfirmation);
     // TRANSLATORS: dialog: Options
-    AddCheckBox(Text(u"On &exit"), 24, 47, kOnExit, options_.onExitConfirmation);
+    AddCheckBox(Text(u"On e&xit"), 24, 47, kOnExit, options_.onExitConfirmation);
     AddControl(L"BUTTON", Text(u" Misc "), BS_GROUPBOX, 280, 8, 266, 92, kMisc);
     // TRANSLATORS: dialog: Options
-    AddCheckBox(Text(u"&Automatically check for new version"), 296, 28, kCheckForUpdates, options_.checkForUpdates);
-    AddCheckBox(Text(u"Expand/collapse animation"), 296, 47, kAnimation, options_.isAnimation);
+    AddCheckBox(Text(u"Automatically check for new &version"), 296, 28, kCheckForUpdates, options_.checkForUpdates);
+    // TRANSLATORS: dialog: Options
+    AddCheckBox(Text(u"Expand/collapse a&nimation"), 296, 47, kAnimation, options_.isAnimation);
     // TRANSLATORS: dialog: Options
     AddCheckBox(Text(u"Keep a &history of every save"), 296, 66, kKeepHistory, options_.keepHistory);
     AddControl(L"BUTTON", Text(u" Variables exclude list "), BS_GROUPBOX, 8, 106, 538, 194, kExcludeList);
@@ -74,9 +75,12 @@ class OptionsForm final : public ModalDialog {
                        WS_TABSTOP | WS_GROUP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_OWNERDATA |
                            LVS_SHAREIMAGELISTS,
                        24, 129, 385, 154, kGrid, WS_EX_CLIENTEDGE);
-    add_ = AddControl(L"BUTTON", Text(u"Add..."), BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP, 424, 129, 109, 25, kAdd);
-    delete_ = AddControl(L"BUTTON", Text(u"Delete"), BS_PUSHBUTTON | WS_TABSTOP, 424, 160, 109, 25, kDelete);
-    edit_ = AddControl(L"BUTTON", Text(u"Edit..."), BS_PUSHBUTTON | WS_TABSTOP, 424, 191, 109, 25, kEdit);
+    // TRANSLATORS: dialog: Options
+    add_ = AddControl(L"BUTTON", Text(u"&Add..."), BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP, 424, 129, 109, 25, kAdd);
+    // TRANSLATORS: dialog: Options
+    delete_ = AddControl(L"BUTTON", Text(u"De&lete"), BS_PUSHBUTTON | WS_TABSTOP, 424, 160, 109, 25, kDelete);
+    // TRANSLATORS: dialog: Options
+    edit_ = AddControl(L"BUTTON", Text(u"&Edit..."), BS_PUSHBUTTON | WS_TABSTOP, 424, 191, 109, 25, kEdit);
     AddControl(L"BUTTON", Text(u"OK"), BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 199, 314, 75, 25, IDOK);
     AddControl(L"BUTTON", Text(u"Cancel"), BS_PUSHBUTTON | WS_TABSTOP, 280, 314, 75, 25, IDCANCEL);
     SetUpGrid();

@@ -33,7 +33,8 @@ struct ScriptItem {
 
 std::wstring TwoDigits(int number) { return {static_cast<wchar_t>(L'0' + number / 10 % 10), static_cast<wchar_t>(L'0' + number % 10)}; }
 
-// The entry's time in the user's time zone, and its scopes.
+// The entry's time in the user's time zone, and its scopes: the file holds
+// what the keys held just before the save made at that time.
 std::wstring HistoryLabel(const HistoryEntry& entry) {
   SYSTEMTIME utc{};
   utc.wYear = static_cast<WORD>(entry.time.year);
@@ -44,11 +45,13 @@ std::wstring HistoryLabel(const HistoryEntry& entry) {
   utc.wSecond = static_cast<WORD>(entry.time.second);
   SYSTEMTIME local{};
   if (!SystemTimeToTzSpecificLocalTime(nullptr, &utc, &local)) local = utc;
-  std::wstring label = std::to_wstring(local.wYear) + L'-' + TwoDigits(local.wMonth) + L'-' + TwoDigits(local.wDay) +
-                       L' ' + TwoDigits(local.wHour) + L':' + TwoDigits(local.wMinute) + L':' +
-                       TwoDigits(local.wSecond) + L"   ";
-  if (entry.system && entry.user) return label + Text(u"system and user variables");
-  return label + (entry.system ? Text(u"system variables") : Text(u"user variables"));
+  const std::wstring time = std::to_wstring(local.wYear) + L'-' + TwoDigits(local.wMonth) + L'-' +
+                           TwoDigits(local.wDay) + L' ' + TwoDigits(local.wHour) + L':' + TwoDigits(local.wMinute) +
+                           L':' + TwoDigits(local.wSecond);
+  const std::u16string scopes = entry.system && entry.user ? _(u"system and user variables")
+                                : entry.system             ? _(u"system variables")
+                                                           : _(u"user variables");
+  return platform::ToWide(FormatText(_(u"Before the save of %s: %s"), {platform::ToUtf16(time), scopes}));
 }
 
 std::u16string ErrorText(const std::exception& error) {
@@ -59,7 +62,7 @@ class RestoreForm final : public ModalDialog {
  public:
   RestoreForm(TEditor& editor, const std::optional<std::u16string>& historyFolder,
               const std::function<std::optional<std::u16string>()>& chooseScript)
-      : ModalDialog(Text(u"Restore"), 640, 372), editor_(editor), chooseScript_(chooseScript) {
+      : ModalDialog(Text(u"Restore"), 640, 452), editor_(editor), chooseScript_(chooseScript) {
     if (!historyFolder) return;
     platform::HistoryFolderWin folder(*historyFolder);
     try {
@@ -74,18 +77,22 @@ class RestoreForm final : public ModalDialog {
  private:
   HWND OnInit() override {
     // TRANSLATORS: dialog: Restore
-    AddControl(L"STATIC", Text(u"&Saved states, newest first:"), SS_LEFT, 8, 8, 330, 17, kListLabel);
-    list_ = AddControl(L"LISTBOX", L"", WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT, 8, 27, 330, 298,
+    AddControl(L"STATIC", Text(u"&Saved states, newest first:"), SS_LEFT, 8, 8, 624, 17, kListLabel);
+    list_ = AddControl(L"LISTBOX", L"", WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT, 8, 27, 624, 120,
                        kList, WS_EX_CLIENTEDGE);
-    AddControl(L"STATIC", Text(u"What restoring it changes:"), SS_LEFT, 346, 8, 286, 17, kSummaryLabel);
-    summary_ = AddControl(L"EDIT", L"", WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL, 346,
-                          27, 286, 298, kSummary, WS_EX_CLIENTEDGE);
     // TRANSLATORS: dialog: Restore
-    AddControl(L"BUTTON", Text(u"&Open..."), BS_PUSHBUTTON | WS_TABSTOP, 8, 339, 90, 25, kOpen);
+    AddControl(L"STATIC", Text(u"&What restoring it changes:"), SS_LEFT, 8, 157, 624, 17, kSummaryLabel);
+    // Unwrapped, so that each element of a difference keeps its own line.
+    summary_ = AddControl(L"EDIT", L"",
+                          WS_TABSTOP | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL |
+                              ES_AUTOHSCROLL,
+                          8, 176, 624, 229, kSummary, WS_EX_CLIENTEDGE);
     // TRANSLATORS: dialog: Restore
-    restore_ = AddControl(L"BUTTON", Text(u"&Restore"), BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 476, 339, 75, 25,
+    AddControl(L"BUTTON", Text(u"&Open..."), BS_PUSHBUTTON | WS_TABSTOP, 8, 419, 90, 25, kOpen);
+    // TRANSLATORS: dialog: Restore
+    restore_ = AddControl(L"BUTTON", Text(u"&Restore"), BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 476, 419, 75, 25,
                           kRestore);
-    AddControl(L"BUTTON", Text(u"Cancel"), BS_PUSHBUTTON | WS_TABSTOP, 557, 339, 75, 25, IDCANCEL);
+    AddControl(L"BUTTON", Text(u"Cancel"), BS_PUSHBUTTON | WS_TABSTOP, 557, 419, 75, 25, IDCANCEL);
     for (const ScriptItem& item : items_) SendMessageW(list_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.label.c_str()));
     Select(items_.empty() ? -1 : 0);
     return list_;

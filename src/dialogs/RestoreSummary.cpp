@@ -1,6 +1,8 @@
 #include "dialogs/RestoreSummary.h"
 
 #include "i18n/Translate.h"
+#include "model/ValueDifference.h"
+#include "model/ValueList.h"
 
 namespace zelkora {
 namespace {
@@ -30,6 +32,81 @@ void AddList(std::u16string& text, std::u16string_view templ, const std::vector<
   text += kLineEnd;
 }
 
+std::u16string NumberText(std::size_t number) {
+  std::u16string digits;
+  do {
+    digits.insert(digits.begin(), static_cast<char16_t>(u'0' + number % 10));
+    number /= 10;
+  } while (number != 0);
+  return digits;
+}
+
+std::u16string TypeName(TRegDataType type) {
+  return type == TRegDataType::rdExpandString ? _(u"Expandable string") : _(u"String");
+}
+
+void AddLine(std::u16string& text, std::u16string_view indent, std::u16string_view line) {
+  text += indent;
+  text += line;
+  text += kLineEnd;
+}
+
+// A split value of several elements element by element; any other value
+// whole, before and after.
+void AddValueChange(std::u16string& text, const VariableChange& change) {
+  constexpr std::u16string_view kDetail = u"        ";
+  std::vector<std::u16string> before;
+  std::vector<std::u16string> after;
+  SplitValue(change.valueBefore, before);
+  SplitValue(change.valueAfter, after);
+  if (!change.split || (before.size() == 1 && after.size() == 1)) {
+    AddLine(text, kDetail, FormatText(_(u"Now: %s"), change.valueBefore));
+    AddLine(text, kDetail, FormatText(_(u"After restoring: %s"), change.valueAfter));
+    return;
+  }
+  for (const ElementChange& element : ElementDifference(before, after)) {
+    switch (element.kind) {
+      case ElementChange::Kind::Added:
+        AddLine(text, kDetail, FormatText(_(u"Element %s added: %s"), {NumberText(element.to), element.text}));
+        break;
+      case ElementChange::Kind::Removed:
+        AddLine(text, kDetail, FormatText(_(u"Element %s removed: %s"), {NumberText(element.from), element.text}));
+        break;
+      case ElementChange::Kind::Moved:
+        AddLine(text, kDetail,
+                FormatText(_(u"Element %s moved to %s: %s"),
+                           {NumberText(element.from), NumberText(element.to), element.text}));
+        break;
+    }
+  }
+}
+
+void AddChange(std::u16string& text, const VariableChange& change) {
+  constexpr std::u16string_view kName = u"    ";
+  constexpr std::u16string_view kDetail = u"        ";
+  switch (change.kind) {
+    case VariableChange::Kind::Added:
+      AddLine(text, kName, FormatText(_(u"Added: %s"), Joined({change.nameAfter})));
+      AddLine(text, kDetail, change.valueAfter);
+      return;
+    case VariableChange::Kind::Removed:
+      AddLine(text, kName, FormatText(_(u"Removed: %s"), Joined({change.nameBefore})));
+      AddLine(text, kDetail, change.valueBefore);
+      return;
+    case VariableChange::Kind::Changed:
+      AddLine(text, kName, FormatText(_(u"Changed: %s"), Joined({change.nameAfter})));
+      if (change.nameBefore != change.nameAfter) {
+        AddLine(text, kDetail, FormatText(_(u"Name: %s, after restoring: %s"), {change.nameBefore, change.nameAfter}));
+      }
+      if (change.typeBefore != change.typeAfter) {
+        AddLine(text, kDetail,
+                FormatText(_(u"Type: %s, after restoring: %s"), {TypeName(change.typeBefore), TypeName(change.typeAfter)}));
+      }
+      if (change.valueBefore != change.valueAfter) AddValueChange(text, change);
+      return;
+  }
+}
+
 void AddScope(std::u16string& text, std::u16string_view heading, const ScopeRestore& scope) {
   text += heading;
   text += kLineEnd;
@@ -38,9 +115,7 @@ void AddScope(std::u16string& text, std::u16string_view heading, const ScopeRest
     text += _(u"No change");
     text += kLineEnd;
   }
-  AddList(text, _(u"Added: %s"), scope.added);
-  AddList(text, _(u"Removed: %s"), scope.removed);
-  AddList(text, _(u"Changed: %s"), scope.changed);
+  for (const VariableChange& change : scope.changes) AddChange(text, change);
   AddList(text, _(u"Written on save where no value of that name exists: %s"), NamesOf(scope.otherValues));
   AddList(text, _(u"Not restored, a read-only variable or a value of another type has the name: %s"), scope.skipped);
   AddList(text, _(u"Kept, the script may have failed to hold them: %s"), scope.kept);

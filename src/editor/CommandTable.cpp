@@ -16,59 +16,86 @@ constexpr Shortcut Alt(std::uint16_t key) { return {key, false, false, true}; }
 constexpr std::optional<Shortcut> kNone;
 
 const std::array<CommandInfo, kCommandCount> kCommands{{
-    {CommandId::EditAddVariable, "actEditAddVariable", u"Edit", N_(u"Add variable..."), N_(u"Add new variable"),
+    // TRANSLATORS: menu: Edit; menu: tree context
+    {CommandId::EditAddVariable, "actEditAddVariable", u"Edit", N_(u"Add &variable..."), N_(u"Add new variable"),
      Plain(Key::Insert), kNone, 6, false},
-    {CommandId::EditAddValue, "actEditAddValue", u"Edit", N_(u"Add value"), N_(u"Add value to the current variable"),
+    // TRANSLATORS: menu: Edit; menu: tree context
+    {CommandId::EditAddValue, "actEditAddValue", u"Edit", N_(u"Add va&lue"), N_(u"Add value to the current variable"),
      Alt(Key::Insert), kNone, 7, false},
-    {CommandId::EditUndo, "actEditUndo", u"Edit", N_(u"Undo"), u"", Ctrl('Z'), kNone, 1, false},
-    {CommandId::EditRedo, "actEditRedo", u"Edit", N_(u"Redo"), u"", CtrlShift('Z'), kNone, 2, false},
-    {CommandId::FileExit, "actFileExit", u"File", N_(u"Exit"), u"", kNone, kNone, -1, false},
-    {CommandId::HelpAbout, "actHelpAbout", u"Help", N_(u"About..."), u"", Plain(Key::F1), kNone, 17, false},
-    {CommandId::EditDelete, "actEditDelete", u"Edit", N_(u"Delete"), u"", Plain(Key::Delete), kNone, 5, false},
+    // TRANSLATORS: menu: Edit
+    {CommandId::EditUndo, "actEditUndo", u"Edit", N_(u"&Undo"), u"", Ctrl('Z'), kNone, 1, false},
+    // TRANSLATORS: menu: Edit
+    {CommandId::EditRedo, "actEditRedo", u"Edit", N_(u"&Redo"), u"", CtrlShift('Z'), kNone, 2, false},
+    {CommandId::FileExit, "actFileExit", u"File", N_(u"E&xit"), u"", kNone, kNone, -1, false},
+    // TRANSLATORS: menu: Help
+    {CommandId::HelpAbout, "actHelpAbout", u"Help", N_(u"&About..."), u"", Plain(Key::F1), kNone, 17, false},
+    // TRANSLATORS: menu: Edit; menu: tree context
+    {CommandId::EditDelete, "actEditDelete", u"Edit", N_(u"&Delete"), u"", Plain(Key::Delete), kNone, 5, false},
     // TRANSLATORS: menu: Edit; menu: tree context
     {CommandId::EditEditAsText, "actEditEditAsText", u"Edit", N_(u"&Edit"), u"", Plain(Key::F2), kNone, 8, false},
-    {CommandId::EditEditAsPath, "actEditEditAsPath", u"Edit", N_(u"Insert directory path..."), u"", Plain(Key::F7),
+    // TRANSLATORS: menu: Edit; menu: tree context
+    {CommandId::EditEditAsPath, "actEditEditAsPath", u"Edit", N_(u"Insert direc&tory path..."), u"", Plain(Key::F7),
      kNone, 9, false},
-    {CommandId::EditEditAsFile, "actEditEditAsFile", u"Edit", N_(u"Insert file path..."), u"", Plain(Key::F8), kNone,
+    // TRANSLATORS: menu: Edit; menu: tree context
+    {CommandId::EditEditAsFile, "actEditEditAsFile", u"Edit", N_(u"Insert f&ile path..."), u"", Plain(Key::F8), kNone,
      10, false},
-    {CommandId::EditChangeType, "actEditChangeType", u"Edit", N_(u"Change variable type"), u"", Plain(Key::F6), kNone,
+    // TRANSLATORS: menu: Edit; menu: tree context
+    {CommandId::EditChangeType, "actEditChangeType", u"Edit", N_(u"Change variable t&ype"), u"", Plain(Key::F6), kNone,
      11, false},
-    {CommandId::FileSave, "actFileSave", u"File", N_(u"Save"), u"", Ctrl('S'), kNone, 0, false},
-    {CommandId::FileBackup, "actFileBackup", u"File", N_(u"Backup..."), u"", kNone, kNone, -1, false},
-    {CommandId::EditMoveUp, "actEditMoveUp", u"Edit", N_(u"Move up"), N_(u"Move value up"), Ctrl(Key::Up), kNone, 12,
+    // TRANSLATORS: menu: File
+    {CommandId::FileSave, "actFileSave", u"File", N_(u"&Save"), u"", Ctrl('S'), kNone, 0, false},
+    // TRANSLATORS: menu: File
+    {CommandId::FileBackup, "actFileBackup", u"File", N_(u"&Backup..."), u"", kNone, kNone, -1, false},
+    // TRANSLATORS: menu: Edit; menu: tree context
+    {CommandId::EditMoveUp, "actEditMoveUp", u"Edit", N_(u"&Move up"), N_(u"Move value up"), Ctrl(Key::Up), kNone, 12,
      false},
-    {CommandId::EditMoveDown, "actEditMoveDown", u"Edit", N_(u"Move down"), N_(u"Move value down"), Ctrl(Key::Down),
+    // TRANSLATORS: menu: Edit; menu: tree context
+    {CommandId::EditMoveDown, "actEditMoveDown", u"Edit", N_(u"Move do&wn"), N_(u"Move value down"), Ctrl(Key::Down),
      kNone, 13, false},
-    {CommandId::HelpCheckUpdates, "actHelpCheckUpdates", u"Help", N_(u"Check for updates..."), u"", kNone, kNone, 16,
+    // TRANSLATORS: menu: Help
+    {CommandId::HelpCheckUpdates, "actHelpCheckUpdates", u"Help", N_(u"Check for &updates..."), u"", kNone, kNone, 16,
      false},
-    {CommandId::FileOptions, "actFileOptions", u"File", N_(u"Options..."), u"", kNone, kNone, 14, false},
+    // TRANSLATORS: menu: File
+    {CommandId::FileOptions, "actFileOptions", u"File", N_(u"&Options..."), u"", kNone, kNone, 14, false},
     {CommandId::ViewShowInformation, "actViewShowInformation", u"View", N_(u"Show/hide Information"), u"", kNone, kNone,
      15, true},
-    {CommandId::HelpDonate, "actHelpDonate", u"Help", N_(u"Donate..."), u"", kNone, kNone, -1, false},
-    {CommandId::EditPaste, "actEditPaste", u"Edit", N_(u"Paste"), u"", Ctrl('V'), Shift(Key::Insert), 4, false},
-    {CommandId::EditCopy, "actEditCopy", u"Edit", N_(u"Copy"), u"", Ctrl('C'), Ctrl(Key::Insert), 3, false},
+    // TRANSLATORS: menu: Help
+    {CommandId::HelpDonate, "actHelpDonate", u"Help", N_(u"&Donate..."), u"", kNone, kNone, -1, false},
+    // TRANSLATORS: menu: Edit; menu: tree context
+    {CommandId::EditPaste, "actEditPaste", u"Edit", N_(u"&Paste"), u"", Ctrl('V'), Shift(Key::Insert), 4, false},
+    // TRANSLATORS: menu: Edit; menu: tree context
+    {CommandId::EditCopy, "actEditCopy", u"Edit", N_(u"&Copy"), u"", Ctrl('C'), Ctrl(Key::Insert), 3, false},
     {CommandId::ViewShowReadOnly, "actViewShowReadOnly", u"View", N_(u"Show/hide read-only variables"), u"", Ctrl('H'),
      kNone, 18, true},
-    // TRANSLATORS: Main, Interface and User name the toolbars in View > Toolbars.
-    {CommandId::ViewShowMain, "actViewShowMain", u"View", N_(u"Main"), u"", kNone, kNone, -1, false},
-    {CommandId::ViewShowInterface, "actViewShowInterface", u"View", N_(u"Interface"), u"", kNone, kNone, -1, false},
-    {CommandId::ViewShowUser, "actViewShowUser", u"View", N_(u"User"), u"", kNone, kNone, -1, false},
-    {CommandId::EditLong2Short, "actEditLong2Short", u"Edit", N_(u"Convert long path to short"), u"", kNone, kNone, -1,
+    // TRANSLATORS: Main, Interface and User name the toolbars in View > Toolbars; menu: Toolbars
+    {CommandId::ViewShowMain, "actViewShowMain", u"View", N_(u"&Main"), u"", kNone, kNone, -1, false},
+    {CommandId::ViewShowInterface, "actViewShowInterface", u"View", N_(u"&Interface"), u"", kNone, kNone, -1, false},
+    {CommandId::ViewShowUser, "actViewShowUser", u"View", N_(u"&User"), u"", kNone, kNone, -1, false},
+    // TRANSLATORS: menu: Edit; menu: tree context
+    {CommandId::EditLong2Short, "actEditLong2Short", u"Edit", N_(u"Convert long path to &short"), u"", kNone, kNone, -1,
      false},
-    {CommandId::EditShort2Long, "actEditShort2Long", u"Edit", N_(u"Convert short path to long"), u"", kNone, kNone, -1,
+    // TRANSLATORS: menu: Edit; menu: tree context
+    {CommandId::EditShort2Long, "actEditShort2Long", u"Edit", N_(u"Convert short path to lon&g"), u"", kNone, kNone, -1,
      false},
     // TRANSLATORS: replaces the %NAME% references in a value by their values.
-    {CommandId::EditInline, "actEditInline", u"Edit", N_(u"Inline substitutions"), u"", kNone, kNone, -1, false},
-    {CommandId::EditCleanup, "actEditCleanup", u"Edit", N_(u"Cleanup paths"),
+    {CommandId::EditInline, "actEditInline", u"Edit", N_(u"Inline su&bstitutions"), u"", kNone, kNone, -1, false},
+    // TRANSLATORS: menu: Edit; menu: tree context
+    {CommandId::EditCleanup, "actEditCleanup", u"Edit", N_(u"Cle&anup paths"),
      N_(u"Clean up paths (remove duplicates and empty elements)"), kNone, kNone, -1, false},
-    {CommandId::EditOpenFolder, "actEditOpenFolder", u"Edit", N_(u"Open folder"), u"", kNone, kNone, -1, false},
-    {CommandId::EditRefresh, "actEditRefresh", u"Edit", N_(u"Refresh"), N_(u"Refresh variables and values"),
+    // TRANSLATORS: menu: Edit; menu: tree context
+    {CommandId::EditOpenFolder, "actEditOpenFolder", u"Edit", N_(u"&Open folder"), u"", kNone, kNone, -1, false},
+    // TRANSLATORS: menu: Edit; menu: tree context
+    {CommandId::EditRefresh, "actEditRefresh", u"Edit", N_(u"Refres&h"), N_(u"Refresh variables and values"),
      Plain(Key::F5), kNone, -1, false},
-    {CommandId::EditFind, "actEditFind", u"Edit", N_(u"Find..."), u"", Ctrl('F'), kNone, -1, false},
-    {CommandId::EditFindNext, "actEditFindNext", u"Edit", N_(u"Find Next"), u"", Plain(Key::F3), kNone, -1, false},
-    {CommandId::FileRestartAsAdmin, "actFileRestartAsAdmin", u"File", N_(u"Restart as administrator"), u"", kNone,
+    // TRANSLATORS: menu: Edit
+    {CommandId::EditFind, "actEditFind", u"Edit", N_(u"&Find..."), u"", Ctrl('F'), kNone, -1, false},
+    // TRANSLATORS: menu: Edit
+    {CommandId::EditFindNext, "actEditFindNext", u"Edit", N_(u"Find &Next"), u"", Plain(Key::F3), kNone, -1, false},
+    // TRANSLATORS: menu: File
+    {CommandId::FileRestartAsAdmin, "actFileRestartAsAdmin", u"File", N_(u"Restart as &administrator"), u"", kNone,
      kNone, 19, false},
-    {CommandId::FileRestore, "actFileRestore", u"File", N_(u"Restore..."), u"", kNone, kNone, -1, false},
+    // TRANSLATORS: menu: File
+    {CommandId::FileRestore, "actFileRestore", u"File", N_(u"&Restore..."), u"", kNone, kNone, -1, false},
 }};
 
 std::u16string KeyName(std::uint16_t key) {

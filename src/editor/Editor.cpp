@@ -8,6 +8,7 @@
 #include "model/PathRules.h"
 #include "model/ReadOnlyVariables.h"
 #include "base/TextServices.h"
+#include "model/TreePlace.h"
 
 namespace zelkora {
 namespace {
@@ -38,6 +39,8 @@ void TEditor::Start(bool showReadOnly) {
   AddReadOnlyVariables(userTree_, kUserReadOnlyVariables);
   userTree_.ShowReadOnly(showReadOnly_);
   sysTree_.ShowReadOnly(showReadOnly_);
+  // Adding a variable focuses it: the place starts at the top instead.
+  for (TETree* tree : {&sysTree_, &userTree_}) tree->ActivateNode(tree->GetFirstVisible());
   undoStack_.Clear();
 }
 
@@ -250,6 +253,14 @@ bool TEditor::SwitchUser(const UserInfo& user, bool loggedIn) {
 }
 
 bool TEditor::ReloadTreesFor(const std::optional<UserInfo>& user, bool loggedIn) {
+  // The place in each tree survives the reload; the user tree's only while
+  // it shows the same user.
+  const TreePlace systemPlace = CapturePlace(sysTree_);
+  const bool sameUser = user.has_value() == shownUser_.has_value() && (!user || SameName(user->Sid, shownUser_->Sid));
+  const TreePlace userPlace = sameUser ? CapturePlace(userTree_) : TreePlace{};
+  // The views rebuild once, after the place is back.
+  const TETree::UpdateBatch systemBatch(sysTree_);
+  const TETree::UpdateBatch userBatch(userTree_);
   std::unique_ptr<ILoadedHive> hive;
   std::u16string hiveName;
   if (user && !user->Sid.empty()) {
@@ -284,6 +295,8 @@ bool TEditor::ReloadTreesFor(const std::optional<UserInfo>& user, bool loggedIn)
   AddReadOnlyVariables(sysTree_, kSystemReadOnlyVariables);
   sysTree_.ShowReadOnly(showReadOnly_);
   userTree_.ShowReadOnly(showReadOnly_);
+  RestorePlace(sysTree_, systemPlace);
+  RestorePlace(userTree_, userPlace);
   undoStack_.Clear();
   outsideChanges_ = false;
   pending_.clear();

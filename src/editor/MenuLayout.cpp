@@ -43,9 +43,12 @@ const std::vector<MenuLine>& MenuLines(MenuId menu) {
       Command(C::EditMoveDown),  kSeparator,                 Command(C::EditOpenFolder),
       kSeparator,                Command(C::EditLong2Short), Command(C::EditShort2Long),
       Command(C::EditInline),    kSeparator,                 Command(C::EditRefresh)};
-  static const std::vector<MenuLine> view{Command(C::ViewShowInformation, N_(u"Information")),
-                                          Command(C::ViewShowReadOnly, N_(u"Read-only variables")),
-                                          Submenu(MenuId::Toolbars, N_(u"Toolbars"))};
+  // TRANSLATORS: menu: View
+  static const std::vector<MenuLine> view{Command(C::ViewShowInformation, N_(u"&Information")),
+                                          // TRANSLATORS: menu: View
+                                          Command(C::ViewShowReadOnly, N_(u"&Read-only variables")),
+                                          // TRANSLATORS: menu: View
+                                          Submenu(MenuId::Toolbars, N_(u"&Toolbars"))};
   static const std::vector<MenuLine> toolbars{Command(C::ViewShowMain), Command(C::ViewShowInterface),
                                               Command(C::ViewShowUser)};
   static const std::vector<MenuLine> help{Command(C::HelpAbout), Command(C::HelpCheckUpdates),

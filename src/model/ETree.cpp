@@ -293,6 +293,9 @@ bool TETree::FindText(std::u16string_view text, bool fromStart) {
   };
   for (; variable < variables_.size(); ++variable, element = 0) {
     TNode& node = *variables_[variable];
+    // The search covers what the tree shows: a hidden node found would be
+    // selected where nobody can see it.
+    if (!node.visible_) continue;
     if (element == 0 && found(node, GetVariableName(node))) return true;
     for (std::size_t index = element == 0 ? 0 : element - 1; index < node.children_.size(); ++index) {
       if (found(*node.children_[index], GetElement(*node.children_[index]))) return true;
@@ -308,7 +311,7 @@ TNode* TETree::FindTypeAhead(std::u16string_view typed, const TNode* start) cons
   const TNode* node = from;
   do {
     const std::u16string& own = node->IsVariable() ? GetVariableName(*node) : GetElement(*node);
-    if (StartsWithAsciiFolded(own, typed)) return const_cast<TNode*>(node);
+    if (node->visible_ && StartsWithAsciiFolded(own, typed)) return const_cast<TNode*>(node);
     node = GetNextNode(*node);
     if (node == nullptr) node = first;
   } while (node != from);

@@ -286,15 +286,20 @@ class TETree {
   TNode* GetFirstVisible() const;
   // Activates the first node from the top (or from the node after the focused
   // one) whose own text contains `text` ignoring case by the user's locale;
-  // hidden and collapsed nodes included. False, and nothing changes, on a miss.
+  // collapsed nodes included, hidden ones not. False, and nothing changes,
+  // on a miss.
   bool FindText(std::u16string_view text, bool fromStart);
   // The node from `start` on (wrapping around) whose own text starts with
-  // `typed`, a-z folded: the view's type-ahead search over all nodes.
+  // `typed`, a-z folded: the view's type-ahead search over all nodes but
+  // hidden ones.
   TNode* FindTypeAhead(std::u16string_view typed, const TNode* start) const;
   // The first variable in tree order whose name is the same as `name` by
   // the registry's rule; through an index rebuilt after changes.
   TNode* FindVariable(std::u16string_view name) const;
   std::u16string GetValueByName(std::u16string_view name) const;
+  // A variable of this name has its value split into elements (the
+  // exclusion list decides).
+  bool IsSplitName(std::u16string_view name) const;
 
   // ---- Display -------------------------------------------------------------
   NodeDisplay GetDisplay(const TNode& node) const;
@@ -432,7 +437,6 @@ class TETree {
   void FocusByIndex(std::uint32_t index);
 
  private:
-  bool IsSplitName(std::u16string_view name) const;
   // The writable variables as a save would store them.
   std::vector<DesiredVariable> DesiredVariables() const;
   // After a save: a variable that is in the key now has its name there.

@@ -97,6 +97,8 @@ RestoreSource EnvironmentOfScript(const RegScriptContent& content) {
 ScopeRestore PlanRestore(const TETree& tree, const ScopeValues& scope) {
   ScopeRestore plan;
   if (!scope.present) return plan;
+  std::vector<VariableChange> added;
+  std::vector<VariableChange> changed;
   const auto writable = WritableVariables(tree);
   for (const RegValue& value : scope.values) {
     if (!IsRegTextType(value.type)) {
@@ -116,17 +118,32 @@ ScopeRestore PlanRestore(const TETree& tree, const ScopeValues& scope) {
       plan.skipped.push_back(value.name);
     } else if (variable == nullptr) {
       plan.added.push_back(value.name);
+      added.push_back({VariableChange::Kind::Added, u"", value.name, u"", DecodeRegText(value.bytes),
+                       TRegDataType::rdString, DataTypeOf(value.type), tree.IsSplitName(value.name)});
     } else if (tree.GetVariableName(*variable) != value.name || tree.GetVariableType(*variable) != DataTypeOf(value.type) ||
                tree.GetVariableValue(*variable) != DecodeRegText(value.bytes)) {
       plan.changed.push_back(value.name);
+      changed.push_back({VariableChange::Kind::Changed, tree.GetVariableName(*variable), value.name,
+                         tree.GetVariableValue(*variable), DecodeRegText(value.bytes), tree.GetVariableType(*variable),
+                         DataTypeOf(value.type), tree.IsSplitName(value.name)});
     }
   }
   const auto inScript = TextNames(scope);
   for (const auto& variable : tree.Variables()) {
     if (tree.GetVariableReadOnly(*variable)) continue;
     const std::u16string& name = tree.GetVariableName(*variable);
-    if (!inScript.contains(FoldName(name))) (MayBeUncarried(scope, name) ? plan.kept : plan.removed).push_back(name);
+    if (inScript.contains(FoldName(name))) continue;
+    if (MayBeUncarried(scope, name)) {
+      plan.kept.push_back(name);
+      continue;
+    }
+    plan.removed.push_back(name);
+    plan.changes.push_back({VariableChange::Kind::Removed, name, u"", tree.GetVariableValue(*variable), u"",
+                            tree.GetVariableType(*variable), TRegDataType::rdString, tree.IsSplitName(name)});
   }
+  // Added, removed, changed.
+  plan.changes.insert(plan.changes.begin(), added.begin(), added.end());
+  plan.changes.insert(plan.changes.end(), changed.begin(), changed.end());
   return plan;
 }
 

@@ -10,9 +10,11 @@
 // to carry stays as it is too. Values of other types cannot live in a tree:
 // they are carried to the next save, which writes each only where the key
 // has no value of that name. A name Windows cannot carry is never restored.
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "model/NodeInfo.h"
 #include "system/RegScriptReader.h"
 #include "system/Registry.h"
 
@@ -45,6 +47,22 @@ struct RestoreSource {
 
 RestoreSource EnvironmentOfScript(const RegScriptContent& content);
 
+// One variable a restore adds, removes or changes: what it is now and what
+// it is after restoring.
+struct VariableChange {
+  enum class Kind : std::uint8_t { Added, Removed, Changed };
+  Kind kind{};
+  std::u16string nameBefore;  // empty for Added
+  std::u16string nameAfter;   // empty for Removed
+  std::u16string valueBefore;
+  std::u16string valueAfter;
+  TRegDataType typeBefore = TRegDataType::rdString;
+  TRegDataType typeAfter = TRegDataType::rdString;
+  // The variable's value is split into elements: its change reads best
+  // element by element (ElementDifference).
+  bool split = false;
+};
+
 // What restoring one scope would change, by variable name.
 struct ScopeRestore {
   std::vector<std::u16string> added;
@@ -58,6 +76,8 @@ struct ScopeRestore {
   // Variables the script lacks but may not have been able to hold (a name
   // it cannot write, a line the reader left out): kept as they are.
   std::vector<std::u16string> kept;
+  // Each name of added, removed and changed in that order, with its values.
+  std::vector<VariableChange> changes;
 
   bool ChangesTree() const { return !added.empty() || !removed.empty() || !changed.empty(); }
 };

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "i18n/Accelerator.h"
 #include "i18n/Translate.h"
 #include "platform/WideText.h"
 #include "ui/Menus.h"
@@ -23,8 +24,8 @@ const std::optional<CommandId> kButtons[] = {
 std::wstring TipOf(CommandId id) {
   const CommandInfo& info = CommandOf(id);
   std::u16string tip = _(info.hint[0] != u'\0' ? info.hint : info.caption);
-  // Menu accelerators ("&Edit") do not belong in a tooltip.
-  std::erase(tip, u'&');
+  // Menu accelerators ("&Edit", "編集(&E)") do not belong in a tooltip.
+  tip = WithoutAccelerator(tip);
   if (info.shortcut) tip += u" (" + ShortcutText(*info.shortcut) + u")";
   return platform::ToWide(tip);
 }

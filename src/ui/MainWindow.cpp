@@ -52,6 +52,8 @@
 #include "kit/FileDialog.h"
 #include "ui/LayoutDirection.h"
 #include "ui/ToolbarChevron.h"
+#include "ui/DroppedWidth.h"
+#include "ui/MenuKey.h"
 #include "update/UpdateCheckRules.h"
 
 // commdlg.h names its find dialog FindText; the tree's search has that name.
@@ -244,7 +246,11 @@ void TfrmMain::StoreWindowState() {
   }
   options_->isMaximized = IsZoomed(hwnd()) != FALSE;
   options_->skin = InterfaceListText(kSkinListId);
-  options_->setLanguage(InterfaceListText(kLanguageListId));
+  // The English name, whatever the list shows.
+  const LRESULT languageRow = SendMessageW(toolbar_.InterfaceList(kLanguageListId), CB_GETCURSEL, 0, 0);
+  options_->setLanguage(languageRow >= 0 && static_cast<std::size_t>(languageRow) < Languages().size()
+                            ? std::u16string(Languages()[static_cast<std::size_t>(languageRow)].name)
+                            : std::u16string());
   for (const ToolbarBand& band : kToolbarBands) {
     if (ToolbarRecord* record = options_->FindToolbar(band.name)) record->visible = toolbar_.IsBandVisible(band.band);
   }
@@ -273,7 +279,7 @@ int TfrmMain::RunMessageLoop() {
       // Keys typed ahead arrive before the queue runs empty: the shortcuts
       // must follow the state the previous key left.
       if (message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN) OnIdle();
-      if (TranslateShortcut(message)) continue;
+      if (TranslateShortcut(message) || OpenMenuBarOnF10(message, hwnd())) continue;
       TranslateMessage(&message);
       DispatchMessageW(&message);
     }
@@ -436,6 +442,7 @@ void TfrmMain::OnCreate() {
       SetWindowSubclass(list, &TfrmMain::InterfaceListProc, 1, reinterpret_cast<DWORD_PTR>(this));
     }
   }
+  FitDroppedWidth(toolbar_.InterfaceList(kLanguageListId));
   for (const ToolbarBand& band : kToolbarBands) {
     if (const ToolbarRecord* record = options_->FindToolbar(band.name)) toolbar_.SetBandVisible(band.band, record->visible);
   }
@@ -596,7 +603,7 @@ void TfrmMain::SelectStoredLanguage() {
 std::vector<ToolRow::List> TfrmMain::InterfaceLists() const {
   const std::vector<std::wstring> labels = InterfaceLabels();
   ToolRow::List languages{kLanguageListId, labels[0], 120, {}, -1, true};
-  for (const Language& language : Languages()) languages.entries.push_back(platform::ToWide(language.name));
+  for (const Language& language : Languages()) languages.entries.push_back(platform::ToWide(LanguageListText(language)));
   if (const auto row = FindLanguageRow(options_->language())) languages.selected = static_cast<int>(*row);
 
   ToolRow::List skins{kSkinListId, labels[1], 100, {}, 0, true};

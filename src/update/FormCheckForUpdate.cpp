@@ -137,7 +137,8 @@ HWND TfrmCheckForUpdate::OnInit() {
   }
   AddControl(L"EDIT", platform::ToWide(history_), ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | WS_VSCROLL, 16, 54,
              397, 107, kHistoryId, WS_EX_CLIENTEDGE);
-  HWND download = AddControl(L"BUTTON", Text(u"Download"), WS_TABSTOP | BS_PUSHBUTTON, 16, 167, 95, 25, kDownloadId);
+  // TRANSLATORS: dialog: Update check
+  HWND download = AddControl(L"BUTTON", Text(u"&Download"), WS_TABSTOP | BS_PUSHBUTTON, 16, 167, 95, 25, kDownloadId);
   EnableWindow(download, canDownload_ ? TRUE : FALSE);
   AddControl(L"STATIC", L"0%", SS_OWNERDRAW, 117, 171, 296, 17, kProgressId);
   HWND close = AddControl(L"BUTTON", Text(u"Close"), WS_TABSTOP | BS_PUSHBUTTON, 345, 223, 95, 25, kCloseId);
@@ -150,6 +151,14 @@ bool TfrmCheckForUpdate::OnCommand(int id, int notification, HWND) {
       if (notification != BN_CLICKED) return false;
       StartDownload();
       return true;
+    case IDOK: {
+      // Return presses the focused button, as Space does.
+      const HWND focus = GetFocus();
+      if (focus == nullptr || GetParent(focus) != hwnd() || !IsWindowEnabled(focus)) return true;
+      const int focusId = GetDlgCtrlID(focus);
+      if (focusId == kDownloadId || focusId == kCloseId) return OnCommand(focusId, BN_CLICKED, focus);
+      return true;
+    }
     case kCloseId:
     case IDCANCEL:
       if (notification != BN_CLICKED) return false;
@@ -216,7 +225,12 @@ bool TfrmCheckForUpdate::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, I
 
 void TfrmCheckForUpdate::StartDownload() {
   if (worker_.joinable()) return;
-  EnableWindow(GetDlgItem(hwnd(), kDownloadId), FALSE);
+  const HWND download = GetDlgItem(hwnd(), kDownloadId);
+  // A disabled control keeps no keyboard: the focus waits on Close meanwhile
+  // and comes back once Download is enabled again.
+  downloadHadFocus_ = GetFocus() == download;
+  if (downloadHadFocus_) SendMessageW(hwnd(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(hwnd(), kCloseId)), TRUE);
+  EnableWindow(download, FALSE);
   OnProgress(0);
   const std::u16string address = JoinAddress(services_.server.base, kInstallerPath);
   if (size <= 0 || services_.targetFile.empty() || !IsPermittedUpdateAddress(address, services_.server.loopbackHttp)) {
@@ -292,7 +306,10 @@ void TfrmCheckForUpdate::FailDownload() {
   if (services_.prompts != nullptr) {
     services_.prompts->ShowMessage(_(u"Error downloading new version"), MessageKind::Error);
   }
-  EnableWindow(GetDlgItem(hwnd(), kDownloadId), TRUE);
+  const HWND download = GetDlgItem(hwnd(), kDownloadId);
+  EnableWindow(download, TRUE);
+  if (downloadHadFocus_) SendMessageW(hwnd(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(download), TRUE);
+  downloadHadFocus_ = false;
 }
 
 void TfrmCheckForUpdate::DrawProgress(const DRAWITEMSTRUCT& item) const {

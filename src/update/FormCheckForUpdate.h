@@ -98,6 +98,8 @@ class TfrmCheckForUpdate final : public ModalDialog {
   // its end.
   bool aborting_ = false;
   bool closeWhenDone_ = false;
+  // Download had the keyboard when it was pressed.
+  bool downloadHadFocus_ = false;
   UniqueFont linkFont_;
   UniqueFont boldFont_;
   UniqueIcon webIcon_;

@@ -1,7 +1,8 @@
 // The catalogues under resources/locale against the template and the menus:
-// every text translated, placeholders and accelerators kept, no accelerator
-// letter twice in one menu, dialog or window, and a catalogue for every
-// language of the table.
+// every text translated, placeholders and accelerators kept, every menu item,
+// label and button with an accelerator and no accelerator letter twice in
+// one menu, dialog or window, and a catalogue for every language of the
+// table.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -123,9 +124,19 @@ class CatalogueChecks : public ::testing::Test {
     std::sort(catalogues.begin(), catalogues.end(), [](auto& a, auto& b) { return a.code < b.code; });
   }
 
+  // The catalogues and English, the language of the sources.
+  std::vector<Catalogue> AllLanguages() const {
+    std::vector<Catalogue> all{Catalogue{"en", {}}};
+    all.insert(all.end(), catalogues.begin(), catalogues.end());
+    return all;
+  }
+
   PoFile templ;
   std::vector<Catalogue> catalogues;
 };
+
+const char* const kMenuNames[] = {"menu bar",      "menu File", "menu Edit",        "menu View",
+                                  "menu Toolbars", "menu Help", "tree context menu"};
 
 TEST_F(CatalogueChecks, EveryLanguageOfTheTableHasACatalogue) {
   std::vector<std::u16string> codes;
@@ -155,8 +166,30 @@ TEST_F(CatalogueChecks, EveryTextIsTranslatedWithItsPlaceholdersAndAccelerators)
   }
 }
 
+// A menu item, or a label or button that the template's comments tag with
+// its menu, dialog or window, is reached from the keyboard by its letter:
+// exactly one, in English and in every catalogue.
+TEST_F(CatalogueChecks, EveryMenuItemLabelAndButtonHasOneAccelerator) {
+  for (const Catalogue& catalogue : AllLanguages()) {
+    const auto check = [&](const std::string& group, const std::u16string& text) {
+      EXPECT_EQ(Accelerators(text).size(), 1u)
+          << catalogue.code << ": \"" << Narrow(text) << "\" in " << group << " needs one accelerator (&)";
+    };
+    for (const MenuId menu : kAllMenus) {
+      for (const MenuLine& line : MenuLines(menu)) {
+        if (const char16_t* caption = MenuLineCaption(line)) {
+          check(kMenuNames[static_cast<std::size_t>(menu)], catalogue.Translate(caption));
+        }
+      }
+    }
+    for (const testing::PoEntry& key : templ.entries) {
+      for (const std::string& group : GroupsOf(key)) check(group, catalogue.Translate(key.english.c_str()));
+    }
+  }
+}
+
 TEST_F(CatalogueChecks, NoAcceleratorTwiceInOneMenuDialogOrWindow) {
-  for (const Catalogue& catalogue : catalogues) {
+  for (const Catalogue& catalogue : AllLanguages()) {
     std::map<std::string, std::map<char16_t, std::u16string>> taken;
     const auto claim = [&](const std::string& group, const std::u16string& text) {
       for (char16_t letter : Accelerators(text)) {
@@ -169,9 +202,7 @@ TEST_F(CatalogueChecks, NoAcceleratorTwiceInOneMenuDialogOrWindow) {
     };
     // The menus as the program builds them.
     for (const MenuId menu : kAllMenus) {
-      static const char* const kNames[] = {"menu bar", "menu File", "menu Edit", "menu View",
-                                           "menu Toolbars", "menu Help", "tree context menu"};
-      const std::string group = kNames[static_cast<std::size_t>(menu)];
+      const std::string group = kMenuNames[static_cast<std::size_t>(menu)];
       for (const MenuLine& line : MenuLines(menu)) {
         if (const char16_t* caption = MenuLineCaption(line)) claim(group, catalogue.Translate(caption));
       }

@@ -77,19 +77,34 @@ TEST_F(Queries, NameLookupsFollowRenamesUndoAndDeletes) {
   EXPECT_EQ(user.GetValueByName(u"Alpha"), u"2");
 }
 
-TEST_F(Queries, HiddenReadOnlyVariablesAreSkippedForFocusButStayFindable) {
+// Find and type-ahead cover what the tree shows: a hidden node is never
+// selected where nobody can see it.
+TEST_F(Queries, HiddenReadOnlyVariablesAreSkippedForFocusAndFind) {
   user.AddVariable(u"APPDATA", u"C:\\a", TRegDataType::rdString, true);
+  user.AddVariable(u"LOGONSERVER", u"\\\\DC", TRegDataType::rdString, true);
   user.AddVariable(u"Path", u"C:\\p;D:\\q", TRegDataType::rdString, false);
+  user.AddVariable(u"ZLOGON", u"C:\\appdata", TRegDataType::rdString, false);
   user.ActivateNode(&Var(user, u"APPDATA"));
   user.ShowReadOnly(false);
   EXPECT_FALSE(Var(user, u"APPDATA").IsVisible());
   EXPECT_FALSE(Elem(user, u"APPDATA", 0).IsVisible());
   EXPECT_EQ(user.GetFirstVisible(), &Var(user, u"Path"));
   EXPECT_EQ(user.GetFocusedNode(), &Var(user, u"Path"));
-  EXPECT_TRUE(user.FindText(u"appdata", true));
-  EXPECT_EQ(user.GetFocusedNode(), &Var(user, u"APPDATA"));
+
+  EXPECT_FALSE(user.FindText(u"logonserv", true));  // only hidden nodes hold it
+  EXPECT_EQ(user.GetFocusedNode(), &Var(user, u"Path"));
+  EXPECT_TRUE(user.FindText(u"appdata", true));  // the hidden variable is passed over
+  EXPECT_EQ(user.GetFocusedNode(), &Elem(user, u"ZLOGON", 0));
+  EXPECT_TRUE(user.FindText(u"logon", true));
+  EXPECT_EQ(user.GetFocusedNode(), &Var(user, u"ZLOGON"));
+  EXPECT_EQ(user.FindTypeAhead(u"ap", user.GetFirstNode()), nullptr);
+  EXPECT_EQ(user.FindTypeAhead(u"lo", user.GetFirstNode()), nullptr);
+
   user.ShowReadOnly(true);
   EXPECT_TRUE(Elem(user, u"APPDATA", 0).IsVisible());
+  EXPECT_TRUE(user.FindText(u"logonserv", true));
+  EXPECT_EQ(user.GetFocusedNode(), &Var(user, u"LOGONSERVER"));
+  EXPECT_EQ(user.FindTypeAhead(u"ap", user.GetFirstNode()), &Var(user, u"APPDATA"));
 }
 
 TEST_F(Queries, DocumentOrderAndFind) {

@@ -166,6 +166,40 @@ TEST(Editor, RestartGoesOnlyWhenTheChangesAreSavedOrGivenUp) {
   }
 }
 
+// A start focuses the top of each tree, not the variable added last; a
+// refresh keeps the place (expanded variables, focused node).
+TEST(Editor, StartFocusesTheTopAndRefreshKeepsThePlace) {
+  MemoryRegistry registry;
+  registry.SetText(RegRoot::LocalMachine, TEditor::kSystemKey, u"OS", u"Windows_NT");
+  registry.SetText(RegRoot::CurrentUser, TEditor::kUserKey, u"PATH", u"C:\\a;C:\\b;C:\\c");
+  registry.SetText(RegRoot::CurrentUser, TEditor::kUserKey, u"TEMP", u"C:\\t");
+  testing::FakeFileSystem fileSystem;
+  testing::ScriptedPrompts prompts;
+  TExclusions exclusions;
+  EditorSystem system;
+  system.readProcessVariable = [](std::u16string_view name) {
+    return name == u"USERNAME" ? std::u16string(u"ann") : std::u16string();
+  };
+  TEditor editor({registry, fileSystem, prompts}, system, exclusions);
+  editor.Start(true);
+  TETree& user = editor.UserTree();
+  EXPECT_EQ(user.GetFocusedNode(), user.GetFirstVisible());
+  EXPECT_EQ(user.GetVariableName(*user.GetFocusedNode()), u"PATH");
+  EXPECT_EQ(editor.SystemTree().GetFocusedNode(), editor.SystemTree().GetFirstVisible());
+
+  editor.EnterTree(user);
+  user.SetExpanded(*user.FindVariable(u"PATH"), true);
+  user.ActivateNode(user.FindVariable(u"PATH")->Children()[2].get());
+  registry.SetText(RegRoot::CurrentUser, TEditor::kUserKey, u"PATH", u"C:\\new;C:\\a;C:\\b;C:\\c");
+  editor.Refresh();
+  const TNode* path = user.FindVariable(u"PATH");
+  EXPECT_EQ(user.GetVariableValue(*path), u"C:\\new;C:\\a;C:\\b;C:\\c");
+  EXPECT_TRUE(path->IsExpanded());
+  ASSERT_NE(user.GetFocusedNode(), nullptr);
+  EXPECT_EQ(user.GetElement(*user.GetFocusedNode()), u"C:\\c");
+  EXPECT_FALSE(user.FindVariable(u"TEMP")->IsExpanded());
+}
+
 TEST(Translate, FormatTextFillsPlaceholdersInOnePass) {
   struct Case {
     std::u16string_view templ;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -91,6 +92,20 @@ TEST(Languages, TableMatchesNamesExactly) {
   EXPECT_FALSE(FindLanguageRow(u""));
   EXPECT_TRUE(IsRightToLeftLanguage(u"ar"));
   EXPECT_FALSE(IsRightToLeftLanguage(u"de"));
+}
+
+// The list shows each language by its own name and its English one; the
+// English name alone stays what the options store.
+TEST(Languages, TheListNamesEachLanguageInItselfAndInEnglish) {
+  EXPECT_EQ(LanguageListText(Languages()[*FindLanguageRow(u"German")]), u"Deutsch (German)");
+  EXPECT_EQ(LanguageListText(Languages()[*FindLanguageRow(u"Japanese")]), u"日本語 (Japanese)");
+  EXPECT_EQ(LanguageListText(Languages()[*FindLanguageRow(u"Arabic")]), u"العربية (Arabic)");
+  EXPECT_EQ(LanguageListText(Languages().front()), u"English");
+  std::set<std::u16string_view> ownNames;
+  for (const Language& language : Languages()) {
+    EXPECT_FALSE(language.ownName.empty()) << std::string(language.name.begin(), language.name.end());
+    EXPECT_TRUE(ownNames.insert(language.ownName).second) << "two languages with one name";
+  }
 }
 
 TEST(Skins, ListIsSortedWithDefaultFirst) {

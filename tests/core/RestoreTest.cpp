@@ -111,7 +111,12 @@ TEST(Restore, APreviewNamesEachChangeAndTheRestoreIsOneUndoableStep) {
   EXPECT_EQ(preview.user.added, std::vector<std::u16string>{u"USERNAME"});
   EXPECT_TRUE(preview.user.skipped.empty());
   const std::u16string summary = RestoreSummary(preview);
-  for (const std::u16string_view part : {u"Added: NEW", u"Changed: path", u"Removed: Gone", u"Changed: TEMP"}) {
+  // Each change with what it is now and what it becomes: a split value
+  // element by element, another whole.
+  for (const std::u16string_view part :
+       {u"Added: NEW\r\n        1\r\n", u"Removed: Gone\r\n        x\r\n",
+        u"Changed: path\r\n        Name: Path, after restoring: path\r\n        Element 2 removed: C:\\b\r\n",
+        u"Changed: TEMP\r\n        Type: String, after restoring: Expandable string\r\n"}) {
     EXPECT_NE(summary.find(part), std::u16string::npos) << std::string(part.begin(), part.end());
   }
 
@@ -285,6 +290,32 @@ TEST(Restore, KeysOutsideTheEnvironmentAndBrokenLinesAreReported) {
   ASSERT_EQ(source.ignored.size(), 2u);
   EXPECT_EQ(source.ignored[0], u"HKEY_LOCAL_MACHINE\\SOFTWARE\\Other");
   EXPECT_EQ(source.ignored[1].substr(0, 7), u"Line 7:");
+}
+
+// A value the exclusion list keeps whole, or one of a single element, reads
+// as before and after; a split one as the elements added, removed and moved.
+TEST(Restore, ThePreviewShowsEachValueChangeAsTheTreeShowsTheValue) {
+  Fixture fixture;
+  fixture.registry.SetText(RegRoot::CurrentUser, TEditor::kUserKey, u"WHOLE", u"a;b");
+  fixture.registry.SetText(RegRoot::CurrentUser, TEditor::kUserKey, u"Path", u"C:\\x;C:\\y;C:\\z;C:\\w");
+  fixture.exclusions.Add(u"WHOLE", false, true);
+  auto editor = fixture.Start();
+  const RestoreSource source = Source({}, {Text(u"TEMP", u"C:\\u"), Text(u"WHOLE", u"b;a"),
+                                           Text(u"Path", u"C:\\z;C:\\x;C:\\w;C:\\new")});
+  const std::u16string summary = RestoreSummary(editor->PreviewRestore(source));
+  EXPECT_NE(summary.find(u"Changed: WHOLE\r\n        Now: a;b\r\n        After restoring: b;a\r\n"),
+            std::u16string::npos)
+      << std::string(summary.begin(), summary.end());
+  // One element before and after: the value whole, too.
+  EXPECT_NE(summary.find(u"Changed: TEMP\r\n        Now: C:\\t\r\n        After restoring: C:\\u\r\n"),
+            std::u16string::npos)
+      << std::string(summary.begin(), summary.end());
+  EXPECT_NE(summary.find(u"Changed: Path\r\n"
+                         u"        Element 4 added: C:\\new\r\n"
+                         u"        Element 2 removed: C:\\y\r\n"
+                         u"        Element 3 moved to 1: C:\\z\r\n"),
+            std::u16string::npos)
+      << std::string(summary.begin(), summary.end());
 }
 
 // A name that looks like data with a folded list, and a name no script can

@@ -32,6 +32,7 @@
 #include "platform/IniFileWin.h"
 #include "kit/SkinColours.h"
 #include "editor/Skins.h"
+#include "ui/MenuKey.h"
 
 namespace zelkora::ui {
 namespace {
@@ -232,6 +233,51 @@ TEST_F(MainWindowTest, RefreshAsksOnlyWhenModifiedAndOnlyYesDropsTheEdits) {
     EXPECT_EQ(window->editor().UserTree().IsExist(u"TEMP"), !c.keepsEdit) << static_cast<int>(c.answer);
     EXPECT_EQ(window->editor().IsModified(), c.keepsEdit);
   }
+}
+
+// A start focuses the top of the tree, and F5 keeps the place the user had:
+// the expanded variable and the focused element, in the model and on screen.
+TEST_F(MainWindowTest, StartFocusesTheTopAndRefreshKeepsThePlace) {
+  Open();
+  TETreeView& view = window->userView();
+  TETree& user = view.tree();
+  EXPECT_EQ(user.GetFocusedNode(), user.FindVariable(u"PATH")) << "not the variable added last";
+  Select(view, u"PATH", 2);
+  registry.SetText(RegRoot::CurrentUser, kUserKey, u"PATH", u"C:\\new;C:\\a;C:\\b;C:\\c", RegType::ExpandString);
+  window->RunCommand(C::EditRefresh);
+  Pump();
+  window->OnIdle();
+  const TNode* path = user.FindVariable(u"PATH");
+  ASSERT_EQ(path->Children().size(), 4u);
+  EXPECT_TRUE(path->IsExpanded());
+  EXPECT_EQ(user.GetFocusedNode(), path->Children()[3].get()) << "C:\\c, where it moved";
+  const HWND tree = view.hwnd();
+  TVITEMW caret{};
+  caret.mask = TVIF_PARAM;
+  caret.hItem = reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CARET, 0));
+  ASSERT_TRUE(SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&caret)));
+  EXPECT_EQ(reinterpret_cast<const TNode*>(caret.lParam), path->Children()[3].get());
+  const auto parent =
+      reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_PARENT, reinterpret_cast<LPARAM>(caret.hItem)));
+  EXPECT_NE(SendMessageW(tree, TVM_GETITEMSTATE, reinterpret_cast<WPARAM>(parent), TVIS_EXPANDED) & TVIS_EXPANDED, 0);
+}
+
+// Find goes where the tree shows: a hidden read-only variable is a miss.
+TEST_F(MainWindowTest, FindPassesOverHiddenVariables) {
+  Open();
+  Select(window->userView(), u"TEMP");
+  window->RunCommand(C::ViewShowReadOnly);
+  ASSERT_FALSE(window->editor().UserTree().FindVariable(u"USERNAME")->IsVisible());
+  test::WhenDialogOpens(L"Find", [](HWND dialog) {
+    SetDlgItemTextW(dialog, 101, L"usern");
+    SendMessageW(GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
+  });
+  window->RunCommand(C::EditFind);
+  EXPECT_EQ(prompts.shown, std::vector<std::u16string>{u"Search string 'usern' not found"});
+  EXPECT_EQ(window->editor().UserTree().GetFocusedNode(), window->editor().UserTree().FindVariable(u"TEMP"));
+  window->RunCommand(C::ViewShowReadOnly);
+  window->RunCommand(C::EditFindNext);
+  EXPECT_EQ(window->editor().UserTree().GetFocusedNode(), window->editor().UserTree().FindVariable(u"USERNAME"));
 }
 
 TEST_F(MainWindowTest, CloseQueryWithUnsavedChanges) {
@@ -528,7 +574,7 @@ TEST_F(LanguageTest, AChosenLanguageAndSkinTakeEffectAtOnceAndSurviveARestart) {
   registry.SetText(RegRoot::CurrentUser, kOptionsKey, u"skin", u"no such skin");
   Open();
   EXPECT_EQ(SendMessageW(window->skinList(), CB_GETCURSEL, 0, 0), 0) << "an unknown skin shows Default";
-  PickRow(window->hwnd(), window->languageList(), RowOf(window->languageList(), L"Russian"));
+  PickRow(window->hwnd(), window->languageList(), RowOf(window->languageList(), L"Русский (Russian)"));
   const std::wstring russianFile = FirstMenuTitle(window->hwnd());
   EXPECT_NE(russianFile, L"&File");
   EXPECT_EQ(russianFile, platform::ToWide(_(u"&File")));
@@ -543,7 +589,7 @@ TEST_F(LanguageTest, AChosenLanguageAndSkinTakeEffectAtOnceAndSurviveARestart) {
   SwitchSkin(u"Default");
   Open();
   EXPECT_EQ(FirstMenuTitle(window->hwnd()), russianFile);
-  EXPECT_EQ(SendMessageW(window->languageList(), CB_GETCURSEL, 0, 0), RowOf(window->languageList(), L"Russian"));
+  EXPECT_EQ(SendMessageW(window->languageList(), CB_GETCURSEL, 0, 0), RowOf(window->languageList(), L"Русский (Russian)"));
   EXPECT_EQ(SendMessageW(window->skinList(), CB_GETCURSEL, 0, 0), RowOf(window->skinList(), L"Eos"));
   EXPECT_EQ(ActiveSkin().name, u"Eos");
 }
@@ -552,7 +598,7 @@ TEST_F(LanguageTest, StepsThroughAClosedListApplyNothingUntilReturn) {
   Open();
   const HWND languages = window->languageList();
   const HWND skins = window->skinList();
-  for (const wchar_t* language : {L"German", L"Russian", L"French"}) {
+  for (const wchar_t* language : {L"Deutsch (German)", L"Русский (Russian)", L"Français (French)"}) {
     StepToRow(window->hwnd(), languages, RowOf(languages, language));
   }
   StepToRow(window->hwnd(), skins, RowOf(skins, L"Eos"));
@@ -1050,6 +1096,32 @@ TEST_F(MainWindowTest, AResizeRepaintsTheBarsWholeAndEachFieldKeepsItsText) {
   EXPECT_EQ(shown.substr(shown.size() - 3), L"...") << std::string(shown.begin(), shown.end());
   SetWindowPos(window->hwnd(), nullptr, 0, 0, 1200, frame.bottom - frame.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   EXPECT_EQ(window->statusBar().ShownText(2), L"You have no write access to the system variables");
+}
+
+// F10 in the window or any of its controls enters the menu bar; Shift+F10
+// is the context menu's, and keys elsewhere are not the window's.
+TEST_F(MainWindowTest, F10EntersTheMenuBar) {
+  Open();
+  const auto posted = [this] {
+    MSG request{};
+    const bool found =
+        PeekMessageW(&request, window->hwnd(), WM_SYSCOMMAND, WM_SYSCOMMAND, PM_REMOVE) && request.wParam == SC_KEYMENU;
+    return found;
+  };
+  const HWND tree = window->userView().hwnd();
+  EXPECT_TRUE(OpenMenuBarOnF10(MSG{tree, WM_SYSKEYDOWN, VK_F10, 0, 0, {}}, window->hwnd()));
+  EXPECT_TRUE(posted());
+  EXPECT_FALSE(OpenMenuBarOnF10(MSG{tree, WM_SYSKEYDOWN, VK_F9, 0, 0, {}}, window->hwnd()));
+  EXPECT_FALSE(OpenMenuBarOnF10(MSG{tree, WM_KEYDOWN, VK_F10, 0, 0, {}}, window->hwnd()));
+  BYTE keys[256];
+  GetKeyboardState(keys);
+  keys[VK_SHIFT] = 0x80;
+  SetKeyboardState(keys);
+  EXPECT_FALSE(OpenMenuBarOnF10(MSG{tree, WM_SYSKEYDOWN, VK_F10, 0, 0, {}}, window->hwnd()));
+  keys[VK_SHIFT] = 0;
+  SetKeyboardState(keys);
+  EXPECT_FALSE(OpenMenuBarOnF10(MSG{GetDesktopWindow(), WM_SYSKEYDOWN, VK_F10, 0, 0, {}}, window->hwnd()));
+  EXPECT_FALSE(posted());
 }
 
 TEST_F(MainWindowTest, MenuShortcutsStandInTheirOwnColumn) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "DialogDriver.h"
+#include "dialogs/WinPrompts.h"
 
 namespace zelkora::ui {
 namespace {
@@ -74,6 +75,35 @@ TEST(MessageBoxes, TitlesTextAndFocus) {
     EXPECT_EQ(focused, c.focused) << c.title;
     EXPECT_EQ(text, L"Search string 'x' not found");
   }
+}
+
+// A box asked for while a dialog of the window is open belongs to that
+// dialog, and when it closes the control that had the keyboard has it again.
+TEST(MessageBoxes, ABoxOverAnOpenDialogBelongsToItAndGivesTheFocusBack) {
+  const HWND main = CreateWindowExW(0, L"STATIC", L"owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200, nullptr,
+                                    nullptr, GetModuleHandleW(nullptr), nullptr);
+  ASSERT_NE(main, nullptr);
+  WinPrompts prompts(main);
+  HWND outer = nullptr;
+  HWND innerOwner = nullptr;
+  HWND focusBefore = nullptr;
+  HWND focusAfter = nullptr;
+  WhenDialogOpens(L"Confirm", [&](HWND dialog) {
+    outer = dialog;
+    focusBefore = GetFocus();
+    WhenDialogOpens(L"Information", [&](HWND inner) {
+      innerOwner = GetWindow(inner, GW_OWNER);
+      test::PressKey(inner, VK_RETURN);
+    });
+    prompts.ShowMessage(u"Error downloading new version", MessageKind::Information);
+    focusAfter = GetFocus();
+    test::PressKey(dialog, VK_ESCAPE);
+  });
+  EXPECT_EQ(TfrmYesNo::createAndShowModal(main, u"Are you sure?"), 7);
+  EXPECT_EQ(innerOwner, outer);
+  ASSERT_NE(focusBefore, nullptr);
+  EXPECT_EQ(focusAfter, focusBefore);
+  DestroyWindow(main);
 }
 
 }  // namespace

@@ -242,18 +242,30 @@ TEST_F(UpdateCheckTest, ADownloadThatIsNotTheAnnouncedSignedFileIsRefusedAndDele
     prompts.shown.clear();
     bool clicked = false;
     bool enabledAgain = false;
+    bool focusedAgain = false;
+    bool pressedReturn = false;
     CheckOnDemand([&](HWND found) {
       if (!clicked) {
+        // Pressed from the keyboard: the button has the focus.
+        SendMessageW(found, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(found, Form::kDownloadId)), TRUE);
         clicked = true;
         Click(found, Form::kDownloadId);
         return false;
       }
       if (prompts.shown.empty()) return false;
-      enabledAgain = ControlEnabled(found, Form::kDownloadId);
-      return true;
+      if (!pressedReturn) {
+        enabledAgain = ControlEnabled(found, Form::kDownloadId);
+        focusedAgain = GetFocus() == GetDlgItem(found, Form::kDownloadId);
+        // Return presses the focused button again, as Space would.
+        pressedReturn = true;
+        test::PressKey(found, VK_RETURN);
+        return false;
+      }
+      return prompts.shown.size() == 2;
     });
-    EXPECT_EQ(prompts.shown, std::vector<std::u16string>{u"Error downloading new version"}) << c.what;
+    EXPECT_EQ(prompts.shown, std::vector<std::u16string>(2, u"Error downloading new version")) << c.what;
     EXPECT_TRUE(enabledAgain) << c.what;
+    EXPECT_TRUE(focusedAgain) << c.what << ": the keyboard is back on Download";
     EXPECT_FALSE(std::filesystem::exists(installer)) << c.what;
     EXPECT_TRUE(IsWindow(window->hwnd())) << c.what;
   }

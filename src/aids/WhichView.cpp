@@ -334,6 +334,8 @@ void WhichView::Fill() {
     ++index;
   }
   FitColumns();
+  // New rows are read from the top, where the file that runs is.
+  if (index > 0) SendMessageW(list_, LVM_ENSUREVISIBLE, 0, FALSE);
   SendMessageW(list_, WM_SETREDRAW, TRUE, 0);
   InvalidateRect(list_, nullptr, TRUE);
 }

@@ -250,6 +250,29 @@ TEST_F(WhichTabTest, ASearchStillRunningIsAnsweredOrReplaced) {
   EXPECT_EQ(RowCount(), 0);
 }
 
+// After its rows change, the list shows its first row, wherever it was
+// scrolled to.
+TEST_F(WhichTabTest, NewRowsShowFromTheTop) {
+  std::u16string path = folders.System();
+  for (int i = 0; i < 40; ++i) path += u";C:\\missing" + platform::ToUtf16(std::to_wstring(i));
+  TETree& system = window->editor().SystemTree();
+  system.SetVariableValue(*system.FindVariable(u"Path"), path);
+  PickWhichTab();
+  const HWND list = window->whichView().list();
+  SetWindowTextW(window->whichView().edit(), L"zk");
+  Settle();
+  ASSERT_GT(RowCount(), 40);
+  SendMessageW(list, LVM_ENSUREVISIBLE, static_cast<WPARAM>(RowCount() - 1), FALSE);
+  ASSERT_GT(SendMessageW(list, LVM_GETTOPINDEX, 0, 0), 0);
+  // An edit shortens the list, which still scrolls.
+  system.SetVariableValue(*system.FindVariable(u"Path"), path.substr(0, path.find(u";C:\\missing30")));
+  Tick();
+  Settle();
+  ASSERT_EQ(RowCount(), 32);
+  EXPECT_EQ(SendMessageW(list, LVM_GETTOPINDEX, 0, 0), 0);
+  EXPECT_EQ(Cell(0, 0), u"Runs");
+}
+
 class WatchedWhichTabTest : public WhichTabTest {
  protected:
   WatchedWhichTabTest() { watchFolders = true; }

@@ -2,24 +2,32 @@
 
 #include <windowsx.h>
 
+#include <utility>
+
 namespace zelkora::ui {
 
 void Splitter::Create(HWND parent, int id, std::function<void(int)> moved) {
   moved_ = std::move(moved);
-  CreateChild(L"ZelkoraSplitter", parent, id, 0, LoadCursorW(nullptr, IDC_SIZEWE));
+  const bool vertical = axis_ == Axis::Vertical;
+  CreateChild(vertical ? L"ZelkoraSplitter" : L"ZelkoraRowSplitter", parent, id, 0,
+              LoadCursorW(nullptr, vertical ? IDC_SIZEWE : IDC_SIZENS));
+}
+
+int Splitter::Along(LPARAM point) const {
+  return axis_ == Axis::Vertical ? GET_X_LPARAM(point) : GET_Y_LPARAM(point);
 }
 
 LRESULT Splitter::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_LBUTTONDOWN:
-      grabOffset_ = GET_X_LPARAM(lParam);
+      grabOffset_ = Along(lParam);
       SetCapture(hwnd());
       return 0;
     case WM_MOUSEMOVE:
       if (GetCapture() == hwnd() && (wParam & MK_LBUTTON) != 0) {
         POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
         MapWindowPoints(hwnd(), GetParent(hwnd()), &point, 1);
-        if (moved_) moved_(point.x - grabOffset_);
+        if (moved_) moved_((axis_ == Axis::Vertical ? point.x : point.y) - grabOffset_);
       }
       return 0;
     case WM_LBUTTONUP:

@@ -1,5 +1,7 @@
 #pragma once
-// A vertical bar that the user drags to share width between two panels.
+// A bar that the user drags to share room between panels: a vertical one
+// shares width between the panels left and right of it, a horizontal one
+// height between those above and below.
 #include <functional>
 
 #include "kit/Window.h"
@@ -8,13 +10,21 @@ namespace zelkora::ui {
 
 class Splitter final : public Window {
  public:
-  // `moved` receives the splitter's wanted left edge in parent coordinates.
-  void Create(HWND parent, int id, std::function<void(int left)> moved);
+  enum class Axis : unsigned char { Vertical, Horizontal };
+  explicit Splitter(Axis axis = Axis::Vertical) : axis_(axis) {}
+
+  // `moved` receives the bar's wanted left edge (vertical) or top edge
+  // (horizontal) in parent coordinates.
+  void Create(HWND parent, int id, std::function<void(int edge)> moved);
 
  protected:
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
+  // Along the axis the bar moves on.
+  int Along(LPARAM point) const;
+
+  Axis axis_;
   std::function<void(int)> moved_;
   int grabOffset_ = 0;
 };

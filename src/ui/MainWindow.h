@@ -29,7 +29,6 @@
 #include "ui/Menus.h"
 #include "kit/Panel.h"
 #include "kit/Splitter.h"
-#include "ui/RowSplitter.h"
 #include "ui/StatusBar.h"
 #include "ui/TreeView.h"
 #include "kit/Window.h"
@@ -210,7 +209,7 @@ class TfrmMain : public Window {
   Panel systemPanel_;
   Panel userPanel_;
   Splitter splitter_;
-  RowSplitter informationSplitter_;
+  Splitter informationSplitter_{Splitter::Axis::Horizontal};
   Panel informationPanel_;
   ImageList informationImages_;
   InformationPanel information_;

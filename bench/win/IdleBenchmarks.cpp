@@ -11,7 +11,7 @@
 
 #include "doubles/MemoryRegistry.h"
 #include "platform/FileSystemWin.h"
-#include "platform/FolderWatchWin.h"
+#include "platform/FolderWatchesWin.h"
 #include "platform/WideText.h"
 #include "ui/MainWindow.h"
 #include "win/Benchmarks.h"
@@ -71,7 +71,7 @@ double IdleCpu(int elements, bool watched) {
                                   [](std::u16string_view) { return std::u16string(); }, [] {}, true, u""};
   if (watched) {
     services.makeFolderWatch = [](std::function<void()> changed) {
-      return std::make_shared<platform::WinFolderWatch>(std::move(changed));
+      return std::make_shared<platform::WinFolderWatches>(std::move(changed));
     };
   }
   ui::TfrmMain window(services);

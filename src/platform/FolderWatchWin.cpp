@@ -68,6 +68,11 @@ IFolderWatch::Outcome WinFolderWatch::Watch(std::u16string_view folder) {
   return Outcome::Watched;
 }
 
+bool WinFolderWatch::HasRoom() {
+  const std::lock_guard lock(mutex_);
+  return folders_.size() < kMaxFolders;
+}
+
 std::vector<std::u16string> WinFolderWatch::TakeChanged() {
   const std::lock_guard lock(mutex_);
   notified_ = false;

@@ -32,6 +32,8 @@ class WinFolderWatch final : public IFolderWatch {
   WinFolderWatch& operator=(const WinFolderWatch&) = delete;
 
   Outcome Watch(std::u16string_view folder) override;
+  // Fewer than kMaxFolders folders are watched.
+  bool HasRoom();
   std::vector<std::u16string> TakeChanged() override;
 
  private:

@@ -11,7 +11,7 @@
 #include "platform/Broadcast.h"
 #include "platform/Elevation.h"
 #include "platform/FileSystemWin.h"
-#include "platform/FolderWatchWin.h"
+#include "platform/FolderWatchesWin.h"
 #include "platform/HiveWin.h"
 #include "platform/ProcessEnvironment.h"
 #include "platform/ProgramFile.h"
@@ -42,7 +42,7 @@ int RunEditor(int showCommand) {
   };
   services.updateServer = BuildUpdateServer();
   services.makeFolderWatch = [](std::function<void()> changed) {
-    return std::make_shared<platform::WinFolderWatch>(std::move(changed));
+    return std::make_shared<platform::WinFolderWatches>(std::move(changed));
   };
   TfrmMain mainWindow(services);
   prompts.SetOwner(mainWindow.hwnd());

@@ -1,4 +1,5 @@
 #include "platform/FolderWatchWin.h"
+#include "platform/FolderWatchesWin.h"
 
 #include <windows.h>
 
@@ -83,6 +84,37 @@ TEST_F(FolderWatchWinTest, AFolderMadeOrRemovedInsideIsReportedAndAFolderThatWen
   EXPECT_TRUE(told(root_));
   EXPECT_TRUE(told(inner_));
   EXPECT_EQ(watch.Watch(inner_), IFolderWatch::Outcome::Missing);
+}
+
+// More folders than one watching thread can wait for: each is watched, and
+// a change in the last one is told.
+TEST_F(FolderWatchWinTest, MoreFoldersThanOneWatchHoldsAreAllWatched) {
+  std::vector<std::u16string> folders;
+  for (std::size_t i = 0; i < WinFolderWatch::kMaxFolders + 10; ++i) {
+    folders.push_back(root_ + u"\\f" + ToUtf16(std::to_wstring(i)));
+    ASSERT_TRUE(CreateDirectoryW(Wide(folders.back()), nullptr));
+  }
+  {
+    WinFolderWatches watches([] {});
+    for (const std::u16string& folder : folders) {
+      EXPECT_EQ(watches.Watch(folder), IFolderWatch::Outcome::Watched);
+    }
+    EXPECT_EQ(watches.Watch(u"\\\\server\\share"), IFolderWatch::Outcome::Refused);
+    // What a new watch may report at once is taken first.
+    Sleep(300);
+    watches.TakeChanged();
+    ASSERT_TRUE(CreateDirectoryW(Wide(folders.back() + u"\\made"), nullptr));
+    std::vector<std::u16string> changed;
+    const ULONGLONG start = GetTickCount64();
+    while (std::find(changed.begin(), changed.end(), folders.back()) == changed.end() &&
+           GetTickCount64() - start < 5000) {
+      Sleep(10);
+      for (std::u16string& folder : watches.TakeChanged()) changed.push_back(std::move(folder));
+    }
+    EXPECT_NE(std::find(changed.begin(), changed.end(), folders.back()), changed.end());
+  }
+  RemoveDirectoryW(Wide(folders.back() + u"\\made"));
+  for (const std::u16string& folder : folders) RemoveDirectoryW(Wide(folder));
 }
 
 }  // namespace

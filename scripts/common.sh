@@ -42,6 +42,15 @@ setup_wine_env() {
     wineserver -w
   fi
   link_interface_fonts
+  no_crash_debugger
+}
+
+# A program that crashes ends with its exception code, so the test fails,
+# instead of waiting in Wine's debugger until something ends it.
+no_crash_debugger() {
+  grep -q '^"Debugger"=""' "$WINEPREFIX/system.reg" 2>/dev/null && return
+  wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger /d '' /f >/dev/null 2>&1 || true
+  wineserver -w
 }
 
 # Windows links its interface font to CJK and Arabic fonts; here Debian fonts

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "doubles/FakeFileSystem.h"
+#include "doubles/Lasting.h"
 #include "doubles/MemoryRegistry.h"
 #include "doubles/ScriptedPrompts.h"
 #include "kit/Dpi.h"
@@ -69,7 +70,7 @@ class InformationLayoutTest : public ::testing::Test {
   }
 
   MemoryRegistry registry;
-  FakeFileSystem fileSystem;
+  FakeFileSystem& fileSystem = testing::Lasting<FakeFileSystem>();
   ScriptedPrompts prompts;
   std::unique_ptr<TfrmMain> window;
 };

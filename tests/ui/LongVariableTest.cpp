@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "doubles/FakeFileSystem.h"
+#include "doubles/Lasting.h"
 #include "doubles/MemoryRegistry.h"
 #include "doubles/ScriptedPrompts.h"
 #include "platform/WideText.h"
@@ -96,7 +97,7 @@ class LongVariableTest : public ::testing::Test {
   }
 
   MemoryRegistry registry;
-  testing::FakeFileSystem fileSystem;
+  testing::FakeFileSystem& fileSystem = testing::Lasting<testing::FakeFileSystem>();
   testing::ScriptedPrompts prompts;
   std::unique_ptr<TfrmMain> window;
 };

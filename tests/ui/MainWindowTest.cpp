@@ -21,6 +21,7 @@
 
 #include "DialogDriver.h"
 #include "doubles/FakeFileSystem.h"
+#include "doubles/Lasting.h"
 #include "doubles/MemoryRegistry.h"
 #include "doubles/ScriptedPrompts.h"
 #include "i18n/LanguageSelection.h"
@@ -124,7 +125,7 @@ class MainWindowTest : public ::testing::Test {
   }
 
   MemoryRegistry registry;
-  StarvedFileSystem fileSystem;
+  StarvedFileSystem& fileSystem = testing::Lasting<StarvedFileSystem>();
   ScriptedPrompts prompts;
   std::u16string iniPath;  // empty: the options live in `registry`
   int broadcasts = 0;

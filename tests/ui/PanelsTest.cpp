@@ -13,6 +13,7 @@
 
 #include "DialogDriver.h"
 #include "doubles/FakeFileSystem.h"
+#include "doubles/Lasting.h"
 #include "doubles/MemoryRegistry.h"
 #include "doubles/ScriptedPrompts.h"
 #include "platform/Clipboard.h"
@@ -142,7 +143,7 @@ class PanelsTest : public ::testing::Test {
   std::u16string Value(TETree& tree, std::u16string_view name) { return tree.GetValueByName(name); }
 
   MemoryRegistry registry;
-  FakeFileSystem fileSystem;
+  FakeFileSystem& fileSystem = testing::Lasting<FakeFileSystem>();
   ScriptedPrompts prompts;
   std::unique_ptr<TfrmMain> window;
 };

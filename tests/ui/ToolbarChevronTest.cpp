@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "doubles/FakeFileSystem.h"
+#include "doubles/Lasting.h"
 #include "doubles/MemoryRegistry.h"
 #include "doubles/ScriptedPrompts.h"
 #include "kit/Dpi.h"
@@ -90,7 +91,7 @@ class ToolbarChevronTest : public ::testing::Test {
   }
 
   MemoryRegistry registry;
-  FakeFileSystem fileSystem;
+  FakeFileSystem& fileSystem = testing::Lasting<FakeFileSystem>();
   ScriptedPrompts prompts;
   std::unique_ptr<TfrmMain> window;
 };

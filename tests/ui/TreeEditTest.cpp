@@ -13,6 +13,7 @@
 
 #include "DialogDriver.h"
 #include "doubles/FakeFileSystem.h"
+#include "doubles/Lasting.h"
 #include "doubles/MemoryRegistry.h"
 #include "doubles/ScriptedPrompts.h"
 #include "platform/WideText.h"
@@ -116,7 +117,7 @@ class TreeEditTest : public ::testing::Test {
   std::int32_t UndoPos() { return window->editor().UndoStack().GetPos(); }
 
   MemoryRegistry registry;
-  testing::FakeFileSystem fileSystem;
+  testing::FakeFileSystem& fileSystem = testing::Lasting<testing::FakeFileSystem>();
   testing::ScriptedPrompts prompts;
   std::unique_ptr<TfrmMain> window;
 };

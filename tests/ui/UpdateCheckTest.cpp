@@ -11,6 +11,7 @@
 
 #include "DialogDriver.h"
 #include "doubles/FakeFileSystem.h"
+#include "doubles/Lasting.h"
 #include "doubles/LoopbackServer.h"
 #include "doubles/MemoryRegistry.h"
 #include "doubles/ScriptedPrompts.h"
@@ -160,7 +161,7 @@ class UpdateCheckTest : public ::testing::Test {
 
   LoopbackServer server;
   MemoryRegistry registry;
-  testing::FakeFileSystem fileSystem;
+  testing::FakeFileSystem& fileSystem = testing::Lasting<testing::FakeFileSystem>();
   testing::ScriptedPrompts prompts;
   std::unique_ptr<TfrmMain> window;
   std::filesystem::path installer;

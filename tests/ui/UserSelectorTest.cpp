@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "doubles/FakeFileSystem.h"
+#include "doubles/Lasting.h"
 #include "doubles/FakeProfiles.h"
 #include "doubles/MemoryRegistry.h"
 #include "doubles/ScriptedPrompts.h"
@@ -83,7 +84,7 @@ class UserSelectorTest : public ::testing::Test {
   }
 
   MemoryRegistry registry_;
-  testing::FakeFileSystem fileSystem_;
+  testing::FakeFileSystem& fileSystem_ = testing::Lasting<testing::FakeFileSystem>();
   testing::ScriptedPrompts prompts_;
   testing::FakeAccounts accounts_;
   testing::FakeHiveLoader hives_{registry_};

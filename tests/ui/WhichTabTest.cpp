@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "doubles/Lasting.h"
 #include "doubles/MemoryRegistry.h"
 #include "doubles/ScriptedPrompts.h"
 #include "platform/FileSystemWin.h"
@@ -144,7 +145,7 @@ class WhichTabTest : public ::testing::Test {
   bool watchFolders = false;
   ProgramFolders folders;
   MemoryRegistry registry;
-  platform::WinFileSystem fileSystem;
+  platform::WinFileSystem& fileSystem = testing::Lasting<platform::WinFileSystem>();
   testing::ScriptedPrompts prompts;
   std::unique_ptr<TfrmMain> window;
 };

@@ -1,0 +1,64 @@
+#include "ui/MainLayout.h"
+
+#include <algorithm>
+
+#include "editor/PanelLayout.h"
+#include "kit/Dpi.h"
+
+namespace zelkora::ui {
+namespace {
+
+constexpr int kSplitterWidth = 5;
+constexpr int kSpacerHeight = 9;
+constexpr int kInformationHeight = 163;
+
+}  // namespace
+
+MainLayout::MainLayout(MainLayoutParts parts, UINT dpi) : parts_(parts), dpi_(dpi) {}
+
+void MainLayout::ShareEvenly() {
+  RECT client{};
+  GetClientRect(parts_.window, &client);
+  const int splitterWidth = Scale(kSplitterWidth, dpi_);
+  proportion_ = ProportionOf((client.right - splitterWidth) / 2, client.right, splitterWidth);
+}
+
+void MainLayout::OnSize() {
+  RECT client{};
+  GetClientRect(parts_.window, &client);
+  if (parts_.toolbar.rebar() == nullptr) return;
+  SendMessageW(parts_.toolbar.rebar(), WM_SIZE, 0, 0);
+  // The rows paint only what a resize uncovers, which leaves old band edges
+  // behind: they repaint whole.
+  RedrawWindow(parts_.toolbar.rebar(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+  parts_.statusBar.Resize();
+  const int top = parts_.toolbar.Height() + Scale(kSpacerHeight, dpi_);
+  int bottom = client.bottom - parts_.statusBar.Height();
+  if (parts_.options.showInformation) {
+    const int height = Scale(kInformationHeight, dpi_);
+    parts_.informationPanel.Move(0, bottom - height, client.right, height);
+    bottom -= height;
+  }
+  ShowWindow(parts_.informationPanel.hwnd(), parts_.options.showInformation ? SW_SHOWNA : SW_HIDE);
+  const int height = bottom - top;
+  const PanelColumns columns = ArrangePanelColumns(client.right, Scale(kSplitterWidth, dpi_), proportion_);
+  parts_.systemPanel.Move(0, top, columns.systemWidth, height);
+  parts_.splitter.Move(columns.splitterLeft, top, Scale(kSplitterWidth, dpi_), height);
+  parts_.userPanel.Move(columns.userLeft, top, columns.userWidth, height);
+}
+
+void MainLayout::OnSplitterMoved(int left) {
+  RECT client{};
+  GetClientRect(parts_.window, &client);
+  const int splitterWidth = Scale(kSplitterWidth, dpi_);
+  const int systemWidth = std::clamp(left, 0, std::max(0, static_cast<int>(client.right) - splitterWidth));
+  proportion_ = ProportionOf(systemWidth, client.right, splitterWidth);
+  OnSize();
+}
+
+void MainLayout::ToggleInformation() {
+  parts_.options.showInformation = !parts_.options.showInformation;
+  OnSize();
+}
+
+}  // namespace zelkora::ui

@@ -2,64 +2,30 @@
 
 #include <commctrl.h>
 #include <windowsx.h>
-#include <commdlg.h>
-#include <shellapi.h>
-#include <shlobj.h>
 
-#include <algorithm>
-#include <cstring>
 #include <exception>
-#include <limits>
 #include <new>
-#include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "aids/ContentAssist.h"
-#include "dialogs/FormAbout.h"
-#include "dialogs/FormAddVar.h"
-#include "dialogs/FormOptions.h"
-#include "dialogs/FormRestore.h"
-#include "i18n/LanguageSelection.h"
-#include "i18n/Languages.h"
 #include "i18n/Translate.h"
-#include "platform/AnsiText.h"
-#include "platform/Clipboard.h"
-#include "platform/Elevation.h"
-#include "platform/FileReplace.h"
-#include "platform/HistoryFolderWin.h"
-#include "platform/ProcessEnvironment.h"
-#include "platform/ResourceCatalogues.h"
-#include "platform/SaveHistoryWriter.h"
+#include "kit/Dpi.h"
+#include "kit/Hints.h"
+#include "kit/UnexpectedError.h"
+#include "kit/WindowText.h"
+#include "platform/OptionsWin.h"
 #include "platform/SingleInstance.h"
 #include "platform/Version.h"
 #include "platform/WideText.h"
-#include "platform/OptionsWin.h"
-#include "settings/WindowRect.h"
-#include "model/TreeBackup.h"
-#include "editor/ClipboardTransfer.h"
-#include "kit/Dpi.h"
+#include "platform/Clipboard.h"
+#include "ui/MainPlacement.h"
+#include "ui/MainUpdateCheck.h"
 #include "ui/ReadOnlyScopes.h"
-#include "ui/DuplicateMark.h"
-#include "dialogs/FormFind.h"
-#include "kit/Hints.h"
-#include "editor/OpenFolder.h"
-#include "kit/SkinColours.h"
-#include "editor/Skins.h"
-#include "kit/UnexpectedError.h"
-#include "kit/WindowText.h"
-#include "kit/FileDialog.h"
-#include "update/UpdateCheckRules.h"
-
-// commdlg.h names its find dialog FindText; the tree's search has that name.
-#undef FindText
 
 namespace zelkora::ui {
 namespace {
 
-constexpr int kDesignedClientWidth = 631;
-constexpr int kDesignedClientHeight = 570;
 // The narrowest the window may be made.
 constexpr int kMinimumWidth = 380;
 constexpr UINT_PTR kVerifyTimer = 1;
@@ -96,13 +62,8 @@ enum ChildId : int {
   kUserListId,
   kWhichPageId,
 };
-enum PanelButton : int {
-  kSystemCollapseAll = 200,
-  kSystemExpandAll,
-  kUserCollapseAll,
-  kUserExpandAll,
-  kCloseInformation,
-};
+// After the scopes' panels' buttons.
+constexpr int kCloseInformation = kScopePanelButtonsEnd;
 constexpr int kExitShortcutId = 300;
 // The update document has arrived, or could not; wParam is the check's ticket.
 constexpr UINT kUpdateCheckDone = WM_APP + 40;
@@ -112,11 +73,6 @@ constexpr UINT kEndForUpdate = WM_APP + 41;
 // Answers of the file system wait to be shown: validation runs at once
 // instead of at the next tick.
 constexpr UINT kProbesAnswered = WM_APP + 42;
-constexpr int kShieldImage = 4;  // in the header list
-
-std::wstring SystemPanelCaption(bool writable) {
-  return writable ? Text(u"System Variables") : Text(u"System variables (read-only)");
-}
 
 // The letter after the single "&" of a caption; 0 when it has none.
 wchar_t MnemonicOf(std::wstring_view caption) {
@@ -132,9 +88,6 @@ bool SameLetter(wchar_t a, wchar_t b) {
   return CompareStringEx(LOCALE_NAME_USER_DEFAULT, NORM_IGNORECASE, &a, 1, &b, 1, nullptr, nullptr, 0) == CSTR_EQUAL;
 }
 
-std::wstring CollapseAllHint() { return Text(u"Collapse All (Ctrl+Shift+-)"); }
-std::wstring ExpandAllHint() { return Text(u"Expand All (Ctrl+Shift++)"); }
-
 // Our own errors carry UTF-8 text; translated tree errors carry their own.
 std::u16string ErrorText(const std::exception& error) {
   if (const auto* treeError = dynamic_cast<const TreeSaveError*>(&error)) return treeError->Message();
@@ -144,50 +97,17 @@ std::u16string ErrorText(const std::exception& error) {
 }  // namespace
 
 TfrmMain::TfrmMain(MainWindowServices services) : services_(std::move(services)) {
-  const UINT dpi = DpiOf(nullptr);
-  RECT frame{0, 0, Scale(kDesignedClientWidth, dpi), Scale(kDesignedClientHeight, dpi)};
-  AdjustWindowRectExForDpi(&frame, WS_OVERLAPPEDWINDOW, TRUE, 0, dpi);
-  CreateTopLevel(L"ZelkoraMainWindow", MainCaption().c_str(), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
-                 frame.right - frame.left, frame.bottom - frame.top);
+  const SIZE size = DesignedWindowSize();
+  CreateTopLevel(L"ZelkoraMainWindow", MainCaption().c_str(), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, size.cx, size.cy);
   // Centred on the screen at its designed size.
-  RECT window{};
-  GetWindowRect(hwnd(), &window);
-  const int width = window.right - window.left;
-  const int height = window.bottom - window.top;
-  SetWindowPos(hwnd(), nullptr, (GetSystemMetrics(SM_CXSCREEN) - width) / 2,
-               (GetSystemMetrics(SM_CYSCREEN) - height) / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-  RestorePlacement();
+  CentreOnScreen(hwnd());
+  if (options_) RestorePlacement(hwnd(), *options_);
 }
 
-void TfrmMain::RestorePlacement() {
-  if (!options_) return;
-  const TOptions& o = *options_;
-  const std::optional<WindowRect> stored = StoredWindowRect(o.left, o.top, o.width, o.height);
-  if (!stored) return;
-  WINDOWPLACEMENT placement{};
-  placement.length = sizeof(placement);
-  // Still hidden: Show decides how the window appears.
-  placement.showCmd = SW_HIDE;
-  placement.rcNormalPosition = {stored->left, stored->top, stored->right, stored->bottom};
-  SetWindowPlacement(hwnd(), &placement);
-}
-
-void TfrmMain::Show(int showCommand) {
-  const bool plain = showCommand == SW_SHOWNORMAL || showCommand == SW_SHOW || showCommand == SW_SHOWDEFAULT;
-  ShowWindow(hwnd(), options_ && options_->isMaximized && plain ? SW_SHOWMAXIMIZED : showCommand);
-}
+void TfrmMain::Show(int showCommand) { ShowWindow(hwnd(), ShowCommandFor(showCommand, options_.get())); }
 
 void TfrmMain::StoreWindowState() {
-  WINDOWPLACEMENT placement{};
-  placement.length = sizeof(placement);
-  if (GetWindowPlacement(hwnd(), &placement)) {
-    const RECT& normal = placement.rcNormalPosition;
-    options_->left = normal.left;
-    options_->top = normal.top;
-    options_->width = normal.right - normal.left;
-    options_->height = normal.bottom - normal.top;
-  }
-  options_->isMaximized = IsZoomed(hwnd()) != FALSE;
+  StorePlacement(hwnd(), *options_);
   options_->skin = interface_->SkinName();
   options_->setLanguage(interface_->LanguageName());
   for (const ToolbarBand& band : kToolbarBands) {
@@ -341,7 +261,8 @@ void TfrmMain::RouteChildren() {
   children_.OnDraw(statusBar_.hwnd(), [this](const DRAWITEMSTRUCT& item) { statusBar_.Draw(item); });
 }
 
-void TfrmMain::OnCreate() {
+// Whatever escapes a handler reaches the user, and the program goes on.
+void TfrmMain::CatchUnexpectedErrors() {
   SetUnexpectedErrorHandler([this](const std::exception_ptr& error) {
     try {
       std::rethrow_exception(error);
@@ -353,26 +274,27 @@ void TfrmMain::OnCreate() {
       services_.prompts.ShowMessage(_(u"Unexpected error"), MessageKind::Error);
     }
   });
+}
+
+void TfrmMain::OnCreate() {
+  CatchUnexpectedErrors();
   dpi_ = DpiOf(hwnd());
   platform::AcceptActivation(hwnd());
   INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_BAR_CLASSES | ICC_COOL_CLASSES | ICC_TAB_CLASSES |
                                                       ICC_TREEVIEW_CLASSES | ICC_LISTVIEW_CLASSES};
   InitCommonControlsEx(&controls);
 
-  const int iconSize = IconSize(dpi_);
-  toolbarImages_ = LoadToolbarIcons(iconSize);
-  headerImages_ = LoadHeaderIcons(iconSize);
-  statusImages_ = LoadStatusBarIcons(iconSize);
-  tabImages_ = LoadTabIcons(iconSize);
-  treeImages_ = LoadTreeIcons(iconSize);
-  // The same five pictures as the trees, without what the trees add:
-  // copied, which is quicker than loading them again.
-  informationImages_ = ImageList(ImageList_Duplicate(treeImages_.get()));
-  if (!informationImages_) informationImages_ = LoadTreeIcons(iconSize);
-  // The Legend explains the duplicate mark with the trees' own picture.
-  AppendDrawnImage(informationImages_.get(), &DrawDuplicateMark);
+  images_.Load(dpi_);
+  LoadOptions();
+  CreateControls();
+  CreateEditor();
+  CreateViews();
+  FinishCreation();
+}
 
-  // The options come first: the trees take their exclusion list.
+// The options come first: the trees take their exclusion list; the
+// interface's language is in force before any text is made.
+void TfrmMain::LoadOptions() {
   std::vector<ToolbarRecord> toolbars;
   for (const ToolbarBand& band : kToolbarBands) {
     toolbars.push_back({std::u16string(band.name), true, u"tbxDockToolbar", band.row, band.position});
@@ -388,47 +310,40 @@ void TfrmMain::OnCreate() {
   layout_ = std::make_unique<MainLayout>(
       MainLayoutParts{hwnd(), toolbar_, statusBar_, systemPanel_, splitter_, userPanel_, informationPanel_, *options_},
       dpi_);
+}
 
+// The menus, the toolbars, the panels and the status bar.
+void TfrmMain::CreateControls() {
   mainMenu_ = BuildMainMenu();
   SetMenu(hwnd(), mainMenu_.get());
   treeMenu_ = BuildTreeContextMenu();
   toolbarMenu_ = BuildToolbarMenu();
   // The users come once the trees are loaded.
-  toolbar_.Create(hwnd(), kRebarId, toolbarImages_.get(), interface_->Lists(),
+  toolbar_.Create(hwnd(), kRebarId, images_.toolbar.get(), interface_->Lists(),
                   {{kUserListId, L"", 170, {}, -1, false}});
   interface_->Attach(children_);
   for (const ToolbarBand& band : kToolbarBands) {
     if (const ToolbarRecord* record = options_->FindToolbar(band.name)) toolbar_.SetBandVisible(band.band, record->visible);
   }
 
-  const std::wstring collapseHint = CollapseAllHint();
-  const std::wstring expandHint = ExpandAllHint();
-  const bool writable = services_.hasWriteAccess;
-  // The shield button runs the command itself, so it follows the command's rule.
-  const int restartButton = MenuIdOf(CommandId::FileRestartAsAdmin);
-  systemPanel_.Create(hwnd(), kSystemPanelId, headerImages_.get(), 2,
-                      SystemPanelCaption(writable),
-                      {{kSystemCollapseAll, 0, collapseHint},
-                       {kSystemExpandAll, 1, expandHint},
-                       {restartButton, kShieldImage, Text(u"Restart as administrator")}},
-                      0);
-  systemPanel_.ShowButton(restartButton, !writable);
-  userPanel_.Create(hwnd(), kUserPanelId, headerImages_.get(), 3, Text(u"User Variables"),
-                    {{kUserCollapseAll, 0, collapseHint}, {kUserExpandAll, 1, expandHint}}, 0);
+  panels_.Create(hwnd(), kSystemPanelId, kUserPanelId, images_.header.get());
   splitter_.Create(hwnd(), kSplitterId, [this](int left) { layout_->OnSplitterMoved(left); });
 
-  const int closeImage = Panel::AppendCloseGlyph(headerImages_.get());
+  const int closeImage = Panel::AppendCloseGlyph(images_.header.get());
   area_ = std::make_unique<InformationArea>(InformationAreaParts{
       informationPanel_, information_, which_, systemView_, userView_, [this] { return ActiveView(); }});
-  informationPanel_.Create(hwnd(), kInformationPanelId, headerImages_.get(), -1, Text(u"Information"), {},
+  informationPanel_.Create(hwnd(), kInformationPanelId, images_.header.get(), -1, Text(u"Information"), {},
                            kCloseInformation, closeImage);
-  information_.Create(informationPanel_.hwnd(), kInformationId, tabImages_.get(), informationImages_.get(),
+  information_.Create(informationPanel_.hwnd(), kInformationId, images_.tab.get(), images_.information.get(),
                       {[this] { area_->OnTabChanged(); },
                        [this] { return editor_ && editor_->ActiveTree() && editor_->ActiveTree()->GetFocusedNode(); }});
   informationPanel_.SetContent(information_.hwnd());
-  statusBar_.Create(hwnd(), kStatusBarId, statusImages_.get());
+  statusBar_.Create(hwnd(), kStatusBarId, images_.status.get());
   status_ = std::make_unique<StatusPresenter>(statusBar_, *options_, services_.hasWriteAccess);
+}
 
+// The editor core, and the answers of the file system it waits for.
+void TfrmMain::CreateEditor() {
   EditorSystem system;
   system.readProcessVariable = services_.readProcessVariable;
   system.broadcastChange = services_.broadcastChange;
@@ -444,7 +359,10 @@ void TfrmMain::OnCreate() {
   const auto answered = [window = hwnd()] { PostMessageW(window, kProbesAnswered, 0, 0); };
   editor_->ProbeCache().SetNotify(answered);
   if (services_.makeFolderWatch) editor_->ProbeCache().SetFolderWatch(services_.makeFolderWatch(answered));
+}
 
+// The trees' views and the parts that work on them.
+void TfrmMain::CreateViews() {
   auto makeView = [this](TETree& tree, Panel& panel, int id) {
     TETreeView::Callbacks callbacks;
     callbacks.focused = [this, &tree] { editor_->EnterTree(tree); };
@@ -452,7 +370,7 @@ void TfrmMain::OnCreate() {
     callbacks.contextMenu = [this](POINT screen) { ShowContextMenu(screen); };
     callbacks.editEnded = [this] { OnIdle(); };
     auto view = std::make_unique<TETreeView>(tree, services_.fileSystem, std::move(callbacks));
-    view->Create(panel.hwnd(), id, treeImages_.get());
+    view->Create(panel.hwnd(), id, images_.tree.get());
     panel.SetContent(view->hwnd());
     return view;
   };
@@ -477,8 +395,11 @@ void TfrmMain::OnCreate() {
       [this] { ApplyScopeAccess(); }, [this](bool isAutoUpdate) { StartUpdateCheck(isAutoUpdate); }});
   ApplyScopeAccess();
   FillUserSelector();
-  SetTimer(hwnd(), kVerifyTimer, kVerifyPeriodMs, nullptr);
+}
 
+// Everything in place, shown once, and the update check started.
+void TfrmMain::FinishCreation() {
+  SetTimer(hwnd(), kVerifyTimer, kVerifyPeriodMs, nullptr);
   layout_->ShareEvenly();
   interface_->ApplySkin();
   interface_->ApplyLayoutDirection();
@@ -487,18 +408,10 @@ void TfrmMain::OnCreate() {
   // Every control with hints exists by now.
   KeepHintsUp(hwnd());
   SetFocus(userView_->hwnd());
-
-  const platform::ProgramVersionNumbers version = platform::ProgramVersion();
-  UpdateCheckHost host{hwnd(), kUpdateCheckDone, version.major, version.minor, version.release, version.build,
-                       options_->id, [this](int image, std::u16string_view english) { SetUpdateStatus(image, english); }};
-  UpdateDownloadServices download;
-  download.server = services_.updateServer.value_or(UpdateServer{});
-  download.prompts = &services_.prompts;
-  download.targetFile = DefaultInstallerPath();
-  download.closeQuery = [this] { return OnClose(); };
-  download.startInstaller = [](std::u16string_view file, HWND owner) { return platform::RunElevated(file, owner); };
-  download.terminate = [this] { PostMessageW(hwnd(), kEndForUpdate, 0, 0); };
-  updateCheck_ = std::make_unique<TUpdateCheck>(std::move(host), std::move(download));
+  updateCheck_ = MakeMainUpdateCheck(
+      services_, {hwnd(), kUpdateCheckDone, options_->id,
+                  [this](int image, std::u16string_view english) { SetUpdateStatus(image, english); },
+                  [this] { return OnClose(); }, [this] { PostMessageW(hwnd(), kEndForUpdate, 0, 0); }});
   if (options_->checkForUpdates && services_.updateServer) StartUpdateCheck(true);
 }
 
@@ -523,15 +436,8 @@ void TfrmMain::RetranslateWindow() {
   toolbarMenu_ = BuildToolbarMenu();
   states_->Forget();
   toolbar_.Retranslate(InterfaceChooser::Labels());
-  systemPanel_.SetCaption(SystemPanelCaption(services_.hasWriteAccess));
-  userPanel_.SetCaption(Text(u"User Variables"));
+  panels_.Retranslate();
   informationPanel_.SetCaption(Text(u"Information"));
-  for (Panel* panel : {&systemPanel_, &userPanel_}) {
-    const bool system = panel == &systemPanel_;
-    panel->SetButtonHint(system ? kSystemCollapseAll : kUserCollapseAll, CollapseAllHint());
-    panel->SetButtonHint(system ? kSystemExpandAll : kUserExpandAll, ExpandAllHint());
-  }
-  systemPanel_.SetButtonHint(MenuIdOf(CommandId::FileRestartAsAdmin), Text(u"Restart as administrator"));
   area_->Retranslate();
   FillUserSelector();
   interface_->ApplyLayoutDirection();
@@ -580,21 +486,10 @@ void TfrmMain::OnCommand(int commandId) {
     case kCloseInformation:
       commands_->Execute(CommandId::ViewShowInformation);
       return;
-    case kSystemCollapseAll:
-      editor_->SystemTree().FullCollapse();
-      return;
-    case kSystemExpandAll:
-      editor_->SystemTree().FullExpand();
-      return;
-    case kUserCollapseAll:
-      editor_->UserTree().FullCollapse();
-      return;
-    case kUserExpandAll:
-      editor_->UserTree().FullExpand();
-      return;
     default:
       break;
   }
+  if (panels_.OnButton(commandId, *editor_)) return;
   if (auto command = CommandOfMenuId(commandId)) RunCommand(*command);
 }
 

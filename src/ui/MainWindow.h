@@ -1,7 +1,8 @@
 #pragma once
-// TfrmMain: the editor window. It owns the controls of the layout and the
-// editor core, shows the two scopes and turns input into commands; the
-// rules of each command live in the core.
+// TfrmMain: the editor window. It owns the controls and the editor core,
+// builds the parts beside it in ui/ and wires them to the services; its
+// window procedure hands each message to the part it concerns. The rules of
+// each command live in the core.
 #include <windows.h>
 
 #include <array>
@@ -31,11 +32,13 @@
 #include "ui/InformationArea.h"
 #include "ui/InterfaceChooser.h"
 #include "ui/MainCommands.h"
+#include "ui/MainImages.h"
 #include "ui/MainLayout.h"
 #include "ui/MainToolbar.h"
 #include "ui/Menus.h"
 #include "kit/Panel.h"
 #include "kit/Splitter.h"
+#include "ui/ScopePanels.h"
 #include "ui/StatusBar.h"
 #include "ui/StatusPresenter.h"
 #include "ui/TreeView.h"
@@ -87,7 +90,14 @@ class TfrmMain : public Window {
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
+  // The composition root: builds the parts and wires them to the services.
   void OnCreate();
+  void CatchUnexpectedErrors();
+  void LoadOptions();
+  void CreateControls();
+  void CreateEditor();
+  void CreateViews();
+  void FinishCreation();
   void OnSize();
   void OnCommand(int commandId);
   void OnWindowPosChanging(const WINDOWPOS& position);
@@ -108,7 +118,6 @@ class TfrmMain : public Window {
   void ApplyScopeAccess();
   // Every text the window made at creation, again in the language in force.
   void RetranslateWindow();
-  void RestorePlacement();
   void StoreWindowState();
   void UpdateStatusBar();
   void StartUpdateCheck(bool isAutoUpdate);
@@ -128,11 +137,7 @@ class TfrmMain : public Window {
   std::unique_ptr<TETreeView> systemView_;
   std::unique_ptr<TETreeView> userView_;
   UINT dpi_ = 96;
-  ImageList toolbarImages_;
-  ImageList headerImages_;
-  ImageList statusImages_;
-  ImageList tabImages_;
-  ImageList treeImages_;
+  MainImages images_;
   UniqueMenu mainMenu_;
   UniqueMenu treeMenu_;
   UniqueMenu toolbarMenu_;
@@ -141,9 +146,9 @@ class TfrmMain : public Window {
   MainToolbar toolbar_;
   Panel systemPanel_;
   Panel userPanel_;
+  ScopePanels panels_{systemPanel_, userPanel_, services_.hasWriteAccess};
   Splitter splitter_;
   Panel informationPanel_;
-  ImageList informationImages_;
   InformationPanel information_;
   std::unique_ptr<WhichView> which_;
   std::unique_ptr<InformationArea> area_;

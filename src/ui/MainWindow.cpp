@@ -12,6 +12,7 @@
 #include "i18n/Translate.h"
 #include "kit/Dpi.h"
 #include "kit/Hints.h"
+#include "kit/Mnemonic.h"
 #include "kit/UnexpectedError.h"
 #include "kit/WindowText.h"
 #include "platform/OptionsWin.h"
@@ -22,6 +23,7 @@
 #include "ui/MainPlacement.h"
 #include "ui/MainUpdateCheck.h"
 #include "ui/ReadOnlyScopes.h"
+#include "ui/ToolbarBands.h"
 
 namespace zelkora::ui {
 namespace {
@@ -30,21 +32,6 @@ namespace {
 constexpr int kMinimumWidth = 380;
 constexpr UINT_PTR kVerifyTimer = 1;
 constexpr UINT kVerifyPeriodMs = 200;
-constexpr std::u16string_view kMainToolbar = u"tbMain";
-constexpr std::u16string_view kInterfaceToolbar = u"tbInterface";
-constexpr std::u16string_view kUserToolbar = u"tbUser";
-
-struct ToolbarBand {
-  std::u16string_view name;
-  MainToolbar::Band band;
-  std::int32_t row;
-  std::int32_t position;
-};
-constexpr ToolbarBand kToolbarBands[] = {
-    {kMainToolbar, MainToolbar::Band::Main, 0, 0},
-    {kInterfaceToolbar, MainToolbar::Band::Interface, 1, 0},
-    {kUserToolbar, MainToolbar::Band::User, 1, 1},
-};
 
 // Child ids; the panels' title-bar buttons use their own range.
 enum ChildId : int {
@@ -74,20 +61,6 @@ constexpr UINT kEndForUpdate = WM_APP + 41;
 // instead of at the next tick.
 constexpr UINT kProbesAnswered = WM_APP + 42;
 
-// The letter after the single "&" of a caption; 0 when it has none.
-wchar_t MnemonicOf(std::wstring_view caption) {
-  for (std::size_t i = 0; i + 1 < caption.size(); ++i) {
-    if (caption[i] != L'&') continue;
-    if (caption[i + 1] != L'&') return caption[i + 1];
-    ++i;
-  }
-  return 0;
-}
-
-bool SameLetter(wchar_t a, wchar_t b) {
-  return CompareStringEx(LOCALE_NAME_USER_DEFAULT, NORM_IGNORECASE, &a, 1, &b, 1, nullptr, nullptr, 0) == CSTR_EQUAL;
-}
-
 // Our own errors carry UTF-8 text; translated tree errors carry their own.
 std::u16string ErrorText(const std::exception& error) {
   if (const auto* treeError = dynamic_cast<const TreeSaveError*>(&error)) return treeError->Message();
@@ -110,9 +83,7 @@ void TfrmMain::StoreWindowState() {
   StorePlacement(hwnd(), *options_);
   options_->skin = interface_->SkinName();
   options_->setLanguage(interface_->LanguageName());
-  for (const ToolbarBand& band : kToolbarBands) {
-    if (ToolbarRecord* record = options_->FindToolbar(band.name)) record->visible = toolbar_.IsBandVisible(band.band);
-  }
+  StoreBands(toolbar_, *options_);
 }
 
 TfrmMain::~TfrmMain() {
@@ -295,11 +266,7 @@ void TfrmMain::OnCreate() {
 // The options come first: the trees take their exclusion list; the
 // interface's language is in force before any text is made.
 void TfrmMain::LoadOptions() {
-  std::vector<ToolbarRecord> toolbars;
-  for (const ToolbarBand& band : kToolbarBands) {
-    toolbars.push_back({std::u16string(band.name), true, u"tbxDockToolbar", band.row, band.position});
-  }
-  options_ = platform::CreateOptions(services_.iniPath, services_.registry, std::move(toolbars));
+  options_ = platform::CreateOptions(services_.iniPath, services_.registry, DefaultToolbarRecords());
   options_->Load();
   interface_ = std::make_unique<InterfaceChooser>(
       InterfaceChooserParts{hwnd(), kLanguageListId, kSkinListId, toolbar_, statusBar_, *options_, editor_, systemView_,
@@ -322,9 +289,7 @@ void TfrmMain::CreateControls() {
   toolbar_.Create(hwnd(), kRebarId, images_.toolbar.get(), interface_->Lists(),
                   {{kUserListId, L"", 170, {}, -1, false}});
   interface_->Attach(children_);
-  for (const ToolbarBand& band : kToolbarBands) {
-    if (const ToolbarRecord* record = options_->FindToolbar(band.name)) toolbar_.SetBandVisible(band.band, record->visible);
-  }
+  ShowStoredBands(toolbar_, *options_);
 
   panels_.Create(hwnd(), kSystemPanelId, kUserPanelId, images_.header.get());
   splitter_.Create(hwnd(), kSplitterId, [this](int left) { layout_->OnSplitterMoved(left); });
@@ -462,10 +427,7 @@ void TfrmMain::OnTimer() {
 }
 
 bool TfrmMain::OnMnemonic(wchar_t key) {
-  const auto matches = [key](std::wstring_view caption) {
-    const wchar_t letter = MnemonicOf(caption);
-    return letter != 0 && SameLetter(letter, key);
-  };
+  const auto matches = [key](std::wstring_view caption) { return HasMnemonic(caption, key); };
   const std::vector<std::wstring> labels = InterfaceChooser::Labels();
   const HWND lists[] = {interface_->LanguageList(), interface_->SkinList()};
   for (std::size_t i = 0; i < labels.size() && i < std::size(lists); ++i) {

@@ -8,6 +8,12 @@ void ChildRouter::OnCommand(HWND child, CommandHandler handler) { commands_[chil
 void ChildRouter::OnNotify(HWND child, NotifyHandler handler) { notifications_[child] = std::move(handler); }
 void ChildRouter::OnDraw(HWND child, DrawHandler handler) { drawings_[child] = std::move(handler); }
 
+void ChildRouter::Clear() {
+  commands_.clear();
+  notifications_.clear();
+  drawings_.clear();
+}
+
 bool ChildRouter::RouteCommand(WPARAM wParam, LPARAM lParam) const {
   if (lParam == 0) return false;
   const auto found = commands_.find(reinterpret_cast<HWND>(lParam));

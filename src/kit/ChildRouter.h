@@ -20,6 +20,8 @@ class ChildRouter {
   void OnCommand(HWND child, CommandHandler handler);
   void OnNotify(HWND child, NotifyHandler handler);
   void OnDraw(HWND child, DrawHandler handler);
+  // No child is routed any more: its owner is going away.
+  void Clear();
 
   // True when the child's owner took it; menus and accelerators (no child)
   // never are.

@@ -88,6 +88,9 @@ void TfrmMain::StoreWindowState() {
 
 TfrmMain::~TfrmMain() {
   SetUnexpectedErrorHandler({});
+  // The parts go first; what their children still say while they are
+  // destroyed belongs to no one.
+  children_.Clear();
   // The views and the editor go before the window's controls.
   if (hwnd() != nullptr) KillTimer(hwnd(), kVerifyTimer);
   systemView_.reset();

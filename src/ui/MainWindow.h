@@ -131,6 +131,8 @@ class TfrmMain : public Window {
   EditorState CurrentState();
 
   MainWindowServices services_;
+  // Before the controls: it outlives them while they are destroyed.
+  ChildRouter children_;
   // Before the editor: its trees hold the options' exclusion list.
   std::unique_ptr<TOptions> options_;
   std::unique_ptr<TEditor> editor_;
@@ -153,7 +155,6 @@ class TfrmMain : public Window {
   std::unique_ptr<WhichView> which_;
   std::unique_ptr<InformationArea> area_;
   StatusBar statusBar_;
-  ChildRouter children_;
   std::unique_ptr<MainLayout> layout_;
   std::unique_ptr<CommandStates> states_;
   std::unique_ptr<InterfaceChooser> interface_;

@@ -1,0 +1,51 @@
+#pragma once
+// The information panel below the trees: its tabs, the inspector that
+// follows the focused element, and the Which page, which leads back to an
+// element of a PATH.
+#include <windows.h>
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string_view>
+
+#include "aids/InformationPanel.h"
+#include "aids/WhichView.h"
+#include "editor/Editor.h"
+#include "kit/Panel.h"
+#include "ui/TreeView.h"
+
+namespace zelkora::ui {
+
+struct InformationAreaParts {
+  Panel& panel;
+  InformationPanel& information;
+  // Made after the area; null until then.
+  const std::unique_ptr<WhichView>& which;
+  const std::unique_ptr<TETreeView>& systemView;
+  const std::unique_ptr<TETreeView>& userView;
+  // The view of the active tree; null when no tree is active.
+  std::function<TETreeView*()> activeView;
+};
+
+class InformationArea {
+ public:
+  explicit InformationArea(InformationAreaParts parts);
+
+  // The tabs never take the focus: the Which page's name box does, ready
+  // for a name; otherwise the tree keeps it.
+  void OnTabChanged();
+  // The inspector and the Which page follow the trees as they are edited,
+  // and the file system.
+  void Refresh(TEditor& editor);
+  // Focuses the element `index` of the PATH of `scope`.
+  void ShowPathElement(PathScope scope, std::size_t index);
+  // A tab, or the Which page's label, whose mnemonic `matches` takes it.
+  bool TakeMnemonic(const std::function<bool(std::wstring_view caption)>& matches);
+  void Retranslate();
+
+ private:
+  InformationAreaParts parts_;
+};
+
+}  // namespace zelkora::ui

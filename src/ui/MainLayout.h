@@ -1,0 +1,49 @@
+#pragma once
+// Where the parts of the main window stand: the toolbars on top, the two
+// scopes' panels side by side with the splitter between them, the
+// information panel and the status bar below. Keeps the splitter's
+// proportion as the window is resized.
+#include <windows.h>
+
+#include "kit/Panel.h"
+#include "kit/Splitter.h"
+#include "settings/Options.h"
+#include "ui/MainToolbar.h"
+#include "ui/StatusBar.h"
+
+namespace zelkora::ui {
+
+struct MainLayoutParts {
+  HWND window;
+  MainToolbar& toolbar;
+  StatusBar& statusBar;
+  Panel& systemPanel;
+  Splitter& splitter;
+  Panel& userPanel;
+  Panel& informationPanel;
+  // The bar above the information panel that sets its height.
+  Splitter& informationSplitter;
+  // Whether the information panel shows, and its height.
+  TOptions& options;
+};
+
+class MainLayout {
+ public:
+  MainLayout(MainLayoutParts parts, UINT dpi);
+
+  // The panels share the width evenly.
+  void ShareEvenly();
+  // Places every part in the window's client area.
+  void OnSize();
+  void OnSplitterMoved(int left);
+  // The information panel's top follows the bar; OnSize keeps it within bounds.
+  void OnInformationSplitterMoved(int top);
+  void ToggleInformation();
+
+ private:
+  MainLayoutParts parts_;
+  UINT dpi_;
+  double proportion_ = 0.5;
+};
+
+}  // namespace zelkora::ui

@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -68,6 +69,14 @@ void SetLayoutDirection(HWND window, bool rightToLeft) {
   // Every descendant, parents before their children.
   std::vector<Placed> placed;
   EnumChildWindows(window, &CollectChild, reinterpret_cast<LPARAM>(&placed));
+  // Already so (a start in a left-to-right language): laying every frame
+  // out anew would only cost the start its time.
+  const auto isMirrored = [](HWND part) { return (GetWindowLongPtrW(part, GWL_EXSTYLE) & WS_EX_LAYOUTRTL) != 0; };
+  if (isMirrored(window) == rightToLeft &&
+      std::all_of(placed.begin(), placed.end(),
+                  [&](const Placed& child) { return isMirrored(child.window) == rightToLeft; })) {
+    return;
+  }
   SetMirrored(window, rightToLeft);
   for (const Placed& child : placed) MirrorChild(child.window, rightToLeft);
   // A child stays where it was in the coordinates of its parent, which now

@@ -95,7 +95,6 @@ void WhichView::OnCreate() {
   SetWindowSubclass(edit_, &WhichView::NameBoxProc, 1, reinterpret_cast<DWORD_PTR>(this));
   for (const HWND control : {label, edit_, list_}) SendMessageW(control, WM_SETFONT, font, FALSE);
   SendMessageW(list_, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER);
-  MakeWatch();
   job_.emplace([window = hwnd()] { PostMessageW(window, kRowsReady, 0, 0); });
   const UINT dpi = DpiOf(hwnd());
   int index = 0;
@@ -272,6 +271,9 @@ void WhichView::StopSearch() {
 void WhichView::StartSearch(bool fresh) {
   StopSearch();
   if (!job_) return;
+  // Made at the first search, not at the start of a window that may never
+  // show the page.
+  if (!watch_) MakeWatch();
   const bool started = job_->Start([probes = probes_, name = searched_.name, fresh, watch = watch_,
                                     path = EffectivePath(system_, user_),
                                     extensions = EffectivePathExtensions(system_, user_)](std::stop_token stop) {

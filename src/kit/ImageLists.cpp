@@ -89,8 +89,9 @@ class IconStrip {
 
   // Adds what was appended to `list`, and starts afresh.
   void AddTo(HIMAGELIST list) {
-    if (count_ == 0) return;
-    const int width = size_ * count_;
+    if (icons_.empty()) return;
+    const auto side = static_cast<std::size_t>(size_);
+    const int width = size_ * static_cast<int>(icons_.size());
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof(info.bmiHeader);
     info.bmiHeader.biWidth = width;
@@ -100,34 +101,41 @@ class IconStrip {
     info.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
     UniqueBitmap colour(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-    // One bit a pixel, rows of whole words: as the bitmap expects them.
+    // One bit a pixel, rows of whole 16-bit words: as CreateBitmap expects them.
     UniqueBitmap mask(CreateBitmap(width, size_, 1, 1, nullptr));
     if (colour && bits != nullptr && mask) {
-      std::memcpy(bits, pixels_.data(), pixels_.size() * sizeof(std::uint32_t));
-      const std::size_t stride = MaskStride(width);
-      std::vector<std::uint8_t> maskBits(stride * static_cast<std::size_t>(size_), 0);
-      for (int y = 0; y < size_; ++y) {
-        for (int x = 0; x < width; ++x) {
-          if (transparent_[static_cast<std::size_t>(y * width + x)]) {
-            maskBits[static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x / 8)] |=
-                static_cast<std::uint8_t>(0x80 >> (x % 8));
+      auto* pixels = static_cast<std::uint8_t*>(bits);
+      const std::size_t maskStride = static_cast<std::size_t>((width + 15) / 16) * 2;
+      std::vector<std::uint8_t> maskBits(maskStride * side, 0);
+      for (std::size_t icon = 0; icon < icons_.size(); ++icon) {
+        const Icon& picture = icons_[icon];
+        for (std::size_t y = 0; y < side; ++y) {
+          // Icons are stored bottom-up; the strip runs top-down.
+          const std::size_t row = side - 1 - y;
+          std::memcpy(pixels + (y * static_cast<std::size_t>(width) + icon * side) * 4,
+                      picture.pixels + row * side * 4, side * 4);
+          for (std::size_t x = 0; x < side; ++x) {
+            if ((picture.andMask[row * picture.maskStride + x / 8] & (0x80 >> (x % 8))) == 0) continue;
+            const std::size_t at = icon * side + x;
+            maskBits[y * maskStride + at / 8] |= static_cast<std::uint8_t>(0x80 >> (at % 8));
           }
         }
       }
       SetBitmapBits(mask.get(), static_cast<DWORD>(maskBits.size()), maskBits.data());
       ImageList_Add(list, colour.get(), mask.get());
     }
-    count_ = 0;
-    pixels_.clear();
-    transparent_.clear();
+    icons_.clear();
   }
 
  private:
-  // Bytes in a row of a one-bit bitmap made by CreateBitmap: whole 16-bit words.
-  static std::size_t MaskStride(int width) { return static_cast<std::size_t>((width + 15) / 16) * 2; }
+  // An icon image in the program file: its pixels and AND mask, bottom-up.
+  struct Icon {
+    const std::uint8_t* pixels;
+    const std::uint8_t* andMask;
+    std::size_t maskStride;  // whole 32-bit words
+  };
 
-  // An icon image: a bitmap header, its pixels bottom-up, then its AND mask
-  // bottom-up in rows of whole 32-bit words.
+  // An icon image: a bitmap header, its pixels, then its AND mask.
   bool AppendImage(std::span<const std::uint8_t> image) {
     BITMAPINFOHEADER header;
     if (image.size() < sizeof(header)) return false;
@@ -140,34 +148,14 @@ class IconStrip {
         image.size() < header.biSize + pixelBytes + maskStride * side) {
       return false;
     }
+    // Resources stay mapped as long as the program runs.
     const std::uint8_t* pixels = image.data() + header.biSize;
-    const std::uint8_t* andMask = pixels + pixelBytes;
-    // The strip grows by one picture on the right.
-    const std::size_t oldWidth = static_cast<std::size_t>(count_) * side;
-    const std::size_t newWidth = oldWidth + side;
-    std::vector<std::uint32_t> pixels32(newWidth * side);
-    std::vector<bool> transparent(newWidth * side);
-    for (std::size_t y = 0; y < side; ++y) {
-      for (std::size_t x = 0; x < oldWidth; ++x) {
-        pixels32[y * newWidth + x] = pixels_[y * oldWidth + x];
-        transparent[y * newWidth + x] = transparent_[y * oldWidth + x];
-      }
-      const std::size_t row = side - 1 - y;  // stored bottom-up
-      std::memcpy(&pixels32[y * newWidth + oldWidth], pixels + row * side * 4, side * 4);
-      for (std::size_t x = 0; x < side; ++x) {
-        transparent[y * newWidth + oldWidth + x] = (andMask[row * maskStride + x / 8] & (0x80 >> (x % 8))) != 0;
-      }
-    }
-    pixels_ = std::move(pixels32);
-    transparent_ = std::move(transparent);
-    ++count_;
+    icons_.push_back({pixels, pixels + pixelBytes, maskStride});
     return true;
   }
 
   int size_;
-  int count_ = 0;
-  std::vector<std::uint32_t> pixels_;
-  std::vector<bool> transparent_;
+  std::vector<Icon> icons_;
 };
 
 }  // namespace

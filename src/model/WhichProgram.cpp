@@ -57,6 +57,19 @@ std::u16string Unquoted(std::u16string_view piece) {
 
 bool IsBlank(std::u16string_view text) { return text.find_first_not_of(u" \t") == std::u16string_view::npos; }
 
+// The directories an expanded element names: its pieces unquoted, blank
+// ones left out, as the system searches them.
+std::vector<std::u16string> DirectoriesOf(std::u16string_view expanded) {
+  std::vector<std::u16string> pieces;
+  SplitValue(expanded, pieces);
+  std::vector<std::u16string> directories;
+  for (const std::u16string& piece : pieces) {
+    std::u16string directory = Unquoted(piece);
+    if (!IsBlank(directory)) directories.push_back(std::move(directory));
+  }
+  return directories;
+}
+
 std::u16string InDirectory(std::u16string_view directory, std::u16string_view name) {
   std::u16string path(directory);
   if (!path.ends_with(u'\\') && !path.ends_with(u'/')) path += u'\\';
@@ -78,15 +91,9 @@ class Search {
       Skip(element, WhichKind::NotExpanded, element.text);
       return;
     }
-    SplitValue(*element.expanded, pieces_);
-    bool any = false;
-    for (const std::u16string& piece : pieces_) {
-      const std::u16string directory = Unquoted(piece);
-      if (IsBlank(directory)) continue;
-      any = true;
-      Directory(element, directory);
-    }
-    if (!any) Skip(element, WhichKind::ExpandsToNothing, *element.expanded);
+    const std::vector<std::u16string> directories = DirectoriesOf(*element.expanded);
+    for (const std::u16string& directory : directories) Directory(element, directory);
+    if (directories.empty()) Skip(element, WhichKind::ExpandsToNothing, *element.expanded);
   }
 
   std::vector<WhichRow> TakeRows() { return std::move(rows_); }
@@ -125,7 +132,6 @@ class Search {
   TProbeCache& probes_;
   std::vector<std::u16string> candidates_;
   std::u16string mask_;
-  std::vector<std::u16string> pieces_;
   std::unordered_set<std::u16string> searched_;
   std::vector<WhichRow> rows_;
   bool anyFound_ = false;
@@ -192,14 +198,11 @@ std::vector<WhichRow> FindProgram(std::u16string_view name, const std::vector<Pa
 bool WatchSearchedDirectories(IFolderWatch& watch, const std::vector<PathElement>& path, const std::stop_token& stop) {
   bool covered = true;
   std::unordered_set<std::u16string> met;
-  std::vector<std::u16string> pieces;
   for (const PathElement& element : path) {
     if (stop.stop_requested()) return false;
     if (!element.expanded) continue;
-    SplitValue(*element.expanded, pieces);
-    for (const std::u16string& piece : pieces) {
-      const std::u16string directory = Unquoted(piece);
-      if (IsBlank(directory) || !met.insert(PathKey(directory)).second) continue;
+    for (const std::u16string& directory : DirectoriesOf(*element.expanded)) {
+      if (!met.insert(PathKey(directory)).second) continue;
       // A relative directory depends on the folder a program starts in.
       const bool absolute = (directory.size() >= 3 && directory[1] == u':' && directory[2] == u'\\') ||
                             directory.starts_with(u"\\\\");

@@ -76,6 +76,7 @@ double IdleCpu(int elements, bool watched) {
   }
   ui::TfrmMain window(services);
   ShowWindow(window.hwnd(), SW_SHOWNOACTIVATE);
+  window.FinishStart();
   RunFor(kSettleMs);
   const ULONGLONG before = ProcessCpu100ns();
   RunFor(kIdleMs);

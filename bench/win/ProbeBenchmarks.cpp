@@ -48,6 +48,7 @@ Answers StuckProbeInput() {
                                   [] {}, true, u""};
   ui::TfrmMain window(services);
   ShowWindow(window.hwnd(), SW_SHOWNOACTIVATE);
+  window.FinishStart();
   const DWORD start = GetTickCount();
   while (fileSystem.Stuck() == 0 && GetTickCount() - start < 10000) {
     Pump();

@@ -45,6 +45,8 @@ struct TBackgroundProbes::Shared {
   std::shared_ptr<IFolderWatch> watch;
   bool notified = false;
   bool stopping = false;
+  // Questions queue but no thread starts: see Hold.
+  bool held = false;
 };
 
 namespace {
@@ -198,13 +200,32 @@ void TBackgroundProbes::Enqueue(std::u16string_view path, bool names) {
   const std::u16string lane = LaneOf(path);
   const std::lock_guard lock(shared_->mutex);
   shared_->lanes[lane].push_back({std::u16string(path), names});
-  if (shared_->served.contains(lane) || shared_->threads >= kMaxThreads) return;
   // A thread that finds its lane empty takes any other lane: the path is
   // probed even when this one cannot start.
+  StartThread(lane);
+}
+
+void TBackgroundProbes::StartThread(const std::u16string& lane) {
+  if (shared_->held || shared_->served.contains(lane) || shared_->threads >= kMaxThreads) return;
   std::thread thread(&TBackgroundProbes::Work, shared_, std::ref(fileSystem_), lane);
   thread.detach();
   shared_->served.insert(lane);
   ++shared_->threads;
+}
+
+void TBackgroundProbes::Hold() {
+  const std::lock_guard lock(shared_->mutex);
+  shared_->held = true;
+}
+
+void TBackgroundProbes::Release() {
+  const std::lock_guard lock(shared_->mutex);
+  shared_->held = false;
+  std::vector<std::u16string> waiting;
+  for (const auto& [lane, jobs] : shared_->lanes) {
+    if (!jobs.empty()) waiting.push_back(lane);
+  }
+  for (const std::u16string& lane : waiting) StartThread(lane);
 }
 
 std::optional<bool> TBackgroundProbes::Missing(std::u16string_view path) {

@@ -64,6 +64,10 @@ class TBackgroundProbes final : public IPathProbes {
   void SetFolderWatch(std::shared_ptr<IFolderWatch> watch);
   // Every answer is probed again, as after a change (a Refresh).
   void Recheck();
+  // Until Release, questions are queued but no probing starts: a window's
+  // first paint does not share the machine with thousands of probes.
+  void Hold();
+  void Release();
 
   // Once per tick, on the asking thread: takes the answers that came back
   // and asks again about those grown old. Throws what a probing thread met
@@ -100,6 +104,9 @@ class TBackgroundProbes final : public IPathProbes {
   void Ask(std::u16string_view path, Answer& answer);
   // Queues a probe of `path`, or of its names, on the thread of its drive.
   void Enqueue(std::u16string_view path, bool names);
+  // A thread for `lane` unless one serves it, the limit is reached or the
+  // probes are held; under the shared mutex.
+  void StartThread(const std::u16string& lane);
   void Collect();
   void Renew();
   void RecheckChanged();

@@ -20,8 +20,10 @@ namespace zelkora::ui {
 struct InformationAreaParts {
   Panel& panel;
   InformationPanel& information;
-  // Made after the area; null until then.
+  // Made once the window has shown, or when its tab is first chosen;
+  // null until then.
   const std::unique_ptr<WhichView>& which;
+  std::function<void()> makeWhich;
   const std::unique_ptr<TETreeView>& systemView;
   const std::unique_ptr<TETreeView>& userView;
   // The view of the active tree; null when no tree is active.

@@ -36,6 +36,11 @@ namespace {
 constexpr int kMinimumWidth = 380;
 constexpr UINT_PTR kVerifyTimer = 1;
 constexpr UINT kVerifyPeriodMs = 200;
+// What the first screen does not need waits until the window has shown and
+// gone idle, when the message loop sets this timer anew to run at once; a
+// window not driven by the loop gets it this long after its creation.
+constexpr UINT_PTR kSettleTimer = 2;
+constexpr UINT kSettleAtLatestMs = 250;
 
 // Child ids; the panels' title-bar buttons use their own range.
 enum ChildId : int {
@@ -97,7 +102,10 @@ TfrmMain::~TfrmMain() {
   // destroyed belongs to no one.
   children_.Clear();
   // The views and the editor go before the window's controls.
-  if (hwnd() != nullptr) KillTimer(hwnd(), kVerifyTimer);
+  if (hwnd() != nullptr) {
+    KillTimer(hwnd(), kVerifyTimer);
+    KillTimer(hwnd(), kSettleTimer);
+  }
   systemView_.reset();
   userView_.reset();
   users_.reset();
@@ -125,6 +133,10 @@ int TfrmMain::RunMessageLoop() {
       DispatchMessageW(&message);
     }
     OnIdle();
+    if (!settled_ && !settleSoon_) {
+      settleSoon_ = true;
+      SetTimer(hwnd(), kSettleTimer, USER_TIMER_MINIMUM, nullptr);
+    }
     WaitMessage();
   }
 }
@@ -169,6 +181,7 @@ LRESULT TfrmMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return TRUE;
     case WM_TIMER:
       if (wParam == kVerifyTimer) OnTimer();
+      if (wParam == kSettleTimer) FinishStart();
       return 0;
     case kProbesAnswered:
       OnTimer();
@@ -313,8 +326,9 @@ void TfrmMain::CreateControls() {
                               [this](int top) { layout_->OnInformationSplitterMoved(top); });
 
   const int closeImage = Panel::AppendCloseGlyph(images_.header.get());
-  area_ = std::make_unique<InformationArea>(InformationAreaParts{
-      informationPanel_, information_, which_, systemView_, userView_, [this] { return ActiveView(); }});
+  area_ = std::make_unique<InformationArea>(InformationAreaParts{informationPanel_, information_, which_,
+                                                                 [this] { MakeWhichPage(); }, systemView_, userView_,
+                                                                 [this] { return ActiveView(); }});
   informationPanel_.Create(hwnd(), kInformationPanelId, images_.header.get(), -1, Text(u"Information"), {},
                            kCloseInformation, closeImage);
   information_.Create(informationPanel_.hwnd(), kInformationId, images_.tab.get(), images_.information.get(),
@@ -337,6 +351,8 @@ void TfrmMain::CreateEditor() {
   editor_ = std::make_unique<TEditor>(TreeServices{services_.registry, services_.fileSystem, services_.prompts},
                                       std::move(system), options_->GetExclusions());
   backup_ = std::make_unique<BackupActions>(hwnd(), services_, *editor_, *options_);
+  // The first paint asks about every path; the answers are sought once it is done.
+  editor_->ProbeCache().Hold();
   editor_->Start(options_->showReadonly);
   // The window may be gone when an answer comes: posting then fails harmlessly.
   const auto answered = [window = hwnd()] { PostMessageW(window, kProbesAnswered, 0, 0); };
@@ -368,11 +384,6 @@ void TfrmMain::CreateViews() {
                         [this](const std::exception& error) { ReportError(error); }, [this] { ApplyScopeAccess(); },
                         [this] { OnIdle(); }});
   RouteChildren();
-  which_ = std::make_unique<WhichView>(editor_->SystemTree(), editor_->UserTree(), services_.fileSystem,
-                                       [this](PathScope scope, std::size_t index) { area_->ShowPathElement(scope, index); },
-                                       services_.makeFolderWatch);
-  which_->Create(information_.hwnd(), kWhichPageId);
-  information_.SetPage(InformationTab::Which, which_->hwnd());
   commands_ = std::make_unique<MainCommands>(MainCommandsParts{
       hwnd(), services_, *editor_, *options_, toolbar_, *layout_, *backup_, [this] { return ActiveView(); },
       [this] { ApplyScopeAccess(); }, [this](bool isAutoUpdate) { StartUpdateCheck(isAutoUpdate); }});
@@ -380,22 +391,44 @@ void TfrmMain::CreateViews() {
   FillUserSelector();
 }
 
-// Everything in place, shown once, and the update check started.
+// Everything the first screen shows in place; the rest once it has shown.
 void TfrmMain::FinishCreation() {
   SetTimer(hwnd(), kVerifyTimer, kVerifyPeriodMs, nullptr);
+  SetTimer(hwnd(), kSettleTimer, kSettleAtLatestMs, nullptr);
   layout_->ShareEvenly();
   interface_->ApplySkin();
   interface_->ApplyLayoutDirection();
   OnSize();
   UpdateStatusBar();
-  // Every control with hints exists by now.
-  KeepHintsUp(hwnd());
   SetFocus(userView_->hwnd());
   updateCheck_ = MakeMainUpdateCheck(
       services_, {hwnd(), kUpdateCheckDone, options_->id,
                   [this](int image, std::u16string_view english) { SetUpdateStatus(image, english); },
                   [this] { return OnClose(); }, [this] { PostMessageW(hwnd(), kEndForUpdate, 0, 0); }});
+}
+
+void TfrmMain::FinishStart() {
+  KillTimer(hwnd(), kSettleTimer);
+  if (settled_) return;
+  settled_ = true;
+  editor_->ProbeCache().Release();
+  MakeWhichPage();
+  // Every control with hints exists by now.
+  KeepHintsUp(hwnd());
+  systemView_->AcceptDrops();
+  userView_->AcceptDrops();
   if (options_->checkForUpdates && services_.updateServer) StartUpdateCheck(true);
+}
+
+void TfrmMain::MakeWhichPage() {
+  if (which_) return;
+  which_ = std::make_unique<WhichView>(editor_->SystemTree(), editor_->UserTree(), services_.fileSystem,
+                                       [this](PathScope scope, std::size_t index) { area_->ShowPathElement(scope, index); },
+                                       services_.makeFolderWatch);
+  which_->Create(information_.hwnd(), kWhichPageId);
+  information_.SetPage(InformationTab::Which, which_->hwnd());
+  // Made inside the mirrored panel it is mirrored already; its pop-ups follow.
+  interface_->ApplyLayoutDirection();
 }
 
 void TfrmMain::StartUpdateCheck(bool isAutoUpdate) { updateCheck_->Start(isAutoUpdate); }

@@ -66,6 +66,10 @@ class TfrmMain : public Window {
   int RunMessageLoop();
   // The idle work: enable rules, accelerators and the status bar.
   void OnIdle();
+  // What the first screen does not need: the file system asked about the
+  // paths, the Which page, drops, the update check. The message loop calls
+  // it once the window has shown and gone idle; later calls do nothing.
+  void FinishStart();
 
   bool IsCommandEnabledNow(CommandId id) const { return states_ && states_->IsEnabled(id); }
   // Runs a command as its menu item would, if it is enabled.
@@ -79,7 +83,10 @@ class TfrmMain : public Window {
   const Panel& systemPanel() const { return systemPanel_; }
   InformationPanel& information() { return information_; }
   const std::u16string& searchString() const { return commands_->searchString(); }
-  WhichView& whichView() { return *which_; }
+  WhichView& whichView() {
+    MakeWhichPage();
+    return *which_;
+  }
   HWND userSelector() const;
   HWND languageList() const;
   HWND skinList() const;
@@ -98,6 +105,7 @@ class TfrmMain : public Window {
   void CreateEditor();
   void CreateViews();
   void FinishCreation();
+  void MakeWhichPage();
   void OnSize();
   void OnCommand(int commandId);
   void OnWindowPosChanging(const WINDOWPOS& position);
@@ -154,6 +162,9 @@ class TfrmMain : public Window {
   Panel informationPanel_;
   InformationPanel information_;
   std::unique_ptr<WhichView> which_;
+  // The window has shown and gone idle once; the settle timer runs sooner.
+  bool settled_ = false;
+  bool settleSoon_ = false;
   std::unique_ptr<InformationArea> area_;
   StatusBar statusBar_;
   std::unique_ptr<MainLayout> layout_;

@@ -14,7 +14,6 @@
 namespace zelkora::ui {
 namespace {
 
-constexpr UINT_PTR kSubclassId = 1;
 constexpr DWORD kTypeAheadResetMs = 1000;
 constexpr int kErrorMarkImage = 3;
 constexpr int kExclusionMarkImage = 4;
@@ -46,7 +45,7 @@ TETreeView::~TETreeView() {
   std::erase(LiveViews(), this);
   if (dropRegistered_) RevokeDragDrop(hwnd_);
   if (hwnd_ != nullptr) {
-    RemoveWindowSubclass(hwnd_, &TETreeView::SubclassProc, kSubclassId);
+    hook_.Detach();
     DestroyWindow(hwnd_);
   }
 }
@@ -65,7 +64,9 @@ void TETreeView::Create(HWND parent, int id, HIMAGELIST images) {
                           0, 0, 0, 0, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
                           GetModuleHandleW(nullptr), nullptr);
   if (hwnd_ == nullptr) return;
-  SetWindowSubclass(hwnd_, &TETreeView::SubclassProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
+  hook_.Attach(hwnd_, [this](UINT message, WPARAM wParam, LPARAM lParam, bool& handled) {
+    return OnControlMessage(message, wParam, lParam, handled);
+  });
   SendMessageW(hwnd_, TVM_SETEXTENDEDSTYLE, TVS_EX_DOUBLEBUFFER, TVS_EX_DOUBLEBUFFER);
   SendMessageW(hwnd_, TVM_SETIMAGELIST, TVSIL_NORMAL, reinterpret_cast<LPARAM>(images_));
   // Row height as the design asks: 20 pixels at 96 DPI.
@@ -82,15 +83,22 @@ void TETreeView::Create(HWND parent, int id, HIMAGELIST images) {
   }
   tree_.SetObserver(this);
   LiveViews().push_back(this);
-  if (ole_.Ok()) {
-    dropTarget_ = std::make_unique<TreeDropTarget>(TreeDropTarget::Handlers{
-        [this](IDataObject& data, POINT screen) { return OnDragOver(data, screen); },
-        [this](IDataObject& data, POINT screen) { return OnDrop(data, screen); },
-        [this] { hoverNode_ = nullptr; }});
-    // Without it the view still works; only drops are not taken.
-    dropRegistered_ = SUCCEEDED(RegisterDragDrop(hwnd_, dropTarget_.get()));
-  }
   Rebuild();
+}
+
+bool TETreeView::OleReady() {
+  if (!ole_) ole_.emplace();
+  return ole_->Ok();
+}
+
+void TETreeView::AcceptDrops() {
+  if (hwnd_ == nullptr || dropTarget_ || !OleReady()) return;
+  dropTarget_ = std::make_unique<TreeDropTarget>(TreeDropTarget::Handlers{
+      [this](IDataObject& data, POINT screen) { return OnDragOver(data, screen); },
+      [this](IDataObject& data, POINT screen) { return OnDrop(data, screen); },
+      [this] { hoverNode_ = nullptr; }});
+  // Without it the view still works; only drops are not taken.
+  dropRegistered_ = SUCCEEDED(RegisterDragDrop(hwnd_, dropTarget_.get()));
 }
 
 void TETreeView::SetEditable(bool editable) {
@@ -459,7 +467,7 @@ std::unique_ptr<TreeDataObject> TETreeView::MakeDragData() const {
 
 void TETreeView::BeginDrag(const NMTREEVIEWW& drag) {
   TNode* node = NodeOf(drag.itemNew.lParam);
-  if (node == nullptr || IsEditing() || !ole_.Ok()) return;
+  if (node == nullptr || IsEditing() || !OleReady()) return;
   // The dragged node is the focused one.
   tree_.ActivateNode(node);
   const std::unique_ptr<TreeDataObject> data = MakeDragData();
@@ -557,24 +565,11 @@ void TETreeView::TypeAhead(wchar_t typed, DWORD time) {
   if (TNode* match = tree_.FindTypeAhead(typed_, start)) tree_.ActivateNode(match);
 }
 
-LRESULT CALLBACK TETreeView::SubclassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                          DWORD_PTR self) {
-  bool handled = false;
-  LRESULT result = 0;
-  try {
-    result = reinterpret_cast<TETreeView*>(self)->OnControlMessage(message, wParam, lParam, handled);
-  } catch (...) {
-    ReportUnexpectedError(std::current_exception());
-    return 0;
-  }
-  return handled ? result : DefSubclassProc(hwnd, message, wParam, lParam);
-}
-
 LRESULT TETreeView::OnControlMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) {
   switch (message) {
     case WM_GETDLGCODE:
       handled = true;
-      return DLGC_WANTALLKEYS | DefSubclassProc(hwnd_, message, wParam, lParam);
+      return DLGC_WANTALLKEYS | hook_.CallControl(message, wParam, lParam);
     case WM_COMMAND:
       if (TETreeEdit* edit = Editor(); edit != nullptr && reinterpret_cast<HWND>(lParam) == edit->hwnd()) {
         handled = true;

@@ -19,6 +19,7 @@
 
 #include "model/ETree.h"
 #include "model/TreeObserver.h"
+#include "kit/ControlHook.h"
 #include "kit/GdiObjects.h"
 #include "ui/TreeDragDrop.h"
 #include "ui/TreeEdit.h"
@@ -42,6 +43,9 @@ class TETreeView final : public ITreeObserver {
 
   // `images` (the tree image list) is not owned.
   void Create(HWND parent, int id, HIMAGELIST images);
+  // Takes drops from here on; once the window has shown, as starting OLE
+  // is slow. Without OLE the view works and takes no drops.
+  void AcceptDrops();
   HWND hwnd() const { return hwnd_; }
   TETree& tree() { return tree_; }
 
@@ -76,8 +80,8 @@ class TETreeView final : public ITreeObserver {
   void FinishEdit() override;
 
  private:
-  static LRESULT CALLBACK SubclassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
-                                       DWORD_PTR self);
+  // OLE started on first need.
+  bool OleReady();
   LRESULT OnControlMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& handled);
   using Deadline = std::chrono::steady_clock::time_point;
   // Rows still to be made for the elements of one expanded variable.
@@ -142,13 +146,15 @@ class TETreeView final : public ITreeObserver {
   std::wstring textBuffer_;
   std::wstring hintBuffer_;
   UniqueFont boldFont_;
+  ControlHook hook_;
   std::u16string typed_;
   DWORD lastTypeTime_ = 0;
   std::unique_ptr<TETreeStringEditLink> editLink_;
   // Ended edits, freed once the message that ended them is handled.
   std::vector<std::unique_ptr<TETreeStringEditLink>> retired_;
-  // Before the target: OLE goes after it.
-  OleSession ole_;
+  // Before the target: OLE goes after it. Started by the first drag or
+  // AcceptDrops, not with the window.
+  std::optional<OleSession> ole_;
   std::unique_ptr<TreeDropTarget> dropTarget_;
   bool dropRegistered_ = false;
   const TNode* hoverNode_ = nullptr;

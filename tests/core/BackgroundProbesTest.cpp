@@ -126,6 +126,25 @@ TEST(BackgroundProbes, AnswersComeLaterAndOnlyAChangeMovesTheGeneration) {
   EXPECT_EQ(probes.Generation(), answered);
 }
 
+TEST(BackgroundProbes, HeldQuestionsWaitUnprobedUntilReleased) {
+  GatedFileSystem fileSystem(u"S:");
+  fileSystem.AddDirectory(u"C:\\here");
+  TBackgroundProbes probes(fileSystem);
+  probes.Hold();
+  EXPECT_EQ(probes.Missing(u"C:\\here"), std::nullopt);
+  EXPECT_EQ(probes.Missing(u"D:\\gone"), std::nullopt);
+  std::this_thread::sleep_for(20ms);
+  probes.BeginTick();
+  EXPECT_TRUE(probes.Busy());
+  EXPECT_EQ(fileSystem.ProbesOf(u"C:\\here"), 0);
+
+  // Every drive's questions start at once when released.
+  probes.Release();
+  ASSERT_TRUE(Settle(probes));
+  EXPECT_EQ(probes.Missing(u"C:\\here"), false);
+  EXPECT_EQ(probes.Missing(u"D:\\gone"), true);
+}
+
 TEST(BackgroundProbes, AWatchedAnswerStaysUntilItsFolderChanges) {
   GatedFileSystem fileSystem(u"S:");
   fileSystem.AddDirectory(u"C:\\tools\\a");

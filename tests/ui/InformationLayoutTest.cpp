@@ -41,6 +41,8 @@ class InformationLayoutTest : public ::testing::Test {
                                 [] {}, true, u""};
     window = std::make_unique<TfrmMain>(services);
     ShowWindow(window->hwnd(), SW_SHOW);
+    // What the message loop does once the window has shown.
+    window->FinishStart();
     Pump();
   }
 

@@ -78,6 +78,8 @@ class MainWindowTest : public ::testing::Test {
     services.chooseBackupFile = chooseBackupFile;
     window = std::make_unique<TfrmMain>(services);
     ShowWindow(window->hwnd(), SW_SHOW);
+    // What the message loop does once the window has shown.
+    window->FinishStart();
     Pump();
   }
 

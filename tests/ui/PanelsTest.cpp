@@ -95,6 +95,8 @@ class PanelsTest : public ::testing::Test {
     // rebuild and repaint the Inspector before a test looks at it.
     KillTimer(window->hwnd(), 1);
     ShowWindow(window->hwnd(), SW_SHOW);
+    // What the message loop does once the window has shown.
+    window->FinishStart();
     Pump();
   }
 

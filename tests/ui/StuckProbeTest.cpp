@@ -49,6 +49,8 @@ class StuckProbeTest : public ::testing::Test {
     services.runElevated = [](HWND) { return false; };
     window = std::make_unique<TfrmMain>(services);
     ShowWindow(window->hwnd(), SW_SHOW);
+    // What the message loop does once the window has shown.
+    window->FinishStart();
     // Something that waited for the stuck probe would wait until this opens
     // the gate: the test then fails instead of hanging.
     watchdog = std::thread([this] {

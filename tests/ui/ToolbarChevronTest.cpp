@@ -49,6 +49,8 @@ class ToolbarChevronTest : public ::testing::Test {
                                 [] {}, true, u""};
     window = std::make_unique<TfrmMain>(services);
     ShowWindow(window->hwnd(), SW_SHOW);
+    // What the message loop does once the window has shown.
+    window->FinishStart();
     Pump();
   }
   void TearDown() override { window.reset(); }

@@ -44,6 +44,8 @@ class TreeEditTest : public ::testing::Test {
                                 [] {}, true};
     window = std::make_unique<TfrmMain>(services);
     ShowWindow(window->hwnd(), SW_SHOW);
+    // What the message loop does once the window has shown.
+    window->FinishStart();
     Pump();
   }
   void TearDown() override {

@@ -112,6 +112,8 @@ class UpdateCheckTest : public ::testing::Test {
     services.updateServer = UpdateServer{server.Base(), true, 700ms};
     window = std::make_unique<TfrmMain>(services);
     ShowWindow(window->hwnd(), SW_SHOW);
+    // What the message loop does once the window has shown.
+    window->FinishStart();
   }
 
   // Dispatches messages until `done` holds or a generous time has passed.

@@ -74,6 +74,8 @@ class WhichTabTest : public ::testing::Test {
     }
     window = std::make_unique<TfrmMain>(services);
     ShowWindow(window->hwnd(), SW_SHOW);
+    // What the message loop does once the window has shown.
+    window->FinishStart();
     Pump();
   }
   void TearDown() override { window.reset(); }

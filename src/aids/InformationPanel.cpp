@@ -69,13 +69,24 @@ void InformationPanel::Create(HWND parent, int id, HIMAGELIST tabImages, HIMAGEL
     item.mask = TCIF_IMAGE;
     item.iImage = info.image;
     SendMessageW(tabs_, TCM_INSERTITEMW, IndexOf(info.tab), reinterpret_cast<LPARAM>(&item));
-    grids_.push_back(CreateGrid(info.tab, images));
   }
+  images_ = images;
+  grids_.assign(kInformationTabs.size(), nullptr);
   Retranslate();
   ShowSelectedGrid();
 }
 
-HWND InformationPanel::CreateGrid(InformationTab tab, HIMAGELIST images) {
+void InformationPanel::MakeGrids() {
+  for (std::size_t i = 0; i < grids_.size(); ++i) MakeGrid(i);
+  Layout();
+  ShowSelectedGrid();
+}
+
+void InformationPanel::MakeGrid(std::size_t index) {
+  if (grids_[index] == nullptr) grids_[index] = CreateGrid(kInformationTabs[index].tab);
+}
+
+HWND InformationPanel::CreateGrid(InformationTab tab) {
   // Its page comes from outside: SetPage.
   if (tab == InformationTab::Which) return nullptr;
   const int id = kFirstGridId + static_cast<int>(IndexOf(tab));
@@ -88,7 +99,7 @@ HWND InformationPanel::CreateGrid(InformationTab tab, HIMAGELIST images) {
   if (grid == nullptr) return nullptr;
   SendMessageW(grid, LVM_SETEXTENDEDLISTVIEWSTYLE, 0,
                LVS_EX_GRIDLINES | LVS_EX_SUBITEMIMAGES | LVS_EX_DOUBLEBUFFER);
-  SendMessageW(grid, LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(images));
+  SendMessageW(grid, LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(images_));
   const UINT dpi = DpiOf(hwnd());
   if (tab == InformationTab::Legend) {
     AddColumn(grid, 0, Scale(kLegendWidth, dpi));
@@ -198,6 +209,11 @@ void InformationPanel::FitColumns() {
 
 void InformationPanel::ShowSelectedGrid() {
   const InformationTab selected = SelectedTab();
+  const std::size_t index = IndexOf(selected);
+  if (index < grids_.size() && grids_[index] == nullptr) {
+    MakeGrid(index);
+    if (grids_[index] != nullptr) Layout();
+  }
   for (std::size_t i = 0; i < grids_.size(); ++i) {
     if (grids_[i] != nullptr) ShowWindow(grids_[i], kInformationTabs[i].tab == selected ? SW_SHOWNA : SW_HIDE);
   }

@@ -31,8 +31,12 @@ class InformationPanel final : public Window, public IInspectorGrid {
   // As the user would, without the focus going anywhere.
   void SelectTab(InformationTab tab);
   HWND Tabs() const { return tabs_; }
-  // The list shown under `tab`.
+  // The list shown under `tab`; null until it is made.
   HWND Grid(InformationTab tab) const;
+  // Makes the lists of the tabs not shown yet: only the shown one is made
+  // with the panel, the rest once the window has shown or their tab is
+  // picked.
+  void MakeGrids();
   // Shows `page`, a child of this panel, under `tab` in place of a list.
   void SetPage(InformationTab tab, HWND page);
   // Tab captions and the Legend again, in the language now in force.
@@ -46,7 +50,9 @@ class InformationPanel final : public Window, public IInspectorGrid {
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
-  HWND CreateGrid(InformationTab tab, HIMAGELIST images);
+  HWND CreateGrid(InformationTab tab);
+  // The list of `tab` if it has none yet.
+  void MakeGrid(std::size_t index);
   void Layout();
   // Each column as wide as its widest text, the last at least to the edge.
   void FitColumns();
@@ -58,6 +64,7 @@ class InformationPanel final : public Window, public IInspectorGrid {
   Callbacks callbacks_;
   HWND tabs_ = nullptr;
   std::vector<HWND> grids_;  // one per tab, in the tabs' order
+  HIMAGELIST images_ = nullptr;
   TInspector inspector_{*this};
   std::wstring textBuffer_;
 };

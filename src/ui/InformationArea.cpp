@@ -21,11 +21,26 @@ void InformationArea::ShowPathElement(PathScope scope, std::size_t index) {
 }
 
 void InformationArea::Refresh(TEditor& editor) {
-  UpdateInspector(parts_.information.Inspector(), editor.ActiveTree(),
-                  parts_.information.SelectedTab() == InformationTab::Inspector,
-                  [&editor](std::u16string_view path) { return editor.ProbeCache().Names(path); });
+  RefreshInspector(editor);
   // The page follows the trees as they are edited, and the file system.
   if (parts_.which && parts_.information.SelectedTab() == InformationTab::Which) parts_.which->Refresh();
+}
+
+void InformationArea::RefreshInspector(TEditor& editor) {
+  const bool shown = parts_.information.SelectedTab() == InformationTab::Inspector;
+  const TETree* tree = editor.ActiveTree();
+  const TNode* focused = tree != nullptr ? tree->GetFocusedNode() : nullptr;
+  std::optional<InspectedVariable> inspected;
+  // An element is described anew each time: its paths' names come later.
+  if (shown && focused != nullptr && focused->IsVariable()) {
+    const TETree& other = tree == &editor.SystemTree() ? editor.UserTree() : editor.SystemTree();
+    inspected = InspectedVariable{tree, focused, tree->ContentGeneration(), other.ContentGeneration(),
+                                  editor.ProbeCache().Generation()};
+  }
+  if (inspected && inspected == inspected_) return;
+  inspected_ = inspected;
+  UpdateInspector(parts_.information.Inspector(), tree, shown,
+                  [&editor](std::u16string_view path) { return editor.ProbeCache().Names(path); });
 }
 
 bool InformationArea::TakeMnemonic(const std::function<bool(std::wstring_view caption)>& matches) {
@@ -56,6 +71,7 @@ void InformationArea::OnTabChanged() {
 }
 
 void InformationArea::Retranslate() {
+  inspected_.reset();
   parts_.information.Retranslate();
   if (parts_.which) parts_.which->Retranslate();
 }

@@ -5,8 +5,10 @@
 #include <windows.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "aids/InformationPanel.h"
@@ -47,7 +49,21 @@ class InformationArea {
   void Retranslate();
 
  private:
+  void RefreshInspector(TEditor& editor);
+  // What the Inspector last described of a variable. A variable's value is
+  // all of its elements: with thousands, describing it again on every tick
+  // would keep the processor busy over a window left alone.
+  struct InspectedVariable {
+    const TETree* tree = nullptr;
+    const TNode* node = nullptr;
+    std::uint64_t content = 0;
+    std::uint64_t otherContent = 0;
+    std::uint64_t answers = 0;
+    bool operator==(const InspectedVariable&) const = default;
+  };
+
   InformationAreaParts parts_;
+  std::optional<InspectedVariable> inspected_;
 };
 
 }  // namespace zelkora::ui

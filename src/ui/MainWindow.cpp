@@ -412,6 +412,7 @@ void TfrmMain::FinishStart() {
   if (settled_) return;
   settled_ = true;
   editor_->ProbeCache().Release();
+  information_.MakeGrids();
   MakeWhichPage();
   // Every control with hints exists by now.
   KeepHintsUp(hwnd());

@@ -67,8 +67,9 @@ class TfrmMain : public Window {
   // The idle work: enable rules, accelerators and the status bar.
   void OnIdle();
   // What the first screen does not need: the file system asked about the
-  // paths, the Which page, drops, the update check. The message loop calls
-  // it once the window has shown and gone idle; later calls do nothing.
+  // paths, the information tabs not shown, drops, the update check. The
+  // message loop calls it once the window has shown and gone idle; later
+  // calls do nothing.
   void FinishStart();
 
   bool IsCommandEnabledNow(CommandId id) const { return states_ && states_->IsEnabled(id); }

@@ -40,6 +40,7 @@
 
 #include "model/NameHash.h"
 #include "model/NodeInfo.h"
+#include "model/PathConversion.h"
 #include "model/SavePlan.h"
 #include "model/TreeObserver.h"
 #include "model/TreeSnapshot.h"
@@ -373,8 +374,18 @@ class TETree {
   // Replaces the focused element, or every element of the focused variable,
   // by its expanded text; an element whose references loop stays as it is.
   void UndoableInline();
+  // Both ask the file system and wait for it: the window converts through
+  // Begin/FinishPathConversion instead.
   void UndoableLong2Short();
   void UndoableShort2Long();
+  // The focused element, or every element of the focused variable, with
+  // its text now.
+  PathConversion BeginPathConversion(PathForm form) const;
+  // One undoable step: each element of `conversion` that is still in the
+  // tree with the text it had takes its converted text (`converted`, in
+  // the same order; nullopt keeps it). False, and no step, when none does.
+  bool FinishPathConversion(const PathConversion& conversion,
+                            const std::vector<std::optional<std::u16string>>& converted);
   // The focused node is an element.
   void SetElement(std::u16string_view value);
   // Deletes the selected node and activates its next visible sibling, else
@@ -471,6 +482,9 @@ class TETree {
   TNode& InsertAtFocus(std::u16string_view value);
   void MoveFocusedElement(int direction);
   void UndoableDoSomething(const std::function<std::optional<std::u16string>(const TNode&)>& proc);
+  // Each element takes its new text; a split variable's element whose text
+  // holds ";" becomes as many elements.
+  void ReplaceTexts(std::vector<std::pair<TNode*, std::u16string>> results);
   void NewText(TNode& node, std::u16string_view newText);
   void RenameVariable(TNode& variable, std::u16string_view newName);
   void ChangeElementText(TNode& element, std::u16string_view newText);

@@ -1,4 +1,6 @@
 // TETree: the undoable operations and the hooks of the in-place editor.
+#include <unordered_map>
+
 #include "base/Prompts.h"
 #include "i18n/Translate.h"
 #include "model/ETree.h"
@@ -134,10 +136,6 @@ void TETree::UndoableDoSomething(const std::function<std::optional<std::u16strin
   Push();
   UpdateBatch batch(*this);
   TNode& focused = *focused_;
-  TNode& variable = GetVariableNode(focused);
-  const bool split = IsSplitName(GetVariableName(variable));
-  // A result holding ";" (an expansion, say) becomes as many elements as a
-  // save and a reload would make of it.
   std::vector<std::pair<TNode*, std::u16string>> results;
   const auto apply = [&](TNode& element) {
     std::optional<std::u16string> text = proc(element);
@@ -148,7 +146,14 @@ void TETree::UndoableDoSomething(const std::function<std::optional<std::u16strin
   } else {
     apply(focused);
   }
+  ReplaceTexts(std::move(results));
+}
+
+void TETree::ReplaceTexts(std::vector<std::pair<TNode*, std::u16string>> results) {
+  // A result holding ";" (an expansion, say) becomes as many elements as a
+  // save and a reload would make of it.
   for (auto& [element, text] : results) {
+    const bool split = IsSplitName(GetVariableName(GetVariableNode(*element)));
     if (!split || text.find(u';') == std::u16string::npos) {
       element->elem_->SetElement(std::move(text));
       NotifyNodeChanged(*element);
@@ -180,17 +185,49 @@ void TETree::UndoableInline() {
 }
 
 void TETree::UndoableLong2Short() {
-  UndoableDoSomething([this](const TNode& element) -> std::optional<std::u16string> {
-    ErrorModeGuard guard(services_.fileSystem);
-    return services_.fileSystem.GetShortPath(GetElement(element));
-  });
+  const PathConversion conversion = BeginPathConversion(PathForm::Short);
+  std::vector<std::u16string> texts;
+  for (const auto& element : conversion.elements) texts.push_back(element.second);
+  FinishPathConversion(conversion, ConvertPaths(services_.fileSystem, texts, PathForm::Short));
 }
 
 void TETree::UndoableShort2Long() {
-  UndoableDoSomething([this](const TNode& element) -> std::optional<std::u16string> {
-    ErrorModeGuard guard(services_.fileSystem);
-    return services_.fileSystem.GetLongPath(GetElement(element));
-  });
+  const PathConversion conversion = BeginPathConversion(PathForm::Long);
+  std::vector<std::u16string> texts;
+  for (const auto& element : conversion.elements) texts.push_back(element.second);
+  FinishPathConversion(conversion, ConvertPaths(services_.fileSystem, texts, PathForm::Long));
+}
+
+PathConversion TETree::BeginPathConversion(PathForm form) const {
+  PathConversion conversion{form, {}};
+  if (focused_ == nullptr) return conversion;
+  if (focused_->IsVariable()) {
+    for (const auto& element : focused_->children_) conversion.elements.emplace_back(element.get(), GetElement(*element));
+  } else {
+    conversion.elements.emplace_back(focused_, GetElement(*focused_));
+  }
+  return conversion;
+}
+
+bool TETree::FinishPathConversion(const PathConversion& conversion,
+                                  const std::vector<std::optional<std::u16string>>& converted) {
+  // Elements may have gone meanwhile: only those still here are touched.
+  std::unordered_map<const TNode*, TNode*> present;
+  for (const auto& variable : variables_) {
+    for (const auto& element : variable->children_) present.emplace(element.get(), element.get());
+  }
+  std::vector<std::pair<TNode*, std::u16string>> results;
+  for (std::size_t i = 0; i < conversion.elements.size() && i < converted.size(); ++i) {
+    const auto& [node, text] = conversion.elements[i];
+    const auto found = present.find(node);
+    if (!converted[i] || found == present.end() || GetElement(*found->second) != text) continue;
+    results.emplace_back(found->second, *converted[i]);
+  }
+  if (results.empty()) return false;
+  Push();
+  UpdateBatch batch(*this);
+  ReplaceTexts(std::move(results));
+  return true;
 }
 
 void TETree::SetElement(std::u16string_view value) {

@@ -53,7 +53,33 @@ MainCommands::MainCommands(MainCommandsParts parts)
       backup_(parts.backup),
       activeView_(std::move(parts.activeView)),
       applyScopeAccess_(std::move(parts.applyScopeAccess)),
-      startUpdateCheck_(std::move(parts.startUpdateCheck)) {}
+      startUpdateCheck_(std::move(parts.startUpdateCheck)),
+      // The window may be gone when the answers come: posting then fails harmlessly.
+      conversionJob_([window = parts.window, message = parts.pathsConvertedMessage] {
+        PostMessageW(window, message, 0, 0);
+      }) {}
+
+void MainCommands::StartPathConversion(TETree& tree, PathForm form) {
+  PathConversion conversion = tree.BeginPathConversion(form);
+  std::vector<std::u16string> texts;
+  texts.reserve(conversion.elements.size());
+  for (const auto& element : conversion.elements) texts.push_back(element.second);
+  conversion_ = PendingConversion{&tree, std::move(conversion)};
+  IFileSystem& fileSystem = services_.fileSystem;
+  if (!conversionJob_.Start([&fileSystem, texts = std::move(texts), form](std::stop_token stop) {
+        return ConvertPaths(fileSystem, texts, form, stop);
+      })) {
+    conversion_.reset();
+  }
+}
+
+void MainCommands::OnPathsConverted() {
+  std::optional<std::vector<std::optional<std::u16string>>> converted = conversionJob_.Take();
+  if (!converted || !conversion_) return;
+  const PendingConversion pending = std::move(*conversion_);
+  conversion_.reset();
+  pending.tree->FinishPathConversion(pending.conversion, *converted);
+}
 
 void MainCommands::Execute(CommandId id) {
   TETree* tree = editor_.ActiveTree();
@@ -115,10 +141,10 @@ void MainCommands::Execute(CommandId id) {
       tree->UndoableMoveDown();
       break;
     case CommandId::EditLong2Short:
-      tree->UndoableLong2Short();
+      StartPathConversion(*tree, PathForm::Short);
       break;
     case CommandId::EditShort2Long:
-      tree->UndoableShort2Long();
+      StartPathConversion(*tree, PathForm::Long);
       break;
     case CommandId::EditInline:
       tree->UndoableInline();

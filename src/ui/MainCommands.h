@@ -5,10 +5,14 @@
 #include <windows.h>
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "editor/CommandTable.h"
+#include "base/LatestJob.h"
 #include "editor/Editor.h"
+#include "model/PathConversion.h"
 #include "settings/Options.h"
 #include "ui/BackupActions.h"
 #include "ui/MainLayout.h"
@@ -33,6 +37,8 @@ struct MainCommandsParts {
   std::function<TETreeView*()> activeView;
   std::function<void()> applyScopeAccess;
   std::function<void(bool isAutoUpdate)> startUpdateCheck;
+  // Posted to `window` when the paths of a conversion are answered.
+  UINT pathsConvertedMessage;
 };
 
 class MainCommands {
@@ -42,6 +48,10 @@ class MainCommands {
   void Execute(CommandId id);
   // The text of the last search; kept for the run only.
   const std::u16string& searchString() const { return searchString_; }
+  // The file system has answered the paths of the last conversion.
+  void OnPathsConverted();
+  // A conversion's answers are awaited.
+  bool Converting() const { return conversionJob_.Running(); }
 
  private:
   void ExecuteSave();
@@ -56,6 +66,9 @@ class MainCommands {
   void ExecuteInsertFile();
   void ExecuteOpenFolder();
   void ShowDonationPage();
+  // The window goes on while the file system is asked: a path on a share
+  // that does not answer holds up only the conversion.
+  void StartPathConversion(TETree& tree, PathForm form);
 
   HWND window_;
   const MainWindowServices& services_;
@@ -68,6 +81,12 @@ class MainCommands {
   std::function<void()> applyScopeAccess_;
   std::function<void(bool)> startUpdateCheck_;
   std::u16string searchString_;
+  struct PendingConversion {
+    TETree* tree;
+    PathConversion conversion;
+  };
+  std::optional<PendingConversion> conversion_;
+  TLatestJob<std::vector<std::optional<std::u16string>>> conversionJob_;
 };
 
 }  // namespace zelkora::ui

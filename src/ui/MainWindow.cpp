@@ -70,6 +70,8 @@ constexpr UINT kEndForUpdate = WM_APP + 41;
 // Answers of the file system wait to be shown: validation runs at once
 // instead of at the next tick.
 constexpr UINT kProbesAnswered = WM_APP + 42;
+// The file system has answered the paths of a conversion to short or long names.
+constexpr UINT kPathsConverted = WM_APP + 43;
 
 // Our own errors carry UTF-8 text; translated tree errors carry their own.
 std::u16string ErrorText(const std::exception& error) {
@@ -185,6 +187,9 @@ LRESULT TfrmMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case kProbesAnswered:
       OnTimer();
+      return 0;
+    case kPathsConverted:
+      if (commands_) commands_->OnPathsConverted();
       return 0;
     case kUpdateCheckDone:
       if (updateCheck_) updateCheck_->OnDone();
@@ -386,7 +391,8 @@ void TfrmMain::CreateViews() {
   RouteChildren();
   commands_ = std::make_unique<MainCommands>(MainCommandsParts{
       hwnd(), services_, *editor_, *options_, toolbar_, *layout_, *backup_, [this] { return ActiveView(); },
-      [this] { ApplyScopeAccess(); }, [this](bool isAutoUpdate) { StartUpdateCheck(isAutoUpdate); }});
+      [this] { ApplyScopeAccess(); }, [this](bool isAutoUpdate) { StartUpdateCheck(isAutoUpdate); },
+      kPathsConverted});
   ApplyScopeAccess();
   FillUserSelector();
 }

@@ -129,6 +129,29 @@ TEST_F(Editing, InlineAndPathFormsWorkOnTheFocusedNode) {
   EXPECT_EQ(fileSystem.UnguardedProbes(), 0);
 }
 
+TEST_F(Editing, AConversionAnsweredLateTouchesOnlyTheElementsLeftAsTheyWere) {
+  fileSystem.SetShortPath(u"C:\\Program Files", u"C:\\PROGRA~1");
+  fileSystem.SetShortPath(u"C:\\Long Name", u"C:\\LONGNA~1");
+  fileSystem.SetShortPath(u"C:\\Gone Soon", u"C:\\GONESO~1");
+  user.AddVariable(u"PF", u"C:\\Program Files;C:\\Long Name;C:\\Gone Soon", TRegDataType::rdExpandString, false);
+  user.ActivateNode(&Var(user, u"PF"));
+  const PathConversion conversion = user.BeginPathConversion(PathForm::Short);
+  ASSERT_EQ(conversion.elements.size(), 3u);
+  std::vector<std::u16string> texts;
+  for (const auto& element : conversion.elements) texts.push_back(element.second);
+
+  // Edited while the file system was being asked: one element changed, one deleted.
+  user.ActivateNode(&Elem(user, u"PF", 1));
+  user.SetElement(u"C:\\Edited");
+  user.ActivateNode(&Elem(user, u"PF", 2));
+  user.DeleteSelectedNodes();
+
+  EXPECT_TRUE(user.FinishPathConversion(conversion, ConvertPaths(fileSystem, texts, PathForm::Short)));
+  EXPECT_EQ(user.GetVariableValue(Var(user, u"PF")), u"C:\\PROGRA~1;C:\\Edited");
+  // Nothing left to convert: no step.
+  EXPECT_FALSE(user.FinishPathConversion(conversion, ConvertPaths(fileSystem, texts, PathForm::Short)));
+}
+
 TEST_F(Editing, RenameRules) {
   TNode& path = Var(user, u"Path");
   struct Case {

@@ -89,13 +89,24 @@ bool GatedFileSystem::Probe(std::u16string_view path) {
 
 bool GatedFileSystem::DirectoryExists(std::u16string_view path) { return Probe(path); }
 
+void GatedFileSystem::SetNames(std::u16string_view longPath, std::u16string_view shortPath) {
+  const std::lock_guard lock(mutex_);
+  names_.emplace_back(longPath, shortPath);
+}
+
 std::u16string GatedFileSystem::GetShortPath(std::u16string_view path) {
   Probe(path);
+  const std::lock_guard lock(mutex_);
+  for (const auto& [longPath, shortPath] : names_)
+    if (longPath == path) return shortPath;
   return std::u16string(path);
 }
 
 std::u16string GatedFileSystem::GetLongPath(std::u16string_view path) {
   Probe(path);
+  const std::lock_guard lock(mutex_);
+  for (const auto& [longPath, shortPath] : names_)
+    if (shortPath == path) return longPath;
   return std::u16string(path);
 }
 

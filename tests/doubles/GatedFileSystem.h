@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "base/FileSystem.h"
@@ -36,7 +37,9 @@ class GatedFileSystem : public IFileSystem {
 
   bool DirectoryExists(std::u16string_view path) override;
   bool PathExists(std::u16string_view path) override;
-  // Names are the paths as written, given as slowly as any probe.
+  // The short name of `longPath`; the long name of `shortPath`.
+  void SetNames(std::u16string_view longPath, std::u16string_view shortPath);
+  // Names are the paths as written unless set, given as slowly as any probe.
   std::u16string GetShortPath(std::u16string_view path) override;
   std::u16string GetLongPath(std::u16string_view path) override;
   std::vector<DirectoryEntry> FindEntries(std::u16string_view) override { return {}; }
@@ -52,6 +55,8 @@ class GatedFileSystem : public IFileSystem {
   std::u16string drive_;
   std::set<std::u16string> directories_;
   std::vector<std::u16string> probed_;
+  // Long path -> short path, and back.
+  std::vector<std::pair<std::u16string, std::u16string>> names_;
   bool open_ = false;
   bool starved_ = false;
   int stuck_ = 0;

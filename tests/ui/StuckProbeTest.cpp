@@ -153,6 +153,31 @@ TEST_F(StuckProbeTest, InputEditsAndClosingGoOnWhileAProbeIsStuck) {
   StopWatching();
 }
 
+TEST_F(StuckProbeTest, AConversionToShortNamesWaitsForItsDriveWithoutHoldingTheWindow) {
+  fileSystem.SetNames(u"S:\\tools", u"S:\\TOOLS~1");
+  Open();
+  ASSERT_TRUE(TickUntil([&] { return fileSystem.Stuck() == 1; }));
+  User().ActivateNode(User().FindVariable(u"PATH"));
+  window->RunCommand(C::EditLong2Short);
+  ASSERT_TRUE(fileSystem.WaitForStuck(2, 10s)) << "the conversion waits at the gate too";
+
+  // The window answers and takes edits meanwhile.
+  DWORD_PTR answer = 0;
+  EXPECT_NE(SendMessageTimeoutW(window->hwnd(), WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 1000, &answer), 0);
+  User().ActivateNode(&Element(2));
+  User().SetElement(u"C:\\edited");
+  EXPECT_EQ(User().GetValueByName(u"PATH"), u"C:\\a;S:\\tools;C:\\edited");
+
+  // The answers come: the elements left as they were take their short
+  // names, as one step; the edited one keeps its new text.
+  StopWatching();
+  fileSystem.Open();
+  ASSERT_TRUE(TickUntil([&] { return User().GetValueByName(u"PATH") != u"C:\\a;S:\\tools;C:\\edited"; }));
+  EXPECT_EQ(User().GetValueByName(u"PATH"), u"C:\\a;S:\\TOOLS~1;C:\\edited");
+  window->RunCommand(C::EditUndo);
+  EXPECT_EQ(User().GetValueByName(u"PATH"), u"C:\\a;S:\\tools;C:\\edited");
+}
+
 TEST_F(StuckProbeTest, AStuckPathIsMarkedOnceItsAnswerComes) {
   Open();
   ASSERT_TRUE(TickUntil([&] { return fileSystem.Stuck() == 1; }));

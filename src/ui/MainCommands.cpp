@@ -1,9 +1,12 @@
 #include "ui/MainCommands.h"
 
+#include <objbase.h>
 #include <shellapi.h>
 #include <shlobj.h>
 
 #include <optional>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "dialogs/FormAbout.h"
@@ -333,13 +336,24 @@ void MainCommands::ExecuteOpenFolder() {
   const TNode* focused = tree->GetFocusedNode();
   if (focused == nullptr) return;
   const std::u16string path = tree->GetElementEx(*focused);
-  const DWORD attributes = GetFileAttributesW(platform::ToWide(path).c_str());
-  PathKind kind = PathKind::Missing;
-  if (attributes != INVALID_FILE_ATTRIBUTES) {
-    kind = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? PathKind::Folder : PathKind::File;
+  // Asking a share that does not answer, and starting the file manager on
+  // it, may take long: a thread of its own does both, and nothing waits for
+  // it.
+  try {
+    std::thread([path] {
+      const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+      const DWORD attributes = GetFileAttributesW(platform::ToWide(path).c_str());
+      PathKind kind = PathKind::Missing;
+      if (attributes != INVALID_FILE_ATTRIBUTES) {
+        kind = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? PathKind::Folder : PathKind::File;
+      }
+      ShellExecuteW(nullptr, L"open", L"explorer.exe", platform::ToWide(ExplorerParameters(path, kind)).c_str(),
+                    nullptr, SW_SHOWNORMAL);
+      if (SUCCEEDED(com)) CoUninitialize();
+    }).detach();
+  } catch (const std::system_error&) {
+    // No thread to be had: the folder is not opened, as when explorer is missing.
   }
-  ShellExecuteW(window_, L"open", L"explorer.exe", platform::ToWide(ExplorerParameters(path, kind)).c_str(), nullptr,
-                SW_SHOWNORMAL);
 }
 
 void MainCommands::ShowDonationPage() {

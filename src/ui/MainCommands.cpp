@@ -11,6 +11,7 @@
 #include "dialogs/FormFind.h"
 #include "dialogs/FormOptions.h"
 #include "editor/ClipboardTransfer.h"
+#include "editor/OpenEditCommands.h"
 #include "editor/OpenFolder.h"
 #include "i18n/Translate.h"
 #include "kit/FileDialog.h"
@@ -56,6 +57,10 @@ MainCommands::MainCommands(MainCommandsParts parts)
       startUpdateCheck_(std::move(parts.startUpdateCheck)) {}
 
 void MainCommands::Execute(CommandId id) {
+  if (TETreeEdit* edit = activeView_() != nullptr ? activeView_()->Editor() : nullptr; edit && WorksOnOpenEdit(id)) {
+    ForwardToEdit(*edit, id);
+    return;
+  }
   TETree* tree = editor_.ActiveTree();
   switch (id) {
     case CommandId::FileExit:
@@ -89,11 +94,6 @@ void MainCommands::Execute(CommandId id) {
       tree->UndoableAddEmptyElement();
       break;
     case CommandId::EditDelete:
-      if (TETreeEdit* edit = activeView_() != nullptr ? activeView_()->Editor() : nullptr) {
-        // In an editor Del deletes text, not the node.
-        SendMessageW(edit->hwnd(), WM_KEYDOWN, VK_DELETE, 0);
-        break;
-      }
       editor_.DeleteFocused(options_.onDeleteConfirmation);
       break;
     case CommandId::EditEditAsText:
@@ -176,16 +176,29 @@ void MainCommands::Execute(CommandId id) {
   }
 }
 
+void MainCommands::ForwardToEdit(TETreeEdit& edit, CommandId id) {
+  switch (id) {
+    case CommandId::EditDelete:
+      // In an editor Del deletes text, not the node.
+      SendMessageW(edit.hwnd(), WM_KEYDOWN, VK_DELETE, 0);
+      break;
+    case CommandId::EditCopy:
+      SendMessageW(edit.hwnd(), WM_COPY, 0, 0);
+      break;
+    case CommandId::EditPaste:
+      SendMessageW(edit.hwnd(), WM_PASTE, 0, 0);
+      break;
+    default:
+      break;
+  }
+}
+
 void MainCommands::ExecuteSave() {
   // Paint "Saving ..." before the registry is written.
   editor_.Save();
 }
 
 void MainCommands::ExecuteCopy() {
-  if (TETreeEdit* edit = activeView_() != nullptr ? activeView_()->Editor() : nullptr) {
-    SendMessageW(edit->hwnd(), WM_COPY, 0, 0);
-    return;
-  }
   const TETree& tree = *editor_.ActiveTree();
   const TNode* node = tree.GetFocusedNode();
   if (node == nullptr) return;
@@ -202,10 +215,6 @@ void MainCommands::ExecuteCopy() {
 }
 
 void MainCommands::ExecutePaste() {
-  if (TETreeEdit* edit = activeView_() != nullptr ? activeView_()->Editor() : nullptr) {
-    SendMessageW(edit->hwnd(), WM_PASTE, 0, 0);
-    return;
-  }
   TETree& tree = *editor_.ActiveTree();
   const UINT format = platform::VariableClipboardFormat();
   std::optional<std::vector<std::uint8_t>> block;

@@ -44,6 +44,8 @@ class MainCommands {
   const std::u16string& searchString() const { return searchString_; }
 
  private:
+  // Delete, Copy and Paste on the text of the open edit.
+  void ForwardToEdit(TETreeEdit& edit, CommandId id);
   void ExecuteSave();
   void ExecuteCopy();
   void ExecutePaste();

@@ -10,6 +10,7 @@
 #include "dialogs/FormAddVar.h"
 #include "dialogs/FormFind.h"
 #include "dialogs/FormOptions.h"
+#include "editor/ClipboardPaste.h"
 #include "editor/ClipboardTransfer.h"
 #include "editor/OpenEditCommands.h"
 #include "editor/OpenFolder.h"
@@ -217,8 +218,7 @@ void MainCommands::ExecuteCopy() {
 void MainCommands::ExecutePaste() {
   TETree& tree = *editor_.ActiveTree();
   const UINT format = platform::VariableClipboardFormat();
-  std::optional<std::vector<std::uint8_t>> block;
-  std::optional<std::u16string> text;
+  PasteContent content;
   {
     // Read and closed again before any question is asked.
     std::optional<platform::Clipboard> clipboard = platform::OpenClipboardFor(window_);
@@ -226,20 +226,11 @@ void MainCommands::ExecutePaste() {
       services_.prompts.ShowMessage(_(u"The clipboard is in use by another program"), MessageKind::Error);
       return;
     }
-    if (platform::ClipboardOffers(format)) {
-      block = clipboard->GetBytes(format);
-      // The program's own format wins: a block that cannot be read is no
-      // reason to paste its text.
-      if (!block) return;
-    } else {
-      text = clipboard->GetText();
-    }
+    content = ReadForPaste(
+        platform::ClipboardOffers(format), [&] { return clipboard->GetBytes(format); },
+        [&] { return clipboard->GetText(); });
   }
-  if (block) {
-    PasteVariableBlock(tree, *block, services_.prompts);
-  } else if (text) {
-    tree.UndoableAddElement(*text);
-  }
+  PasteInto(tree, content, services_.prompts);
 }
 
 void MainCommands::ExecuteFind() {

@@ -72,7 +72,7 @@ LRESULT WhichView::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       // Taken now, so the watch tells of the next change too; searched at
       // the next tick the page is shown at.
       if (watch_) watch_->TakeChanged();
-      directoriesChanged_ = true;
+      schedule_.DirectoriesChanged();
       return 0;
     default:
       return Window::HandleMessage(message, wParam, lParam);
@@ -160,11 +160,8 @@ void WhichView::ShowRow(std::size_t row) {
 
 void WhichView::ShowWinner() {
   // The name or the trees may have changed since the last tick.
-  if (!everSearched_ || !(CurrentInputs() == searched_)) Refresh();
-  if (searching_ && rowsOutdated_) {
-    showWinnerWhenFound_ = true;
-    return;
-  }
+  if (!schedule_.Answers(CurrentInputs())) Refresh();
+  if (schedule_.WaitForWinner()) return;
   const auto winner =
       std::find_if(rows_.begin(), rows_.end(), [](const WhichRow& row) { return row.kind == WhichKind::Runs; });
   if (winner == rows_.end()) {
@@ -213,7 +210,7 @@ LRESULT CALLBACK WhichView::NameBoxProc(HWND box, UINT message, WPARAM wParam, L
   return DefSubclassProc(box, message, wParam, lParam);
 }
 
-WhichView::Inputs WhichView::CurrentInputs() const {
+WhichInputs WhichView::CurrentInputs() const {
   return {platform::ToUtf16(WindowText(edit_)), system_.ContentGeneration(), user_.ContentGeneration()};
 }
 
@@ -229,52 +226,32 @@ void WhichView::MakeWatch() {
 
 void WhichView::Refresh() {
   if (edit_ == nullptr) return;
-  Inputs inputs = CurrentInputs();
-  const auto now = std::chrono::steady_clock::now();
-  const bool changed = !everSearched_ || !(inputs == searched_);
-  // Files made or removed outside show at once where the directories are
-  // watched, and at the next check elsewhere.
-  const auto period = std::max<std::chrono::steady_clock::duration>(kRecheck, lastSearchTook_ * kRecheckShare);
-  const bool diskMayHaveChanged = directoriesChanged_ || (!watched_ && now - searchedAt_ >= period);
-  const bool due = !searching_ && IsProgramName(searched_.name) && diskMayHaveChanged;
-  if (!changed && !due) return;
-  // A Return waiting for the winner waits on for the same name.
-  if (!everSearched_ || inputs.name != searched_.name) showWinnerWhenFound_ = false;
-  const bool treesChanged = everSearched_ && (inputs.system != searched_.system || inputs.user != searched_.user);
-  // Folders of an earlier PATH may hold the watch's places: start afresh.
-  if (treesChanged && !watched_ && watch_) MakeWatch();
-  // The answers kept may be out of date only when the disk may have changed.
-  const bool fresh = diskMayHaveChanged;
-  directoriesChanged_ = false;
-  searched_ = std::move(inputs);
-  everSearched_ = true;
-  searchedAt_ = now;
-  if (!IsProgramName(searched_.name)) {
+  const WhichInputs inputs = CurrentInputs();
+  const WhichSchedule::Decision decision = schedule_.Refresh(inputs, std::chrono::steady_clock::now());
+  if (decision.step == WhichSchedule::Step::None) return;
+  if (decision.renewWatch && watch_) MakeWatch();
+  if (decision.step == WhichSchedule::Step::Clear) {
     StopSearch();
     rows_.clear();
-    rowsOutdated_ = false;
     Fill();
     return;
   }
-  // A check for changes on disk leaves the rows shown good until it ends.
-  if (changed) rowsOutdated_ = true;
-  StartSearch(fresh);
+  StartSearch(inputs.name, decision.fresh);
 }
 
 void WhichView::StopSearch() {
   // A stopped search ends on its own at its next element; one caught in a
   // slow probe (an unreachable share) holds up nothing but its own end.
   if (job_) job_->Cancel();
-  searching_ = false;
 }
 
-void WhichView::StartSearch(bool fresh) {
+void WhichView::StartSearch(const std::u16string& name, bool fresh) {
   StopSearch();
   if (!job_) return;
   // Made at the first search, not at the start of a window that may never
   // show the page.
   if (!watch_) MakeWatch();
-  const bool started = job_->Start([probes = probes_, name = searched_.name, fresh, watch = watch_,
+  const bool started = job_->Start([probes = probes_, name, fresh, watch = watch_,
                                     path = EffectivePath(system_, user_),
                                     extensions = EffectivePathExtensions(system_, user_)](std::stop_token stop) {
     SearchAnswer answer;
@@ -293,7 +270,7 @@ void WhichView::StartSearch(bool fresh) {
   // next change tries again.
   if (!started) return;
   ++search_;
-  searching_ = true;
+  schedule_.Started();
 }
 
 void WhichView::OnRowsReady() {
@@ -301,19 +278,13 @@ void WhichView::OnRowsReady() {
   std::optional<SearchAnswer> answer = job_ ? job_->Take() : std::nullopt;
   if (!answer) return;
   std::vector<WhichRow> rows = std::move(answer->rows);
-  watched_ = answer->watched;
-  searching_ = false;
-  lastSearchTook_ = std::chrono::steady_clock::now() - searchedAt_;
-  rowsOutdated_ = false;
+  const bool showWinner = schedule_.Answered(answer->watched, std::chrono::steady_clock::now());
   // A check that found nothing new keeps the list and its selection.
   if (rows != rows_) {
     rows_ = std::move(rows);
     Fill();
   }
-  if (showWinnerWhenFound_) {
-    showWinnerWhenFound_ = false;
-    ShowWinner();
-  }
+  if (showWinner) ShowWinner();
 }
 
 void WhichView::Fill() {

@@ -21,6 +21,7 @@
 #include "model/FolderWatch.h"
 #include "model/ProbeCache.h"
 #include "model/WhichProgram.h"
+#include "model/WhichSchedule.h"
 #include "kit/Window.h"
 
 namespace zelkora {
@@ -52,7 +53,7 @@ class WhichView final : public Window {
   // tick. The rows follow when the search ends.
   void Refresh();
   // A search is running whose rows are not shown yet.
-  bool Searching() const { return searching_; }
+  bool Searching() const { return schedule_.Searching(); }
   // Searches started so far, finished or not.
   std::uint64_t SearchCount() const { return search_; }
 
@@ -69,13 +70,8 @@ class WhichView final : public Window {
 
  private:
   // Answers are kept this long for the next search, which follows an edit
-  // at once. A search over unchanged trees runs again when a watched
-  // directory changes, or after kRecheck when some are not watched, and
-  // then after no less than kRecheckShare times the last search's length,
-  // so a PATH of thousands of folders keeps no core busy.
+  // at once; when the page searches again is the schedule's to say.
   static constexpr std::chrono::milliseconds kAnswerLife{4000};
-  static constexpr std::chrono::milliseconds kRecheck{5000};
-  static constexpr int kRecheckShare = 20;
   // Posted by a search that has found its rows.
   static constexpr UINT kRowsReady = WM_APP + 1;
   // Posted by the watch when a directory searched has changed.
@@ -90,7 +86,7 @@ class WhichView final : public Window {
   static LRESULT CALLBACK NameBoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
                                       DWORD_PTR self);
   // `fresh`: the answers kept from earlier searches may be out of date.
-  void StartSearch(bool fresh);
+  void StartSearch(const std::u16string& name, bool fresh);
   // A new watch, in place of the one there was.
   void MakeWatch();
   void StopSearch();
@@ -98,13 +94,7 @@ class WhichView final : public Window {
   void Fill();
   void FitColumns();
 
-  struct Inputs {
-    std::u16string name;
-    std::uint64_t system = 0;
-    std::uint64_t user = 0;
-    bool operator==(const Inputs&) const = default;
-  };
-  Inputs CurrentInputs() const;
+  WhichInputs CurrentInputs() const;
 
   // What a search finds.
   struct SearchAnswer {
@@ -127,19 +117,9 @@ class WhichView final : public Window {
   HWND edit_ = nullptr;
   HWND list_ = nullptr;
   std::vector<WhichRow> rows_;
-  Inputs searched_;
-  bool everSearched_ = false;
-  std::chrono::steady_clock::time_point searchedAt_;
-  std::chrono::steady_clock::duration lastSearchTook_{};
-  // Every directory of the last search is watched: no search again on a period.
-  bool watched_ = false;
-  bool directoriesChanged_ = false;
+  WhichSchedule schedule_;
   std::shared_ptr<IFolderWatch> watch_;
   std::uint64_t search_ = 0;  // searches started
-  bool searching_ = false;
-  // The rows shown answer an older name or older trees.
-  bool rowsOutdated_ = false;
-  bool showWinnerWhenFound_ = false;
   std::shared_ptr<SearchProbes> probes_;
   std::optional<TLatestJob<SearchAnswer>> job_;
 };

@@ -17,6 +17,7 @@ class ChildRouter {
   using NotifyHandler = std::function<LRESULT(NMHDR& header)>;
   using DrawHandler = std::function<void(const DRAWITEMSTRUCT& item)>;
 
+  // Each replaces the handler `child` had; none of these fail.
   void OnCommand(HWND child, CommandHandler handler);
   void OnNotify(HWND child, NotifyHandler handler);
   void OnDraw(HWND child, DrawHandler handler);

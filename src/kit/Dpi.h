@@ -8,13 +8,14 @@ namespace zelkora::ui {
 
 constexpr UINT kDesignDpi = 96;
 
-// The DPI of `window`, or of the system when there is no window yet.
+// The DPI of `window`, or of the system when there is no window yet; never
+// fails.
 UINT DpiOf(HWND window);
 
 inline int Scale(int designPixels, UINT dpi) { return MulDiv(designPixels, static_cast<int>(dpi), kDesignDpi); }
 
 // The interface font, Tahoma 8 pt, for `dpi`; the system's message font if
-// Tahoma cannot be made.
+// Tahoma cannot be made, and empty when neither can.
 UniqueFont CreateInterfaceFont(UINT dpi, bool bold = false);
 
 }  // namespace zelkora::ui

@@ -22,7 +22,8 @@ struct MemoryDcDeleter {
 // A device context of CreateCompatibleDC.
 using UniqueMemoryDc = std::unique_ptr<std::remove_pointer_t<HDC>, MemoryDcDeleter>;
 
-// Selects an object into a device context for the scope's lifetime.
+// Selects an object into a device context for the scope's lifetime; when the
+// selection fails, nothing is selected back.
 class SelectScope {
  public:
   SelectScope(HDC dc, HGDIOBJ object) : dc_(dc), previous_(SelectObject(dc, object)) {}
@@ -54,7 +55,8 @@ class PaintScope {
 
 // One WM_PAINT drawn off screen first and copied whole, so that nothing
 // painted in layers flickers through: `draw` paints the client area into
-// the DC it is given.
+// the DC it is given. When the off-screen bitmap cannot be made nothing is
+// drawn; the region is validated all the same.
 template <typename Draw>
 void PaintOffScreen(HWND window, Draw&& draw) {
   const PaintScope paint(window);

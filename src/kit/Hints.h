@@ -13,7 +13,8 @@ constexpr int kHintHidePauseMs = 20000;
 // Gives every tooltip window of this thread that belongs to `root` (its
 // chain of owners ends there) the hint time above; toolbars among the
 // children of `root` are made to create theirs first. Call it once the
-// controls exist.
+// controls exist. A tooltip that refuses the time keeps its own; nothing is
+// reported.
 void KeepHintsUp(HWND root);
 
 // A tooltip window for the controls of `dialog`, which owns it and destroys
@@ -21,7 +22,8 @@ void KeepHintsUp(HWND root);
 // new lines.
 HWND CreateControlHints(HWND dialog);
 // Shows `text` while the pointer rests on `control`, a child of the dialog
-// the hints belong to. The tooltip keeps its own copy of the text.
+// the hints belong to. The tooltip keeps its own copy of the text. Does
+// nothing when `hints` or `control` is null.
 void AddControlHint(HWND hints, HWND control, const std::wstring& text);
 
 }  // namespace zelkora::ui

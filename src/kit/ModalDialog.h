@@ -46,7 +46,8 @@ class ModalDialog {
   HWND AddErrorLine(int x, int y, int width, int height, int id);
   // Sizes are design pixels. Labels, check boxes, radio buttons and frames
   // get at least the room their text needs, and the dialog grows to hold
-  // them: the design sizes are the minimum.
+  // them: the design sizes are the minimum. Null when the control cannot be
+  // made (so for AddErrorLine too).
   HWND AddControl(const wchar_t* className, const std::wstring& text, DWORD style, int x, int y, int width,
                   int height, int id, DWORD exStyle = 0);
   // The client area will be at least this wide (pixels) once OnInit returns.

@@ -26,7 +26,8 @@ class Panel final : public Window {
   static int AppendCloseGlyph(HIMAGELIST images);
 
   // `images` is not owned; it must outlive the panel. `closeImage` is the
-  // cross that AppendCloseGlyph added.
+  // cross that AppendCloseGlyph added. Throws as Window's CreateChild when
+  // the panel cannot be made; without its title-bar buttons it still works.
   void Create(HWND parent, int id, HIMAGELIST images, int captionImage, std::wstring caption,
               std::vector<TitleButton> buttons, int closeCommandId, int closeImage = -1);
 

@@ -10,7 +10,8 @@ inline constexpr COLORREF kPatternStripes = RGB(117, 155, 92);
 
 // Paints `client` (origin 0, 0): an outline in the stripes' colour, two
 // white outlines inside it, and stripes over the rest. `line` is one design
-// pixel at the window's DPI; the stripes' spacing grows with it.
+// pixel at the window's DPI; the stripes' spacing grows with it. A part whose
+// brush cannot be made stays unpainted; nothing is reported.
 void PaintPatternBackground(HDC dc, const RECT& client, int line);
 
 }  // namespace zelkora::ui

@@ -8,8 +8,10 @@
 
 namespace zelkora::ui {
 
+// Never fails.
 COLORREF SkinColour(SkinPart part);
 // A solid brush of SkinColour(part); owned here, valid until the program ends.
+// The system's brush for the part when a brush cannot be made; never null.
 HBRUSH SkinBrush(SkinPart part);
 
 }  // namespace zelkora::ui

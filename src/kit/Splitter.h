@@ -14,7 +14,7 @@ class Splitter final : public Window {
   explicit Splitter(Axis axis = Axis::Vertical) : axis_(axis) {}
 
   // `moved` receives the bar's wanted left edge (vertical) or top edge
-  // (horizontal) in parent coordinates.
+  // (horizontal) in parent coordinates. Throws as Window's CreateChild.
   void Create(HWND parent, int id, std::function<void(int edge)> moved);
 
  protected:

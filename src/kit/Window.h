@@ -15,6 +15,7 @@ class Window {
   virtual ~Window();
 
   HWND hwnd() const { return hwnd_; }
+  // Negative sizes count as 0; does nothing before the window exists.
   void Move(int x, int y, int width, int height) const;
 
  protected:

@@ -12,7 +12,7 @@ namespace zelkora::ui {
 // The translation of an English text, ready for a window.
 inline std::wstring Text(const char16_t* english) { return platform::ToWide(_(english)); }
 
-// What a window or control shows now.
+// What a window or control shows now; empty for a window that is gone.
 inline std::wstring WindowText(HWND window) {
   std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
   text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));

@@ -21,7 +21,8 @@ namespace zelkora::platform {
 // when the system refused it.
 UINT VariableClipboardFormat();
 
-// True when the clipboard offers `format` now; no need to open it.
+// True when the clipboard offers `format` now; no need to open it. False for
+// format 0.
 bool ClipboardOffers(UINT format);
 
 class Clipboard {
@@ -32,7 +33,8 @@ class Clipboard {
   Clipboard& operator=(const Clipboard&) = delete;
   ~Clipboard();
 
-  // Takes ownership of the clipboard and drops what it held.
+  // Takes ownership of the clipboard and drops what it held; false when the
+  // system refuses.
   [[nodiscard]] bool Empty();
   // Puts the bytes in a movable, shareable, zero-filled block; false when
   // the block cannot be made or the system does not take it.

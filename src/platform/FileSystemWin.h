@@ -24,7 +24,7 @@ class WinFileSystem final : public IFileSystem {
 };
 
 // The same probes through one shared instance, for call sites without an
-// IFileSystem at hand.
+// IFileSystem at hand; they fail as IFileSystem's do.
 WinFileSystem& SharedFileSystem();
 bool PathExists(std::u16string_view path);
 std::u16string GetShortPath(std::u16string_view path);

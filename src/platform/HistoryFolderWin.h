@@ -14,6 +14,7 @@ namespace zelkora::platform {
 // Throws std::runtime_error when the system cannot name the folder.
 std::optional<std::u16string> HistoryFolderPath(OptionsMode mode);
 
+// The system's clock; never fails.
 UtcTime UtcNow();
 
 class HistoryFolderWin final : public IHistoryFolder {

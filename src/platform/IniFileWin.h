@@ -31,7 +31,7 @@ class WinIniFile final : public IIniFile {
 void PrimeUnicodeIniFile(std::u16string_view path);
 
 // Whether a file (links followed) is at `path`, and whether it is read-only.
-// A folder of that name counts as no file.
+// A folder of that name, and a file that cannot be probed, count as no file.
 IniFileState ProbeIniFile(std::u16string_view path);
 
 }  // namespace zelkora::platform

@@ -11,9 +11,12 @@
 
 namespace zelkora::platform {
 
-// The executable's own path with ".ini" for its extension.
+// The executable's own path with ".ini" for its extension; empty when the
+// system cannot name the executable.
 std::u16string ProgramIniPath();
 
+// Never null; it reads nothing but the INI file's attributes, and an INI file
+// that cannot be probed counts as missing.
 [[nodiscard]] std::unique_ptr<TOptions> CreateOptions(std::u16string_view iniPath, IRegistry& registry,
                                                       std::vector<ToolbarRecord> toolbars);
 

@@ -7,8 +7,10 @@ namespace zelkora::platform {
 
 class ResourceCatalogues final : public CatalogueSource {
  public:
-  // The codes as the resource compiler stored them (upper case).
+  // The codes as the resource compiler stored them (upper case); empty when
+  // the program holds none or they cannot be listed.
   std::vector<std::u16string> Codes() const override;
+  // nullopt when there is no such catalogue or it cannot be loaded.
   std::optional<std::string> Read(std::u16string_view code) const override;
 };
 

@@ -21,7 +21,8 @@ class TokenHandle {
   TokenHandle(const TokenHandle&) = delete;
   TokenHandle& operator=(const TokenHandle&) = delete;
 
-  // The thread's own token, or the process's when the thread has none.
+  // The thread's own token, or the process's when the thread has none. Both
+  // close the token held first; false, holding none, when it cannot be opened.
   [[nodiscard]] bool OpenCurrent(DWORD access);
   [[nodiscard]] bool OpenProcess(DWORD access);
   HANDLE Get() const { return token_; }

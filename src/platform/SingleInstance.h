@@ -34,10 +34,13 @@ class InstanceMutex {
 };
 
 // Posts the activation message to every top-level window; does not wait.
+// Does nothing when the message is not registered; a post that fails is not
+// reported.
 void ActivateRunningInstance();
 
 // Lets the activation message reach `window` from a process with fewer
-// rights, which the system would otherwise filter out.
+// rights, which the system would otherwise filter out. On failure only a
+// start at the same level can activate `window`; nothing is reported.
 void AcceptActivation(HWND window);
 
 }  // namespace zelkora::platform

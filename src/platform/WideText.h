@@ -1,5 +1,6 @@
 #pragma once
-// The boundary between the core's UTF-16 strings and Win32's wchar_t.
+// The boundary between the core's UTF-16 strings and Win32's wchar_t. None
+// of these fail (but for want of memory).
 #include <string>
 #include <string_view>
 

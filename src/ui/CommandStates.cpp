@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "ui/MainCommands.h"
+#include "editor/CommandChecks.h"
 
 namespace zelkora::ui {
 namespace {
@@ -21,16 +21,16 @@ CommandStates::CommandStates(CommandStatesParts parts) : parts_(parts) {}
 
 void CommandStates::Update(const EditorState& state) {
   bool changed = !known_;
+  ViewState view;
+  view.showInformation = parts_.options.showInformation;
+  view.showReadOnly = parts_.options.showReadonly;
+  view.mainBandVisible = parts_.toolbar.IsBandVisible(MainToolbar::Band::Main);
+  view.interfaceBandVisible = parts_.toolbar.IsBandVisible(MainToolbar::Band::Interface);
+  view.userBandVisible = parts_.toolbar.IsBandVisible(MainToolbar::Band::User);
   for (const CommandInfo& command : Commands()) {
     const auto index = static_cast<std::size_t>(command.id);
     const bool enabled = IsCommandEnabled(command.id, state);
-    bool checked = false;
-    if (command.id == CommandId::ViewShowInformation) checked = parts_.options.showInformation;
-    if (command.id == CommandId::ViewShowReadOnly) checked = parts_.options.showReadonly;
-    if (command.id == CommandId::ViewShowMain || command.id == CommandId::ViewShowInterface ||
-        command.id == CommandId::ViewShowUser) {
-      checked = parts_.toolbar.IsBandVisible(BandOf(command.id));
-    }
+    const bool checked = IsCommandChecked(command.id, view);
     if (known_ && enabled == enabled_[index] && checked == checked_[index]) continue;
     changed = true;
     enabled_[index] = enabled;

@@ -13,7 +13,9 @@
 #include "dialogs/FormAddVar.h"
 #include "dialogs/FormFind.h"
 #include "dialogs/FormOptions.h"
+#include "editor/ClipboardPaste.h"
 #include "editor/ClipboardTransfer.h"
+#include "editor/OpenEditCommands.h"
 #include "editor/OpenFolder.h"
 #include "i18n/Translate.h"
 #include "kit/FileDialog.h"
@@ -85,6 +87,10 @@ void MainCommands::OnPathsConverted() {
 }
 
 void MainCommands::Execute(CommandId id) {
+  if (TETreeEdit* edit = activeView_() != nullptr ? activeView_()->Editor() : nullptr; edit && WorksOnOpenEdit(id)) {
+    ForwardToEdit(*edit, id);
+    return;
+  }
   TETree* tree = editor_.ActiveTree();
   switch (id) {
     case CommandId::FileExit:
@@ -118,11 +124,6 @@ void MainCommands::Execute(CommandId id) {
       tree->UndoableAddEmptyElement();
       break;
     case CommandId::EditDelete:
-      if (TETreeEdit* edit = activeView_() != nullptr ? activeView_()->Editor() : nullptr) {
-        // In an editor Del deletes text, not the node.
-        SendMessageW(edit->hwnd(), WM_KEYDOWN, VK_DELETE, 0);
-        break;
-      }
       editor_.DeleteFocused(options_.onDeleteConfirmation);
       break;
     case CommandId::EditEditAsText:
@@ -205,16 +206,29 @@ void MainCommands::Execute(CommandId id) {
   }
 }
 
+void MainCommands::ForwardToEdit(TETreeEdit& edit, CommandId id) {
+  switch (id) {
+    case CommandId::EditDelete:
+      // In an editor Del deletes text, not the node.
+      SendMessageW(edit.hwnd(), WM_KEYDOWN, VK_DELETE, 0);
+      break;
+    case CommandId::EditCopy:
+      SendMessageW(edit.hwnd(), WM_COPY, 0, 0);
+      break;
+    case CommandId::EditPaste:
+      SendMessageW(edit.hwnd(), WM_PASTE, 0, 0);
+      break;
+    default:
+      break;
+  }
+}
+
 void MainCommands::ExecuteSave() {
   // Paint "Saving ..." before the registry is written.
   editor_.Save();
 }
 
 void MainCommands::ExecuteCopy() {
-  if (TETreeEdit* edit = activeView_() != nullptr ? activeView_()->Editor() : nullptr) {
-    SendMessageW(edit->hwnd(), WM_COPY, 0, 0);
-    return;
-  }
   const TETree& tree = *editor_.ActiveTree();
   const TNode* node = tree.GetFocusedNode();
   if (node == nullptr) return;
@@ -231,14 +245,9 @@ void MainCommands::ExecuteCopy() {
 }
 
 void MainCommands::ExecutePaste() {
-  if (TETreeEdit* edit = activeView_() != nullptr ? activeView_()->Editor() : nullptr) {
-    SendMessageW(edit->hwnd(), WM_PASTE, 0, 0);
-    return;
-  }
   TETree& tree = *editor_.ActiveTree();
   const UINT format = platform::VariableClipboardFormat();
-  std::optional<std::vector<std::uint8_t>> block;
-  std::optional<std::u16string> text;
+  PasteContent content;
   {
     // Read and closed again before any question is asked.
     std::optional<platform::Clipboard> clipboard = platform::OpenClipboardFor(window_);
@@ -246,20 +255,11 @@ void MainCommands::ExecutePaste() {
       services_.prompts.ShowMessage(_(u"The clipboard is in use by another program"), MessageKind::Error);
       return;
     }
-    if (platform::ClipboardOffers(format)) {
-      block = clipboard->GetBytes(format);
-      // The program's own format wins: a block that cannot be read is no
-      // reason to paste its text.
-      if (!block) return;
-    } else {
-      text = clipboard->GetText();
-    }
+    content = ReadForPaste(
+        platform::ClipboardOffers(format), [&] { return clipboard->GetBytes(format); },
+        [&] { return clipboard->GetText(); });
   }
-  if (block) {
-    PasteVariableBlock(tree, *block, services_.prompts);
-  } else if (text) {
-    tree.UndoableAddElement(*text);
-  }
+  PasteInto(tree, content, services_.prompts);
 }
 
 void MainCommands::ExecuteFind() {

@@ -54,6 +54,8 @@ class MainCommands {
   bool Converting() const { return conversionJob_.Running(); }
 
  private:
+  // Delete, Copy and Paste on the text of the open edit.
+  void ForwardToEdit(TETreeEdit& edit, CommandId id);
   void ExecuteSave();
   void ExecuteCopy();
   void ExecutePaste();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "aids/ContentAssist.h"
+#include "editor/OpenEditCommands.h"
 #include "i18n/Translate.h"
 #include "kit/Dpi.h"
 #include "kit/Hints.h"
@@ -518,10 +519,8 @@ void TfrmMain::RunCommand(CommandId id) {
   // Disabled commands are greyed and their keys are not taken; a stale
   // click must not run a command whose preconditions no longer hold.
   if (!IsCommandEnabledNow(id)) return;
-  // An open edit is taken first (Delete, Copy and Paste work on its text):
-  // the command must not pull the edited node away under it.
-  const bool worksOnEditor = id == CommandId::EditDelete || id == CommandId::EditCopy || id == CommandId::EditPaste;
-  if (TETreeView* view = ActiveView(); view != nullptr && !worksOnEditor) {
+  // An open edit is taken first unless the command works on its text.
+  if (TETreeView* view = ActiveView(); view != nullptr && !WorksOnOpenEdit(id)) {
     if (view->IsEditing()) view->FinishEdit();
   }
   try {

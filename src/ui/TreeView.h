@@ -84,6 +84,10 @@ class TETreeView final : public ITreeObserver {
   bool OleReady();
   LRESULT OnControlMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& handled);
   using Deadline = std::chrono::steady_clock::time_point;
+  static constexpr UINT_PTR kInsertRowsTimer = 1;
+  // Rows made before an expand returns: short enough that typing and
+  // scrolling go on between batches.
+  static constexpr std::chrono::milliseconds kRowsFirstBatch{60};
   // Rows still to be made for the elements of one expanded variable.
   struct PendingRows {
     const TNode* variable;

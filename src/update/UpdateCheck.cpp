@@ -14,6 +14,16 @@ namespace {
 // The document is a few lines; anything bigger is not our server's answer.
 constexpr std::size_t kDocumentLimit = 64 * 1024;
 
+int ImageOf(UpdateStatusImage image) {
+  switch (image) {
+    case UpdateStatusImage::Checking: return kUpdateCheckingImage;
+    case UpdateStatusImage::Latest: return kUpdateLatestImage;
+    case UpdateStatusImage::Failed: return kUpdateFailedImage;
+    case UpdateStatusImage::None: break;
+  }
+  return -1;
+}
+
 }  // namespace
 
 TUpdateCheck::TUpdateCheck(UpdateCheckHost host, UpdateDownloadServices download)
@@ -26,11 +36,9 @@ std::u16string TUpdateCheck::RunningVersion() const {
 }
 
 void TUpdateCheck::Start(bool isAutoUpdate) {
-  isAutoUpdate_ = isAutoUpdate;
-  isUpdateErrorShown_ = false;
   // An earlier check still under way is forgotten.
   job_.Cancel();
-  host_.setStatus(kUpdateCheckingImage, N_(u"Checking for updates..."));
+  Show(outcomes_.Start(!isAutoUpdate));
   const std::u16string address = JoinAddress(download_.server.base, UpdateRequestPath(host_.build, host_.id));
   if (!IsPermittedUpdateAddress(address, download_.server.loopbackHttp)) {
     Fail();
@@ -53,34 +61,26 @@ void TUpdateCheck::OnDone() {
     Fail();
     return;
   }
-  const std::u16string running = RunningVersion();
-  const UpdateAnswer answer = JudgeUpdateAnswer(*document, running);
-  switch (answer.verdict) {
-    case UpdateVerdict::Latest:
-      host_.setStatus(kUpdateLatestImage, N_(u"You have the latest version of Zelkora!"));
-      if (!isAutoUpdate_) {
-        TfrmCheckForUpdate::createAndShowModal(host_.window, download_, running,
-                                               _(u"You have the latest version of Zelkora!"));
-      }
-      return;
-    case UpdateVerdict::Offer:
-      host_.setStatus(-1, u"");
-      TfrmCheckForUpdate::createAndShowModal(host_.window, download_, running, answer.version, answer.history,
-                                             answer.size);
-      return;
-    case UpdateVerdict::Failed:
-      Fail();
-      return;
-  }
+  const UpdateAnswer answer = JudgeUpdateAnswer(*document, RunningVersion());
+  Show(outcomes_.Of(answer.verdict), &answer);
 }
 
-void TUpdateCheck::Fail() {
-  host_.setStatus(kUpdateFailedImage, N_(u"Can't retrieve version info"));
-  // One check shows its error window once at most.
-  if (isAutoUpdate_ || isUpdateErrorShown_) return;
-  isUpdateErrorShown_ = true;
-  TfrmCheckForUpdate::createAndShowModal(host_.window, download_, RunningVersion(),
-                                         _(u"Can't retrieve version info"));
+void TUpdateCheck::Fail() { Show(outcomes_.Of(UpdateVerdict::Failed)); }
+
+void TUpdateCheck::Show(const UpdateShowing& showing, const UpdateAnswer* offer) {
+  host_.setStatus(ImageOf(showing.image), showing.status);
+  switch (showing.dialog) {
+    case UpdateDialog::None:
+      return;
+    case UpdateDialog::Message:
+      TfrmCheckForUpdate::createAndShowModal(host_.window, download_, RunningVersion(), _(showing.message));
+      return;
+    case UpdateDialog::Offer:
+      if (offer == nullptr) return;
+      TfrmCheckForUpdate::createAndShowModal(host_.window, download_, RunningVersion(), offer->version,
+                                             offer->history, offer->size);
+      return;
+  }
 }
 
 }  // namespace zelkora::ui

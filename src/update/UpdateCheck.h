@@ -14,6 +14,7 @@
 
 #include "base/LatestJob.h"
 #include "update/FormCheckForUpdate.h"
+#include "update/UpdateOutcome.h"
 
 namespace zelkora::ui {
 
@@ -49,13 +50,15 @@ class TUpdateCheck {
 
  private:
   void Fail();
+  // The status bar's field, then the window the outcome asks for; `offer`
+  // fills the window of an offered version.
+  void Show(const UpdateShowing& showing, const UpdateAnswer* offer = nullptr);
   std::u16string RunningVersion() const;
 
   UpdateCheckHost host_;
   UpdateDownloadServices download_;
   TLatestJob<std::optional<std::string>> job_;
-  bool isAutoUpdate_ = false;
-  bool isUpdateErrorShown_ = false;
+  UpdateOutcomes outcomes_;
 };
 
 }  // namespace zelkora::ui

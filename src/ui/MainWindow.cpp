@@ -22,7 +22,9 @@
 #include "platform/WideText.h"
 #include "platform/Clipboard.h"
 #include "ui/MainPlacement.h"
+#include "ui/MainMessageLoop.h"
 #include "ui/MainUpdateCheck.h"
+#include "ui/MainWindowIds.h"
 #include "ui/ReadOnlyScopes.h"
 #include "ui/DroppedWidth.h"
 #include "ui/LayoutDirection.h"
@@ -32,47 +34,6 @@
 
 namespace zelkora::ui {
 namespace {
-
-// The narrowest the window may be made.
-constexpr int kMinimumWidth = 380;
-constexpr UINT_PTR kVerifyTimer = 1;
-constexpr UINT kVerifyPeriodMs = 200;
-// What the first screen does not need waits until the window has shown and
-// gone idle, when the message loop sets this timer anew to run at once; a
-// window not driven by the loop gets it this long after its creation.
-constexpr UINT_PTR kSettleTimer = 2;
-constexpr UINT kSettleAtLatestMs = 250;
-
-// Child ids; the panels' title-bar buttons use their own range.
-enum ChildId : int {
-  kRebarId = 10,
-  kSystemPanelId,
-  kUserPanelId,
-  kSplitterId,
-  kInformationPanelId,
-  kInformationId,
-  kStatusBarId,
-  kSystemTreeId,
-  kUserTreeId,
-  kLanguageListId,
-  kSkinListId,
-  kUserListId,
-  kWhichPageId,
-  kInformationSplitterId,
-};
-// After the scopes' panels' buttons.
-constexpr int kCloseInformation = kScopePanelButtonsEnd;
-constexpr int kExitShortcutId = 300;
-// The update document has arrived, or could not; wParam is the check's ticket.
-constexpr UINT kUpdateCheckDone = WM_APP + 40;
-// The setup program of a new version runs: the program ends, its close query
-// answered already.
-constexpr UINT kEndForUpdate = WM_APP + 41;
-// Answers of the file system wait to be shown: validation runs at once
-// instead of at the next tick.
-constexpr UINT kProbesAnswered = WM_APP + 42;
-// The file system has answered the paths of a conversion to short or long names.
-constexpr UINT kPathsConverted = WM_APP + 43;
 
 // Our own errors carry UTF-8 text; translated tree errors carry their own.
 std::u16string ErrorText(const std::exception& error) {
@@ -124,24 +85,13 @@ std::wstring TfrmMain::MainCaption() {
 }
 
 int TfrmMain::RunMessageLoop() {
-  MSG message{};
-  for (;;) {
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-      if (message.message == WM_QUIT) return static_cast<int>(message.wParam);
-      // Keys typed ahead arrive before the queue runs empty: the shortcuts
-      // must follow the state the previous key left.
-      if (message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN) OnIdle();
-      if ((states_ && states_->TranslateShortcut(message)) || OpenMenuBarOnF10(message, hwnd())) continue;
-      TranslateMessage(&message);
-      DispatchMessageW(&message);
-    }
-    OnIdle();
-    if (!settled_ && !settleSoon_) {
-      settleSoon_ = true;
-      SetTimer(hwnd(), kSettleTimer, USER_TIMER_MINIMUM, nullptr);
-    }
-    WaitMessage();
-  }
+  return ui::RunMessageLoop(
+      {[this](MSG& message) {
+         return (states_ && states_->TranslateShortcut(message)) || OpenMenuBarOnF10(message, hwnd());
+       },
+       [this] { OnIdle(); },
+       // The window has shown: what its start left waits no longer.
+       [this] { SetTimer(hwnd(), kSettleTimer, USER_TIMER_MINIMUM, nullptr); }});
 }
 
 LRESULT TfrmMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -163,9 +163,8 @@ class TfrmMain : public Window {
   Panel informationPanel_;
   InformationPanel information_;
   std::unique_ptr<WhichView> which_;
-  // The window has shown and gone idle once; the settle timer runs sooner.
+  // What the start left for later has run.
   bool settled_ = false;
-  bool settleSoon_ = false;
   std::unique_ptr<InformationArea> area_;
   StatusBar statusBar_;
   std::unique_ptr<MainLayout> layout_;

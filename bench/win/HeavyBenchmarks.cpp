@@ -99,7 +99,7 @@ class HugeView : public IPushInterface {
     if (host_ == nullptr) throw std::runtime_error("no host window");
     SetWindowLongPtrW(host_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     images_ = ImageList_Create(16, 16, ILC_COLOR32 | ILC_MASK, 8, 8);
-    view_ = std::make_unique<ui::TETreeView>(tree_, fileSystem_, ui::TETreeView::Callbacks{});
+    view_ = std::make_unique<ui::TreeView>(tree_, fileSystem_, ui::TreeView::Callbacks{});
     view_->Create(host_, 1, images_);
     MoveWindow(view_->hwnd(), 0, 0, 400, 600, FALSE);
     ShowWindow(host_, SW_SHOWNOACTIVATE);
@@ -147,7 +147,7 @@ class HugeView : public IPushInterface {
     Settle();
   }
   void Type(wchar_t c) {
-    if (ui::TETreeEdit* edit = view_->Editor()) SendMessageW(edit->hwnd(), WM_CHAR, c, 0);
+    if (ui::TETreeEdit* edit = view_->InPlaceEdit()) SendMessageW(edit->hwnd(), WM_CHAR, c, 0);
     Settle();
   }
   void EndEdit() {
@@ -182,7 +182,7 @@ class HugeView : public IPushInterface {
   TETree tree_{{registry_, fileSystem_, prompts_}, this};
   HWND host_ = nullptr;
   HIMAGELIST images_ = nullptr;
-  std::unique_ptr<ui::TETreeView> view_;
+  std::unique_ptr<ui::TreeView> view_;
 };
 
 HugeView& Huge() {

@@ -13,7 +13,7 @@
 #include "base/Prompts.h"
 #include "model/ETree.h"
 #include "base/FileSystem.h"
-#include "model/ProbeCache.h"
+#include "model/ImmediateProbes.h"
 #include "model/UndoStack.h"
 #include "platform/FileSystemWin.h"
 #include "platform/RegistryWin.h"
@@ -120,7 +120,7 @@ void AddModelBenchmarks(Harness& harness) {
   // tick before: they share the editor's kind of probe cache.
   harness.AddTimed("verify_tick_idle", [] {
     Environment& env = Env();
-    static TProbeCache cache(env.fileSystem_);
+    static ImmediateProbes cache(env.fileSystem_);
     static const bool warm = [&env] {
       env.sys_.SetProbeCache(&cache);
       env.user_.SetProbeCache(&cache);
@@ -139,7 +139,7 @@ void AddModelBenchmarks(Harness& harness) {
   harness.AddTimed("verify_idle_second", [] {
     Environment& env = Env();
     static std::chrono::steady_clock::time_point now{};
-    static TProbeCache cache(env.fileSystem_, [] { return now; });
+    static ImmediateProbes cache(env.fileSystem_, [] { return now; });
     env.sys_.SetProbeCache(&cache);
     env.user_.SetProbeCache(&cache);
     for (int tick = 0; tick < 5; ++tick) {
@@ -186,7 +186,7 @@ void AddModelBenchmarks(Harness& harness) {
     constexpr int kSteps = 100;
     for (int step = 0; step < kSteps; ++step) {
       TETree& tree = step % 2 == 0 ? env.user_ : env.sys_;
-      const TNode& variable = *tree.Variables()[static_cast<std::size_t>(step) % tree.Variables().size()];
+      const TreeNode& variable = *tree.Variables()[static_cast<std::size_t>(step) % tree.Variables().size()];
       tree.ActivateNode(variable.Children()[static_cast<std::size_t>(step) % kElementsPerVariable].get());
       tree.SetElement(u"C:\\edited\\" + Environment::Number(step));
     }

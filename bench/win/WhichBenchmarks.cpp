@@ -12,7 +12,7 @@
 
 #include "model/ETree.h"
 #include "base/FileSystem.h"
-#include "model/ProbeCache.h"
+#include "model/ImmediateProbes.h"
 #include "model/WhichProgram.h"
 #include "platform/FileSystemWin.h"
 #include "platform/RegistryWin.h"
@@ -90,7 +90,7 @@ PathEnvironment& Paths() {
 }
 
 // Every file found for zk; throws unless it is each holder's.
-void LookUp(PathEnvironment& env, TProbeCache& probes) {
+void LookUp(PathEnvironment& env, ImmediateProbes& probes) {
   const auto rows =
       FindProgram(u"zk", EffectivePath(env.sys_, env.user_), EffectivePathExtensions(env.sys_, env.user_), probes);
   int found = 0;
@@ -104,7 +104,7 @@ void AddWhichBenchmarks(Harness& harness) {
   // A cold lookup: no answer of validation to lean on.
   harness.AddTimed("which_lookup", [] {
     PathEnvironment& env = Paths();
-    TProbeCache probes(env.fileSystem_);
+    ImmediateProbes probes(env.fileSystem_);
     LookUp(env, probes);
   });
   harness.AddTimed("which_raw_probes", [] {
@@ -123,13 +123,13 @@ void AddWhichBenchmarks(Harness& harness) {
   // last search are still fresh.
   harness.AddTimed("which_lookup_after_move", [] {
     PathEnvironment& env = Paths();
-    static TProbeCache probes(env.fileSystem_, [] { return std::chrono::steady_clock::time_point{}; });
+    static ImmediateProbes probes(env.fileSystem_, [] { return std::chrono::steady_clock::time_point{}; });
     static const bool warm = [&env] {
       LookUp(env, probes);
       return true;
     }();
     (void)warm;
-    TNode& path = *env.user_.FindVariable(u"Path");
+    TreeNode& path = *env.user_.FindVariable(u"Path");
     env.user_.ActivateNode(path.Children()[1].get());
     env.user_.UndoableMoveUp();
     LookUp(env, probes);

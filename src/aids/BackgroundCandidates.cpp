@@ -18,7 +18,7 @@ constexpr std::chrono::seconds kAnswerLife{2};
 
 }  // namespace
 
-struct TBackgroundCandidates::Shared {
+struct BackgroundCandidates::Shared {
   explicit Shared(IFileSystem& system, Notify told) : fileSystem(system), notify(std::move(told)) {}
   IFileSystem& fileSystem;
   std::mutex mutex;
@@ -44,16 +44,16 @@ struct TBackgroundCandidates::Shared {
   }
 };
 
-TBackgroundCandidates::TBackgroundCandidates(IFileSystem& fileSystem, Notify notify)
+BackgroundCandidates::BackgroundCandidates(IFileSystem& fileSystem, Notify notify)
     : shared_(std::make_shared<Shared>(fileSystem, std::move(notify))) {}
 
-TBackgroundCandidates::~TBackgroundCandidates() {
+BackgroundCandidates::~BackgroundCandidates() {
   const std::lock_guard lock(shared_->mutex);
   shared_->notify = nullptr;
 }
 
 // Under the mutex.
-void TBackgroundCandidates::Start(const std::shared_ptr<Shared>& shared, std::u16string prefix) {
+void BackgroundCandidates::Start(const std::shared_ptr<Shared>& shared, std::u16string prefix) {
   shared->listing.insert(prefix);
   try {
     std::thread([shared, prefix] {
@@ -83,7 +83,7 @@ void TBackgroundCandidates::Start(const std::shared_ptr<Shared>& shared, std::u1
   }
 }
 
-std::optional<std::vector<PathCandidate>> TBackgroundCandidates::For(std::u16string_view prefix,
+std::optional<std::vector<PathCandidate>> BackgroundCandidates::For(std::u16string_view prefix,
                                                                      std::chrono::milliseconds wait) {
   std::unique_lock lock(shared_->mutex);
   const auto known = [&] { return shared_->Answer(prefix) != nullptr; };

@@ -21,7 +21,7 @@ namespace zelkora {
 
 class IFileSystem;
 
-class TBackgroundCandidates {
+class BackgroundCandidates {
  public:
   // Called on a listing thread when an answer is ready; must not block.
   using Notify = std::function<void()>;
@@ -29,11 +29,11 @@ class TBackgroundCandidates {
 
   // `fileSystem` must stay usable as long as a listing may be under way:
   // the program's own lives until the process ends.
-  TBackgroundCandidates(IFileSystem& fileSystem, Notify notify);
+  BackgroundCandidates(IFileSystem& fileSystem, Notify notify);
   // Tells no one of answers still to come.
-  ~TBackgroundCandidates();
-  TBackgroundCandidates(const TBackgroundCandidates&) = delete;
-  TBackgroundCandidates& operator=(const TBackgroundCandidates&) = delete;
+  ~BackgroundCandidates();
+  BackgroundCandidates(const BackgroundCandidates&) = delete;
+  BackgroundCandidates& operator=(const BackgroundCandidates&) = delete;
 
   // The candidates for `prefix` when the listing ends within `wait`;
   // nullopt while it goes on, and the callback tells when it ended.

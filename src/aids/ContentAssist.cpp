@@ -73,7 +73,7 @@ TContentAssist::TContentAssist(IVariablesGetter& varGetter, HWND editField, IFil
   form_ = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, kFormClass, L"", WS_POPUP, 0, 0, width,
                           height, GetAncestor(editField_, GA_ROOT), nullptr, GetModuleHandleW(nullptr), nullptr);
   if (form_ == nullptr) return;
-  candidates_ = std::make_unique<TBackgroundCandidates>(
+  candidates_ = std::make_unique<BackgroundCandidates>(
       fileSystem_, [form = form_] { PostMessageW(form, kCandidatesReady, 0, 0); });
   SetWindowLongPtrW(form_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   SetWindowLongPtrW(form_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TContentAssist::FormProc));

@@ -77,7 +77,7 @@ class TContentAssist {
   HWND tooltip_ = nullptr;
   std::wstring hintText_;
   UniqueFont boldFont_;
-  std::unique_ptr<TBackgroundCandidates> candidates_;
+  std::unique_ptr<BackgroundCandidates> candidates_;
   UINT dpi_ = 96;
 };
 

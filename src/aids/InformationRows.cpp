@@ -70,7 +70,7 @@ std::int32_t TInspector::Image(std::int32_t row) const {
 
 namespace {
 
-void AddTypeRow(TInspector& inspector, const TETree& tree, const TNode& variable, bool withImage) {
+void AddTypeRow(TInspector& inspector, const TETree& tree, const TreeNode& variable, bool withImage) {
   std::u16string text;
   std::int32_t image = InformationImage::None;
   // A read-only variable says so whatever its type.
@@ -100,10 +100,10 @@ void AddPathRows(TInspector& inspector, const std::u16string& text, const PathNa
 void UpdateInspector(TInspector& inspector, const TETree* activeTree, bool inspectorSelected,
                      const PathNamesSource& names) {
   if (activeTree == nullptr || !inspectorSelected) return;
-  const TNode* node = activeTree->GetFocusedNode();
+  const TreeNode* node = activeTree->GetFocusedNode();
   if (node == nullptr) return;
   const TETree& tree = *activeTree;
-  const TNode& variable = TETree::GetVariableNode(*node);
+  const TreeNode& variable = TETree::GetVariableNode(*node);
   const bool plainString = tree.GetVariableType(variable) == TRegDataType::rdString;
   inspector.BeginUpdate();
   inspector.Add(_(u"Variable name"), tree.GetVariableName(variable), InformationImage::None);

@@ -10,7 +10,7 @@
 #include <utility>
 
 #include "model/ETree.h"
-#include "model/ProbeCache.h"
+#include "model/ImmediateProbes.h"
 #include "base/TextServices.h"
 #include "platform/WideText.h"
 #include "kit/Dpi.h"

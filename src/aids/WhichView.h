@@ -19,7 +19,7 @@
 
 #include "base/LatestJob.h"
 #include "model/FolderWatch.h"
-#include "model/ProbeCache.h"
+#include "model/ImmediateProbes.h"
 #include "model/WhichProgram.h"
 #include "model/WhichSchedule.h"
 #include "kit/Window.h"
@@ -107,7 +107,7 @@ class WhichView final : public Window {
     explicit SearchProbes(IFileSystem& fileSystem)
         : cache(fileSystem, &std::chrono::steady_clock::now, kAnswerLife) {}
     std::mutex mutex;
-    TProbeCache cache;
+    ImmediateProbes cache;
   };
 
   const TETree& system_;
@@ -121,7 +121,7 @@ class WhichView final : public Window {
   std::shared_ptr<IFolderWatch> watch_;
   std::uint64_t search_ = 0;  // searches started
   std::shared_ptr<SearchProbes> probes_;
-  std::optional<TLatestJob<SearchAnswer>> job_;
+  std::optional<LatestJob<SearchAnswer>> job_;
 };
 
 }  // namespace zelkora::ui

@@ -19,7 +19,7 @@
 namespace zelkora {
 
 template <typename Result>
-class TLatestJob {
+class LatestJob {
  public:
   // Called on the job's thread when an answer waits to be taken; it must
   // not block (post a message, set an event).
@@ -28,15 +28,15 @@ class TLatestJob {
   // default answer.
   using Work = std::function<Result(std::stop_token)>;
 
-  explicit TLatestJob(Notify notify) : shared_(std::make_shared<Shared>()) { shared_->notify = std::move(notify); }
+  explicit LatestJob(Notify notify) : shared_(std::make_shared<Shared>()) { shared_->notify = std::move(notify); }
   // A job still under way is asked to stop and tells no one.
-  ~TLatestJob() {
+  ~LatestJob() {
     Cancel();
     const std::lock_guard lock(shared_->mutex);
     shared_->notify = nullptr;
   }
-  TLatestJob(const TLatestJob&) = delete;
-  TLatestJob& operator=(const TLatestJob&) = delete;
+  LatestJob(const LatestJob&) = delete;
+  LatestJob& operator=(const LatestJob&) = delete;
 
   // Runs `work` in place of the job before. False, and nothing running,
   // when no thread can be made.

@@ -11,7 +11,7 @@
 #include "model/ETree.h"
 #include "base/FileSystem.h"
 #include "model/PathRules.h"
-#include "model/ProbeCache.h"
+#include "model/ImmediateProbes.h"
 #include "model/ReadOnlyVariables.h"
 #include "model/Restore.h"
 #include "base/TextServices.h"
@@ -78,7 +78,7 @@ class Environment {
 
   ScriptServices& services_;
   UnattendedPrompts prompts_;
-  TProbeCache probes_;
+  ImmediateProbes probes_;
   TETree system_;
   TETree user_;
 };
@@ -213,7 +213,7 @@ struct Removal {
 };
 
 // The elements clean-up drops from one split variable, with their reasons.
-std::vector<Removal> Removals(const TETree& tree, const TNode& variable, bool missing) {
+std::vector<Removal> Removals(const TETree& tree, const TreeNode& variable, bool missing) {
   std::vector<Removal> removals;
   std::unordered_set<std::u16string> seen;
   const std::vector<std::optional<std::u16string>> expanded = tree.GetElementsEx(variable);

@@ -60,7 +60,7 @@ std::u16string ErrorText(const std::exception& error) {
 
 class RestoreForm final : public ModalDialog {
  public:
-  RestoreForm(TEditor& editor, const std::optional<std::u16string>& historyFolder,
+  RestoreForm(Editor& editor, const std::optional<std::u16string>& historyFolder,
               const std::function<std::optional<std::u16string>()>& chooseScript)
       : ModalDialog(Text(u"Restore"), 640, 452), editor_(editor), chooseScript_(chooseScript) {
     if (!historyFolder) return;
@@ -174,7 +174,7 @@ class RestoreForm final : public ModalDialog {
 
   void ShowSummary(const std::u16string& text) { SetWindowTextW(summary_, platform::ToWide(text).c_str()); }
 
-  TEditor& editor_;
+  Editor& editor_;
   const std::function<std::optional<std::u16string>()>& chooseScript_;
   std::vector<ScriptItem> items_;
   std::u16string listError_;
@@ -186,7 +186,7 @@ class RestoreForm final : public ModalDialog {
 
 }  // namespace
 
-bool TfrmRestore::createAndShowModal(HWND owner, TEditor& editor, const std::optional<std::u16string>& historyFolder,
+bool TfrmRestore::createAndShowModal(HWND owner, Editor& editor, const std::optional<std::u16string>& historyFolder,
                                      const std::function<std::optional<std::u16string>()>& chooseScript) {
   RestoreForm form(editor, historyFolder, chooseScript);
   return form.ShowModal(owner) == IDOK;

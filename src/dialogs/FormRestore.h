@@ -9,7 +9,7 @@
 #include <string>
 
 namespace zelkora {
-class TEditor;
+class Editor;
 }
 
 namespace zelkora::ui {
@@ -18,7 +18,7 @@ struct TfrmRestore {
   // `historyFolder`: where the history lives; nullopt when none is kept.
   // `chooseScript` asks for a file to open (nullopt: cancelled); unset, the
   // system's open dialog asks. True when a script was restored.
-  static bool createAndShowModal(HWND owner, TEditor& editor, const std::optional<std::u16string>& historyFolder,
+  static bool createAndShowModal(HWND owner, Editor& editor, const std::optional<std::u16string>& historyFolder,
                                  const std::function<std::optional<std::u16string>()>& chooseScript);
 };
 

@@ -9,7 +9,7 @@
 
 namespace zelkora {
 
-CopiedNode CopyNode(const TETree& tree, const TNode& node) {
+CopiedNode CopyNode(const TETree& tree, const TreeNode& node) {
   CopiedNode copied;
   copied.text = tree.GetNodeAsText(node);
   if (node.IsVariable()) {
@@ -30,7 +30,7 @@ bool PasteVariableBlock(TETree& tree, std::span<const std::uint8_t> block, IProm
     prompts.ShowMessage(ControlCharacterMessage(), MessageKind::Error);
     return false;
   }
-  if (const TNode* existing = tree.FindVariable(variable->name)) {
+  if (const TreeNode* existing = tree.FindVariable(variable->name)) {
     // A read-only variable is never saved: a pasted value would be lost.
     if (tree.GetVariableReadOnly(*existing)) {
       prompts.ShowMessage(FormatText(_(u"Variable '%s' is read-only"), variable->name), MessageKind::Error);

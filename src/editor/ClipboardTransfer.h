@@ -13,7 +13,7 @@ namespace zelkora {
 
 class IPrompts;
 class TETree;
-class TNode;
+class TreeNode;
 
 struct CopiedNode {
   // The "VariableClipboard" block: a variable that fits it, nothing else.
@@ -22,7 +22,7 @@ struct CopiedNode {
   std::u16string text;
 };
 
-CopiedNode CopyNode(const TETree& tree, const TNode& node);
+CopiedNode CopyNode(const TETree& tree, const TreeNode& node);
 
 // Adds the block's variable to `tree`, or replaces the value of the one of
 // that name after the user said Yes (it keeps its own type). One undo step;

@@ -17,7 +17,7 @@ constexpr int kSavingImage = 3;
 
 }  // namespace
 
-TEditor::TEditor(TreeServices services, EditorSystem system, TExclusions& exclusions)
+Editor::Editor(TreeServices services, EditorSystem system, TExclusions& exclusions)
     : services_(services),
       system_(std::move(system)),
       exclusions_(exclusions),
@@ -31,7 +31,7 @@ TEditor::TEditor(TreeServices services, EditorSystem system, TExclusions& exclus
   userTree_.SetResolvingTree(&sysTree_);
 }
 
-void TEditor::Start(bool showReadOnly) {
+void Editor::Start(bool showReadOnly) {
   showReadOnly_ = showReadOnly;
   sysTree_.LoadFromRegistry(RegRoot::LocalMachine, std::u16string(kSystemKey));
   userTree_.LoadFromRegistry(RegRoot::CurrentUser, std::u16string(kUserKey));
@@ -44,7 +44,7 @@ void TEditor::Start(bool showReadOnly) {
   undoStack_.Clear();
 }
 
-void TEditor::AddReadOnlyVariables(TETree& tree, std::initializer_list<std::u16string_view> names) {
+void Editor::AddReadOnlyVariables(TETree& tree, std::initializer_list<std::u16string_view> names) {
   if (!system_.readProcessVariable) return;
   for (std::u16string_view name : names) {
     const std::u16string value = system_.readProcessVariable(name);
@@ -52,51 +52,51 @@ void TEditor::AddReadOnlyVariables(TETree& tree, std::initializer_list<std::u16s
   }
 }
 
-void TEditor::EnterTree(TETree& tree) {
+void Editor::EnterTree(TETree& tree) {
   activeTree_ = &tree;
   if (tree.GetFocusedNode() == nullptr) {
-    if (TNode* first = tree.GetFirstVisible()) tree.ActivateNode(first);
+    if (TreeNode* first = tree.GetFirstVisible()) tree.ActivateNode(first);
   }
 }
 
-void TEditor::Push() {
+void Editor::Push() {
   // Recording cuts every redo entry, and with them any undone restore.
   const std::int32_t position = undoStack_.GetPos();
   std::erase_if(pending_, [position](const PendingValue& entry) { return entry.position > position; });
   undoStack_.Push(sysTree_, userTree_);
 }
 
-bool TEditor::IsModified() const {
+bool Editor::IsModified() const {
   return HasPendingInForce() || sysTree_.HasUnsavedChanges() || userTree_.HasUnsavedChanges();
 }
 
-bool TEditor::HasPendingInForce() const {
+bool Editor::HasPendingInForce() const {
   const std::int32_t position = undoStack_.GetPos();
   return std::any_of(pending_.begin(), pending_.end(),
                      [position](const PendingValue& entry) { return entry.position <= position; });
 }
 
-void TEditor::Undo() { undoStack_.Undo(); }
+void Editor::Undo() { undoStack_.Undo(); }
 
-void TEditor::Redo() {
+void Editor::Redo() {
   // One entry per tree.
   undoStack_.Redo();
   undoStack_.Redo();
 }
 
-bool TEditor::CanSave(const TETree& tree) const {
+bool Editor::CanSave(const TETree& tree) const {
   if (!tree.LoadError().empty()) return false;
   return &tree != &sysTree_ || system_.hasWriteAccess;
 }
 
-std::u16string TEditor::Notice() const {
+std::u16string Editor::Notice() const {
   if (!sysTree_.LoadError().empty()) return sysTree_.LoadError();
   if (!userTree_.LoadError().empty()) return userTree_.LoadError();
   if (outsideChanges_) return _(u"Another program changed the variables; Refresh shows its changes");
   return {};
 }
 
-TEditor::SaveOutcome TEditor::Save() {
+Editor::SaveOutcome Editor::Save() {
   if (activeTree_ != nullptr) activeTree_->FinishEditing();
   if (system_.showSaveStatus) system_.showSaveStatus(kSavingImage, _(u"Saving ..."));
   const auto clearStatus = [this] {
@@ -136,7 +136,7 @@ TEditor::SaveOutcome TEditor::Save() {
   return outcome;
 }
 
-std::optional<bool> TEditor::PrepareAndAsk(std::vector<TETree::PreparedSave>& saves) {
+std::optional<bool> Editor::PrepareAndAsk(std::vector<TETree::PreparedSave>& saves) {
   // Both trees are read and planned before either is written, so that one
   // question covers both and Cancel writes nothing. While the question is
   // open another program may change the keys again: they are read anew
@@ -168,7 +168,7 @@ std::optional<bool> TEditor::PrepareAndAsk(std::vector<TETree::PreparedSave>& sa
   }
 }
 
-void TEditor::WritePendingValues() {
+void Editor::WritePendingValues() {
   // Values of restores that are undone wait for a redo.
   const std::int32_t position = undoStack_.GetPos();
   std::vector<PendingValue> pending;
@@ -202,7 +202,7 @@ bool RestorePreview::ChangesAnything() const {
   return system.ChangesTree() || user.ChangesTree() || !system.otherValues.empty() || !user.otherValues.empty();
 }
 
-RestorePreview TEditor::PreviewRestore(const RestoreSource& source) const {
+RestorePreview Editor::PreviewRestore(const RestoreSource& source) const {
   RestorePreview preview;
   preview.ignored = source.ignored;
   if (source.system.present && !CanSave(sysTree_)) {
@@ -218,7 +218,7 @@ RestorePreview TEditor::PreviewRestore(const RestoreSource& source) const {
   return preview;
 }
 
-void TEditor::Restore(const RestoreSource& source) {
+void Editor::Restore(const RestoreSource& source) {
   if (activeTree_ != nullptr) activeTree_->FinishEditing();
   const RestorePreview preview = PreviewRestore(source);
   if (!preview.ChangesAnything()) return;
@@ -234,7 +234,7 @@ void TEditor::Restore(const RestoreSource& source) {
   }
 }
 
-void TEditor::Refresh() {
+void Editor::Refresh() {
   // Only Yes throws the edits away; the close box answers Cancel.
   if (IsModified() &&
       services_.prompts.AskYesNo(_(u"All changes will be lost after refreshing\r\nAre you sure?")) != ModalResult::Yes) {
@@ -243,16 +243,16 @@ void TEditor::Refresh() {
   ReloadTrees();
 }
 
-bool TEditor::ReloadTrees() { return ReloadTreesFor(shownUser_, shownUserLoggedIn_); }
+bool Editor::ReloadTrees() { return ReloadTreesFor(shownUser_, shownUserLoggedIn_); }
 
-bool TEditor::SwitchUser(const UserInfo& user, bool loggedIn) {
+bool Editor::SwitchUser(const UserInfo& user, bool loggedIn) {
   if (!OfferToSave(_(u"All changes will be lost after switching user\r\nDo you want to save the changes?"))) {
     return false;
   }
   return ReloadTreesFor(user, loggedIn);
 }
 
-bool TEditor::ReloadTreesFor(const std::optional<UserInfo>& user, bool loggedIn) {
+bool Editor::ReloadTreesFor(const std::optional<UserInfo>& user, bool loggedIn) {
   // The place in each tree survives the reload; the user tree's only while
   // it shows the same user.
   const TreePlace systemPlace = CapturePlace(sysTree_);
@@ -303,26 +303,26 @@ bool TEditor::ReloadTreesFor(const std::optional<UserInfo>& user, bool loggedIn)
   return true;
 }
 
-void TEditor::ShowReadOnly(bool show) {
+void Editor::ShowReadOnly(bool show) {
   showReadOnly_ = show;
   sysTree_.ShowReadOnly(show);
   userTree_.ShowReadOnly(show);
 }
 
-void TEditor::Verify() {
+void Editor::Verify() {
   probeCache_.BeginTick();
   sysTree_.Verify();
   userTree_.Verify();
 }
 
-bool TEditor::CloseQuery(bool askExitConfirmation) {
+bool Editor::CloseQuery(bool askExitConfirmation) {
   if (askExitConfirmation && services_.prompts.AskYesNo(_(u"Are you sure you want to exit?")) != ModalResult::Yes) {
     return false;
   }
   return OfferToSave(_(u"Do you want to save the changes?"));
 }
 
-bool TEditor::OfferToSave(std::u16string_view question) {
+bool Editor::OfferToSave(std::u16string_view question) {
   if (!IsModified()) return true;
   // Only No goes on without saving; the close box and Escape stay. A save
   // given up at its own question wrote nothing: the edits stay too.
@@ -336,18 +336,18 @@ bool TEditor::OfferToSave(std::u16string_view question) {
   }
 }
 
-bool TEditor::ReadyToRestart() {
+bool Editor::ReadyToRestart() {
   return OfferToSave(_(u"All changes will be lost after switching user\r\nDo you want to save the changes?"));
 }
 
-void TEditor::DeleteFocused(bool confirm) {
+void Editor::DeleteFocused(bool confirm) {
   // The tree is taken now: answering the question may move the focus.
   TETree* tree = activeTree_;
   if (tree == nullptr) return;
-  TNode* focused = tree->GetFocusedNode();
+  TreeNode* focused = tree->GetFocusedNode();
   if (focused == nullptr) return;
   if (confirm) {
-    const TNode& variable = TETree::GetVariableNode(*focused);
+    const TreeNode& variable = TETree::GetVariableNode(*focused);
     const std::u16string& name = tree->GetVariableName(variable);
     const std::u16string question =
         focused->IsVariable()
@@ -361,7 +361,7 @@ void TEditor::DeleteFocused(bool confirm) {
   tree->DeleteSelectedNodes();
 }
 
-EditorState TEditor::CommandState(bool treeHasFocus, bool treeEditing, bool treeEditable,
+EditorState Editor::CommandState(bool treeHasFocus, bool treeEditing, bool treeEditable,
                                   bool hasSearchString) const {
   EditorState state;
   state.modified = IsModified();
@@ -374,9 +374,9 @@ EditorState TEditor::CommandState(bool treeHasFocus, bool treeEditing, bool tree
   state.treeHasFocus = treeHasFocus;
   state.treeEditing = treeEditing;
   state.treeEditable = treeEditable;
-  const TNode* focused = activeTree_->GetFocusedNode();
+  const TreeNode* focused = activeTree_->GetFocusedNode();
   if (focused == nullptr) return state;
-  const TNode& variable = TETree::GetVariableNode(*focused);
+  const TreeNode& variable = TETree::GetVariableNode(*focused);
   state.hasFocusedNode = true;
   state.focusedIsElement = !focused->IsVariable();
   state.variableWritable = !activeTree_->GetVariableReadOnly(variable);

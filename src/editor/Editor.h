@@ -53,15 +53,15 @@ struct RestorePreview {
   bool ChangesAnything() const;
 };
 
-class TEditor final : public IPushInterface {
+class Editor final : public IPushInterface {
  public:
   static constexpr std::u16string_view kSystemKey = u"\\SYSTEM\\CurrentControlSet\\Control\\Session Manager\\Environment";
   static constexpr std::u16string_view kUserKey = u"\\Environment";
 
   // `exclusions` belongs to the options and outlives the editor.
-  TEditor(TreeServices services, EditorSystem system, TExclusions& exclusions);
-  TEditor(const TEditor&) = delete;
-  TEditor& operator=(const TEditor&) = delete;
+  Editor(TreeServices services, EditorSystem system, TExclusions& exclusions);
+  Editor(const Editor&) = delete;
+  Editor& operator=(const Editor&) = delete;
 
   // Loads both trees, adds the read-only variables and wires the trees.
   void Start(bool showReadOnly);
@@ -71,7 +71,7 @@ class TEditor final : public IPushInterface {
   TExclusions& Exclusions() { return exclusions_; }
   TUndoStack& UndoStack() { return undoStack_; }
   // What validation learns of the file system, probed off the caller's thread.
-  TBackgroundProbes& ProbeCache() { return probeCache_; }
+  BackgroundProbes& ProbeCache() { return probeCache_; }
   bool HasWriteAccess() const { return system_.hasWriteAccess; }
 
   // The tree that last had the focus; the target of every edit command.
@@ -173,7 +173,7 @@ class TEditor final : public IPushInterface {
   EditorSystem system_;
   TExclusions& exclusions_;
   TUndoStack undoStack_;
-  TBackgroundProbes probeCache_;
+  BackgroundProbes probeCache_;
   TETree sysTree_;
   TETree userTree_;
   TETree* activeTree_ = nullptr;

@@ -16,7 +16,7 @@
 
 namespace zelkora {
 
-struct TBackgroundProbes::Shared {
+struct BackgroundProbes::Shared {
   struct Result {
     std::u16string path;
     bool directory = false;
@@ -96,10 +96,10 @@ bool Answered(Probe probe) {
 
 }  // namespace
 
-TBackgroundProbes::TBackgroundProbes(IFileSystem& fileSystem, Clock clock, std::chrono::milliseconds life)
+BackgroundProbes::BackgroundProbes(IFileSystem& fileSystem, Clock clock, std::chrono::milliseconds life)
     : fileSystem_(fileSystem), clock_(std::move(clock)), life_(life), shared_(std::make_shared<Shared>()) {}
 
-TBackgroundProbes::~TBackgroundProbes() {
+BackgroundProbes::~BackgroundProbes() {
   const std::lock_guard lock(shared_->mutex);
   shared_->stopping = true;
   shared_->lanes.clear();
@@ -107,25 +107,25 @@ TBackgroundProbes::~TBackgroundProbes() {
   shared_->watch.reset();
 }
 
-void TBackgroundProbes::SetNotify(Notify notify) {
+void BackgroundProbes::SetNotify(Notify notify) {
   const std::lock_guard lock(shared_->mutex);
   shared_->notify = std::move(notify);
 }
 
-void TBackgroundProbes::SetFolderWatch(std::shared_ptr<IFolderWatch> watch) {
+void BackgroundProbes::SetFolderWatch(std::shared_ptr<IFolderWatch> watch) {
   watch_ = watch;
   const std::lock_guard lock(shared_->mutex);
   shared_->watch = std::move(watch);
 }
 
-void TBackgroundProbes::Recheck() {
+void BackgroundProbes::Recheck() {
   for (auto& [path, answer] : answers_) {
     if (answer.known && !answer.asked) Ask(path, answer);
   }
   std::erase_if(names_, [](const auto& entry) { return !entry.second.asked; });
 }
 
-void TBackgroundProbes::Work(std::shared_ptr<Shared> shared, IFileSystem& fileSystem, std::u16string lane) {
+void BackgroundProbes::Work(std::shared_ptr<Shared> shared, IFileSystem& fileSystem, std::u16string lane) {
   std::unique_lock lock(shared->mutex);
   while (!shared->stopping) {
     const auto queue = shared->lanes.find(lane);
@@ -173,20 +173,20 @@ void TBackgroundProbes::Work(std::shared_ptr<Shared> shared, IFileSystem& fileSy
   --shared->threads;
 }
 
-TBackgroundProbes::Answer& TBackgroundProbes::Use(std::u16string_view path) {
+BackgroundProbes::Answer& BackgroundProbes::Use(std::u16string_view path) {
   auto found = answers_.find(path);
   if (found == answers_.end()) found = answers_.emplace(std::u16string(path), Answer{}).first;
   found->second.usedIn = generation_;
   return found->second;
 }
 
-void TBackgroundProbes::Ask(std::u16string_view path, Answer& answer) {
+void BackgroundProbes::Ask(std::u16string_view path, Answer& answer) {
   Enqueue(path, false);
   answer.asked = true;
   ++waiting_;
 }
 
-std::optional<PathNames> TBackgroundProbes::Names(std::u16string_view path) {
+std::optional<PathNames> BackgroundProbes::Names(std::u16string_view path) {
   const auto found = names_.find(path);
   if (found != names_.end()) return found->second.names;
   if (names_.size() >= kMaxNames) std::erase_if(names_, [](const auto& entry) { return !entry.second.asked; });
@@ -196,7 +196,7 @@ std::optional<PathNames> TBackgroundProbes::Names(std::u16string_view path) {
   return std::nullopt;
 }
 
-void TBackgroundProbes::Enqueue(std::u16string_view path, bool names) {
+void BackgroundProbes::Enqueue(std::u16string_view path, bool names) {
   const std::u16string lane = LaneOf(path);
   const std::lock_guard lock(shared_->mutex);
   shared_->lanes[lane].push_back({std::u16string(path), names});
@@ -205,20 +205,20 @@ void TBackgroundProbes::Enqueue(std::u16string_view path, bool names) {
   StartThread(lane);
 }
 
-void TBackgroundProbes::StartThread(const std::u16string& lane) {
+void BackgroundProbes::StartThread(const std::u16string& lane) {
   if (shared_->held || shared_->served.contains(lane) || shared_->threads >= kMaxThreads) return;
-  std::thread thread(&TBackgroundProbes::Work, shared_, std::ref(fileSystem_), lane);
+  std::thread thread(&BackgroundProbes::Work, shared_, std::ref(fileSystem_), lane);
   thread.detach();
   shared_->served.insert(lane);
   ++shared_->threads;
 }
 
-void TBackgroundProbes::Hold() {
+void BackgroundProbes::Hold() {
   const std::lock_guard lock(shared_->mutex);
   shared_->held = true;
 }
 
-void TBackgroundProbes::Release() {
+void BackgroundProbes::Release() {
   const std::lock_guard lock(shared_->mutex);
   shared_->held = false;
   std::vector<std::u16string> waiting;
@@ -228,7 +228,7 @@ void TBackgroundProbes::Release() {
   for (const std::u16string& lane : waiting) StartThread(lane);
 }
 
-std::optional<bool> TBackgroundProbes::Missing(std::u16string_view path) {
+std::optional<bool> BackgroundProbes::Missing(std::u16string_view path) {
   Answer& answer = Use(path);
   if (!answer.known) {
     if (!answer.asked) Ask(path, answer);
@@ -237,7 +237,7 @@ std::optional<bool> TBackgroundProbes::Missing(std::u16string_view path) {
   return !answer.directory && !answer.found;
 }
 
-std::optional<bool> TBackgroundProbes::Directory(std::u16string_view path) {
+std::optional<bool> BackgroundProbes::Directory(std::u16string_view path) {
   Answer& answer = Use(path);
   if (!answer.known) {
     if (!answer.asked) Ask(path, answer);
@@ -246,13 +246,13 @@ std::optional<bool> TBackgroundProbes::Directory(std::u16string_view path) {
   return answer.directory;
 }
 
-void TBackgroundProbes::BeginTick() {
+void BackgroundProbes::BeginTick() {
   RecheckChanged();
   Renew();
   Collect();
 }
 
-void TBackgroundProbes::RecheckChanged() {
+void BackgroundProbes::RecheckChanged() {
   if (!watch_) return;
   const std::vector<std::u16string> changed = watch_->TakeChanged();
   if (changed.empty()) return;
@@ -263,7 +263,7 @@ void TBackgroundProbes::RecheckChanged() {
 }
 
 // Unwatched answers grown old are probed again, kRecheckBudget at a time.
-void TBackgroundProbes::Renew() {
+void BackgroundProbes::Renew() {
   const TimePoint now = clock_();
   if (answers_.empty() || now - oldest_ < life_ || (renewedAt_ && now - *renewedAt_ < kRecheckPeriod)) return;
   renewedAt_ = now;
@@ -290,7 +290,7 @@ void TBackgroundProbes::Renew() {
   }
 }
 
-void TBackgroundProbes::Collect() {
+void BackgroundProbes::Collect() {
   std::vector<Shared::Result> results;
   std::exception_ptr error;
   {

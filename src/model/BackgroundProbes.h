@@ -36,7 +36,7 @@ namespace zelkora {
 
 class IFileSystem;
 
-class TBackgroundProbes final : public IPathProbes {
+class BackgroundProbes final : public IPathProbes {
  public:
   using Clock = std::function<std::chrono::steady_clock::time_point()>;
   // Called on a probing thread when answers wait to be collected; once
@@ -52,11 +52,11 @@ class TBackgroundProbes final : public IPathProbes {
 
   // `fileSystem` must stay usable as long as a probe may be under way: the
   // program's own lives until the process ends.
-  explicit TBackgroundProbes(IFileSystem& fileSystem, Clock clock = &std::chrono::steady_clock::now,
+  explicit BackgroundProbes(IFileSystem& fileSystem, Clock clock = &std::chrono::steady_clock::now,
                              std::chrono::milliseconds life = kLife);
-  ~TBackgroundProbes() override;
-  TBackgroundProbes(const TBackgroundProbes&) = delete;
-  TBackgroundProbes& operator=(const TBackgroundProbes&) = delete;
+  ~BackgroundProbes() override;
+  BackgroundProbes(const BackgroundProbes&) = delete;
+  BackgroundProbes& operator=(const BackgroundProbes&) = delete;
 
   void SetNotify(Notify notify);
   // Shared with the probing threads, which start the watches. Without one,

@@ -14,11 +14,11 @@ namespace zelkora {
 TreeSaveError::TreeSaveError(std::u16string message)
     : std::runtime_error(EncodeUtf8(message)), message_(std::move(message)) {}
 
-TNode::TNode(std::unique_ptr<TVarData> var) : var_(std::move(var)) {}
+TreeNode::TreeNode(std::unique_ptr<TVarData> var) : var_(std::move(var)) {}
 
-TNode::TNode(TNode* parent, std::unique_ptr<TElemData> elem) : parent_(parent), elem_(std::move(elem)) {}
+TreeNode::TreeNode(TreeNode* parent, std::unique_ptr<TElemData> elem) : parent_(parent), elem_(std::move(elem)) {}
 
-TNodeData& TNode::Data() const {
+TNodeData& TreeNode::Data() const {
   if (var_) return *var_;
   return *elem_;
 }
@@ -46,9 +46,9 @@ bool TETree::IsCheckName(std::u16string_view name) const {
   return exclusions_ == nullptr || exclusions_->isCheck(name);
 }
 
-TVarData& TETree::VarOf(const TNode& variable) const { return *GetVariableNode(variable).var_; }
+TVarData& TETree::VarOf(const TreeNode& variable) const { return *GetVariableNode(variable).var_; }
 
-TElemData& TETree::ElemOf(const TNode& element) const { return *element.elem_; }
+TElemData& TETree::ElemOf(const TreeNode& element) const { return *element.elem_; }
 
 // ---- Batches and notifications ---------------------------------------------
 
@@ -58,13 +58,13 @@ void TETree::EndUpdate() {
   if (--updateCount_ > 0) return;
   const bool structure = std::exchange(structureChanged_, false);
   const bool focus = std::exchange(focusChanged_, false);
-  std::vector<const TNode*> changed = std::exchange(changedNodes_, {});
+  std::vector<const TreeNode*> changed = std::exchange(changedNodes_, {});
   if (structure) SortVariables();
   if (observer_ == nullptr) return;
   if (structure) {
     observer_->StructureChanged();
   } else {
-    for (const TNode* node : changed) observer_->NodeChanged(*node);
+    for (const TreeNode* node : changed) observer_->NodeChanged(*node);
   }
   if (focus) observer_->FocusChanged();
 }
@@ -75,12 +75,12 @@ void TETree::MarkStructureChanged() {
   structureChanged_ = true;
 }
 
-void TETree::NotifyNodeChanged(const TNode& node) {
+void TETree::NotifyNodeChanged(const TreeNode& node) {
   UpdateBatch batch(*this);
   ++contentGeneration_;
   // A variable's row shows its whole value and the marks that depend on it:
   // whatever changes an element changes its variable's row as well.
-  for (const TNode* changed : {&node, static_cast<const TNode*>(node.parent_)}) {
+  for (const TreeNode* changed : {&node, static_cast<const TreeNode*>(node.parent_)}) {
     if (changed != nullptr && std::find(changedNodes_.begin(), changedNodes_.end(), changed) == changedNodes_.end()) {
       changedNodes_.push_back(changed);
     }
@@ -101,22 +101,22 @@ void TETree::SortVariables() {
 
 // ---- Structure ---------------------------------------------------------------
 
-TNode& TETree::AppendVariable(std::unique_ptr<TVarData> record) {
+TreeNode& TETree::AppendVariable(std::unique_ptr<TVarData> record) {
   MarkStructureChanged();
-  variables_.push_back(std::unique_ptr<TNode>(new TNode(std::move(record))));
+  variables_.push_back(std::unique_ptr<TreeNode>(new TreeNode(std::move(record))));
   return *variables_.back();
 }
 
-TNode& TETree::InsertElement(TNode& variable, std::size_t index, std::u16string text) {
+TreeNode& TETree::InsertElement(TreeNode& variable, std::size_t index, std::u16string text) {
   MarkStructureChanged();
-  auto node = std::unique_ptr<TNode>(new TNode(&variable, std::make_unique<TElemData>(std::move(text))));
+  auto node = std::unique_ptr<TreeNode>(new TreeNode(&variable, std::make_unique<TElemData>(std::move(text))));
   node->visible_ = variable.visible_;
   auto& children = variable.children_;
   index = std::min(index, children.size());
   return **children.insert(children.begin() + static_cast<std::ptrdiff_t>(index), std::move(node));
 }
 
-void TETree::FillElements(TNode& variable, std::u16string_view value) {
+void TETree::FillElements(TreeNode& variable, std::u16string_view value) {
   if (!IsSplitName(variable.var_->GetVariableName())) {
     InsertElement(variable, variable.children_.size(), std::u16string(value));
     return;
@@ -127,28 +127,28 @@ void TETree::FillElements(TNode& variable, std::u16string_view value) {
   for (std::u16string& piece : pieces) InsertElement(variable, variable.children_.size(), std::move(piece));
 }
 
-std::size_t TETree::IndexOf(const TNode& node) const {
+std::size_t TETree::IndexOf(const TreeNode& node) const {
   const auto& siblings = node.parent_ ? node.parent_->children_ : variables_;
   const auto it =
       std::find_if(siblings.begin(), siblings.end(), [&node](const auto& p) { return p.get() == &node; });
   return static_cast<std::size_t>(it - siblings.begin());
 }
 
-void TETree::DeleteNode(TNode& node) {
+void TETree::DeleteNode(TreeNode& node) {
   MarkStructureChanged();
   if (focused_ != nullptr && (focused_ == &node || focused_->parent_ == &node)) SetFocus(nullptr);
   auto& siblings = node.parent_ ? node.parent_->children_ : variables_;
   siblings.erase(std::find_if(siblings.begin(), siblings.end(), [&node](const auto& p) { return p.get() == &node; }));
 }
 
-void TETree::DeleteChildren(TNode& variable) {
+void TETree::DeleteChildren(TreeNode& variable) {
   if (variable.children_.empty()) return;
   MarkStructureChanged();
   if (focused_ != nullptr && focused_->parent_ == &variable) SetFocus(nullptr);
   variable.children_.clear();
 }
 
-void TETree::SetFocus(TNode* node) {
+void TETree::SetFocus(TreeNode* node) {
   if (focused_ == node) return;
   focused_ = node;
   NotifyFocusChanged();
@@ -161,7 +161,7 @@ void TETree::Clear() {
   variables_.clear();
 }
 
-void TETree::SetExpanded(TNode& node, bool expanded) {
+void TETree::SetExpanded(TreeNode& node, bool expanded) {
   node.expanded_ = expanded;
   if (!expanded) FocusVisibleVariable();
 }
@@ -189,21 +189,21 @@ void TETree::FullCollapse() {
 
 // ---- Queries -----------------------------------------------------------------
 
-TNode& TETree::GetVariableNode(TNode& node) { return node.parent_ ? *node.parent_ : node; }
+TreeNode& TETree::GetVariableNode(TreeNode& node) { return node.parent_ ? *node.parent_ : node; }
 
-const TNode& TETree::GetVariableNode(const TNode& node) { return node.parent_ ? *node.parent_ : node; }
+const TreeNode& TETree::GetVariableNode(const TreeNode& node) { return node.parent_ ? *node.parent_ : node; }
 
-const std::u16string& TETree::GetVariableName(const TNode& variable) const {
+const std::u16string& TETree::GetVariableName(const TreeNode& variable) const {
   return VarOf(variable).GetVariableName();
 }
 
-TRegDataType TETree::GetVariableType(const TNode& variable) const { return VarOf(variable).GetDataType(); }
+TRegDataType TETree::GetVariableType(const TreeNode& variable) const { return VarOf(variable).GetDataType(); }
 
-bool TETree::GetVariableReadOnly(const TNode& variable) const { return VarOf(variable).GetReadOnly(); }
+bool TETree::GetVariableReadOnly(const TreeNode& variable) const { return VarOf(variable).GetReadOnly(); }
 
-const std::u16string& TETree::GetElement(const TNode& element) const { return ElemOf(element).GetElement(); }
+const std::u16string& TETree::GetElement(const TreeNode& element) const { return ElemOf(element).GetElement(); }
 
-std::u16string TETree::GetVariableValue(const TNode& node) const {
+std::u16string TETree::GetVariableValue(const TreeNode& node) const {
   std::u16string value;
   bool first = true;
   for (const auto& child : node.children_) {
@@ -214,18 +214,18 @@ std::u16string TETree::GetVariableValue(const TNode& node) const {
   return value;
 }
 
-std::u16string TETree::GetNodeAsText(const TNode& node) const {
+std::u16string TETree::GetNodeAsText(const TreeNode& node) const {
   if (!node.IsVariable()) return GetElement(node);
   return GetVariableName(node) + u"=" + GetVariableValue(node);
 }
 
-int TETree::GetImage(const TNode& node) const {
+int TETree::GetImage(const TreeNode& node) const {
   const TVarData& var = VarOf(node);
   if (var.GetReadOnly()) return 2;
   return var.GetDataType() == TRegDataType::rdString ? 0 : 1;
 }
 
-TNode* TETree::FindVariable(std::u16string_view name) const {
+TreeNode* TETree::FindVariable(std::u16string_view name) const {
   if (nameIndexGeneration_ != contentGeneration_) {
     nameIndex_.clear();
     // Sparse buckets: a lookup rarely walks past the first name of one.
@@ -242,7 +242,7 @@ TNode* TETree::FindVariable(std::u16string_view name) const {
 bool TETree::IsExist(std::u16string_view variable) const { return FindVariable(variable) != nullptr; }
 
 std::u16string TETree::GetValueByName(std::u16string_view name) const {
-  const TNode* variable = FindVariable(name);
+  const TreeNode* variable = FindVariable(name);
   return variable ? GetVariableValue(*variable) : std::u16string();
 }
 
@@ -255,11 +255,11 @@ std::vector<std::u16string> TETree::GetVariablesStartedWith(std::u16string_view 
   return result;
 }
 
-TNode* TETree::GetFirstNode() const { return variables_.empty() ? nullptr : variables_.front().get(); }
+TreeNode* TETree::GetFirstNode() const { return variables_.empty() ? nullptr : variables_.front().get(); }
 
-TNode* TETree::GetNextNode(const TNode& node) const {
+TreeNode* TETree::GetNextNode(const TreeNode& node) const {
   if (!node.children_.empty()) return node.children_.front().get();
-  const TNode* current = &node;
+  const TreeNode* current = &node;
   while (current != nullptr) {
     const auto& siblings = current->parent_ ? current->parent_->children_ : variables_;
     const std::size_t next = IndexOf(*current) + 1;
@@ -269,7 +269,7 @@ TNode* TETree::GetNextNode(const TNode& node) const {
   return nullptr;
 }
 
-TNode* TETree::GetFirstVisible() const {
+TreeNode* TETree::GetFirstVisible() const {
   for (const auto& variable : variables_) {
     if (variable->visible_) return variable.get();
   }
@@ -286,13 +286,13 @@ bool TETree::FindText(std::u16string_view text, bool fromStart) {
     variable = IndexOf(onVariable ? *focused_ : *focused_->parent_);
     element = onVariable ? 1 : IndexOf(*focused_) + 2;
   }
-  const auto found = [&](TNode& node, const std::u16string& own) {
+  const auto found = [&](TreeNode& node, const std::u16string& own) {
     if (!ContainsTextNoCase(own, text)) return false;
     ActivateNode(&node);
     return true;
   };
   for (; variable < variables_.size(); ++variable, element = 0) {
-    TNode& node = *variables_[variable];
+    TreeNode& node = *variables_[variable];
     // The search covers what the tree shows: a hidden node found would be
     // selected where nobody can see it.
     if (!node.visible_) continue;
@@ -304,14 +304,14 @@ bool TETree::FindText(std::u16string_view text, bool fromStart) {
   return false;
 }
 
-TNode* TETree::FindTypeAhead(std::u16string_view typed, const TNode* start) const {
-  TNode* first = GetFirstNode();
+TreeNode* TETree::FindTypeAhead(std::u16string_view typed, const TreeNode* start) const {
+  TreeNode* first = GetFirstNode();
   if (first == nullptr || typed.empty()) return nullptr;
-  const TNode* from = start ? start : first;
-  const TNode* node = from;
+  const TreeNode* from = start ? start : first;
+  const TreeNode* node = from;
   do {
     const std::u16string& own = node->IsVariable() ? GetVariableName(*node) : GetElement(*node);
-    if (node->visible_ && StartsWithAsciiFolded(own, typed)) return const_cast<TNode*>(node);
+    if (node->visible_ && StartsWithAsciiFolded(own, typed)) return const_cast<TreeNode*>(node);
     node = GetNextNode(*node);
     if (node == nullptr) node = first;
   } while (node != from);
@@ -320,7 +320,7 @@ TNode* TETree::FindTypeAhead(std::u16string_view typed, const TNode* start) cons
 
 // ---- Node changes ------------------------------------------------------------
 
-void TETree::ActivateNode(TNode* node) {
+void TETree::ActivateNode(TreeNode* node) {
   UpdateBatch batch(*this);
   for (const auto& variable : variables_) {
     if (variable->selected_) NotifyNodeChanged(*variable);
@@ -342,24 +342,24 @@ void TETree::ActivateNode(TNode* node) {
   NotifyFocusChanged();
 }
 
-TNode& TETree::AddVariable(std::u16string_view name, std::u16string_view value, TRegDataType datatype,
+TreeNode& TETree::AddVariable(std::u16string_view name, std::u16string_view value, TRegDataType datatype,
                            bool readOnly) {
   UpdateBatch batch(*this);
-  TNode& variable = AppendVariable(std::make_unique<TVarData>(std::u16string(name), datatype, readOnly));
+  TreeNode& variable = AppendVariable(std::make_unique<TVarData>(std::u16string(name), datatype, readOnly));
   FillElements(variable, value);
   ActivateNode(&variable);
   return variable;
 }
 
-void TETree::SetVariableValue(TNode& variable, std::u16string_view value) {
+void TETree::SetVariableValue(TreeNode& variable, std::u16string_view value) {
   UpdateBatch batch(*this);
   DeleteChildren(variable);
   FillElements(variable, value);
 }
 
-void TETree::Resplit(TNode& node) {
+void TETree::Resplit(TreeNode& node) {
   UpdateBatch batch(*this);
-  TNode& variable = GetVariableNode(node);
+  TreeNode& variable = GetVariableNode(node);
   const bool expanded = variable.expanded_;
   // A focused element goes with the old split; its variable takes the focus.
   const bool focusInside = focused_ != nullptr && focused_->parent_ == &variable;
@@ -383,7 +383,7 @@ void TETree::ShowReadOnly(bool isShow) {
     MarkStructureChanged();
   }
   if (focused_ == nullptr || !GetVariableNode(*focused_).visible_) {
-    if (TNode* first = GetFirstVisible()) ActivateNode(first);
+    if (TreeNode* first = GetFirstVisible()) ActivateNode(first);
   }
 }
 

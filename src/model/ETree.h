@@ -7,7 +7,7 @@
 //
 // The model knows no window. A view shows it through the queries and
 // GetDisplay/GetHint, forwards the user's input to the operations below and
-// hears about changes through ITreeObserver. Nodes are handed out as TNode*,
+// hears about changes through ITreeObserver. Nodes are handed out as TreeNode*,
 // owned by the tree: a pointer stays valid until its node is deleted, or
 // until the whole tree is rebuilt by LoadFromRegistry, Clear or a snapshot
 // restore (undo/redo).
@@ -61,16 +61,16 @@ enum class ExpandFault : std::uint8_t { None, Loop, Length };
 // One node: a variable (level 0, record TVarData) or an element (level 1,
 // record TElemData). Its expanded, visible and selected state belongs to the
 // model so that snapshots keep it.
-class TNode {
+class TreeNode {
  public:
-  TNode(const TNode&) = delete;
-  TNode& operator=(const TNode&) = delete;
+  TreeNode(const TreeNode&) = delete;
+  TreeNode& operator=(const TreeNode&) = delete;
 
   bool IsVariable() const { return parent_ == nullptr; }
   int Level() const { return parent_ == nullptr ? 0 : 1; }
   // The variable of an element; nullptr for a variable.
-  TNode* Parent() const { return parent_; }
-  const std::vector<std::unique_ptr<TNode>>& Children() const { return children_; }
+  TreeNode* Parent() const { return parent_; }
+  const std::vector<std::unique_ptr<TreeNode>>& Children() const { return children_; }
 
   bool IsExpanded() const { return expanded_; }
   // Hidden variables are read-only ones while ShowReadOnly(false) is in
@@ -80,15 +80,15 @@ class TNode {
 
  private:
   friend class TETree;
-  explicit TNode(std::unique_ptr<TVarData> var);
-  TNode(TNode* parent, std::unique_ptr<TElemData> elem);
+  explicit TreeNode(std::unique_ptr<TVarData> var);
+  TreeNode(TreeNode* parent, std::unique_ptr<TElemData> elem);
 
   TNodeData& Data() const;
 
-  TNode* parent_ = nullptr;
+  TreeNode* parent_ = nullptr;
   std::unique_ptr<TVarData> var_;
   std::unique_ptr<TElemData> elem_;
-  std::vector<std::unique_ptr<TNode>> children_;
+  std::vector<std::unique_ptr<TreeNode>> children_;
   bool expanded_ = false;
   bool visible_ = true;
   bool selected_ = false;
@@ -240,11 +240,11 @@ class TETree {
   void undo();
 
   // ---- Structure and state -------------------------------------------------
-  const std::vector<std::unique_ptr<TNode>>& Variables() const { return variables_; }
-  TNode* GetFocusedNode() const { return focused_; }
+  const std::vector<std::unique_ptr<TreeNode>>& Variables() const { return variables_; }
+  TreeNode* GetFocusedNode() const { return focused_; }
   // The view records the expanded state it shows; no notification unless a
   // collapse hides the focused element, whose variable then takes the focus.
-  void SetExpanded(TNode& node, bool expanded);
+  void SetExpanded(TreeNode& node, bool expanded);
   void FullExpand();
   // Collapses every variable; the focus moves as in SetExpanded.
   void FullCollapse();
@@ -264,27 +264,27 @@ class TETree {
   };
 
   // ---- Node queries (a "variable node" argument must be of level 0) -------
-  static bool IsVariable(const TNode& node) { return node.IsVariable(); }
-  static TNode& GetVariableNode(TNode& node);
-  static const TNode& GetVariableNode(const TNode& node);
-  const std::u16string& GetVariableName(const TNode& variable) const;
-  TRegDataType GetVariableType(const TNode& variable) const;
-  bool GetVariableReadOnly(const TNode& variable) const;
-  const std::u16string& GetElement(const TNode& element) const;
+  static bool IsVariable(const TreeNode& node) { return node.IsVariable(); }
+  static TreeNode& GetVariableNode(TreeNode& node);
+  static const TreeNode& GetVariableNode(const TreeNode& node);
+  const std::u16string& GetVariableName(const TreeNode& variable) const;
+  TRegDataType GetVariableType(const TreeNode& variable) const;
+  bool GetVariableReadOnly(const TreeNode& variable) const;
+  const std::u16string& GetElement(const TreeNode& element) const;
   // The children's texts joined with ";"; empty without children.
-  std::u16string GetVariableValue(const TNode& node) const;
+  std::u16string GetVariableValue(const TreeNode& node) const;
   // NAME=value for a variable, the text for an element.
-  std::u16string GetNodeAsText(const TNode& node) const;
-  int GetImage(const TNode& node) const;
+  std::u16string GetNodeAsText(const TreeNode& node) const;
+  int GetImage(const TreeNode& node) const;
   bool IsExist(std::u16string_view variable) const;
   // "%NAME%" of every variable, hidden ones included, in tree order, whose
   // text starts with `start` (a-z folded); all when `start` is empty.
   std::vector<std::u16string> GetVariablesStartedWith(std::u16string_view start) const;
   // Document order over all nodes: first child, next sibling, parent's next
   // sibling; nullptr after the last node.
-  TNode* GetNextNode(const TNode& node) const;
-  TNode* GetFirstNode() const;
-  TNode* GetFirstVisible() const;
+  TreeNode* GetNextNode(const TreeNode& node) const;
+  TreeNode* GetFirstNode() const;
+  TreeNode* GetFirstVisible() const;
   // Activates the first node from the top (or from the node after the focused
   // one) whose own text contains `text` ignoring case by the user's locale;
   // collapsed nodes included, hidden ones not. False, and nothing changes,
@@ -293,32 +293,32 @@ class TETree {
   // The node from `start` on (wrapping around) whose own text starts with
   // `typed`, a-z folded: the view's type-ahead search over all nodes but
   // hidden ones.
-  TNode* FindTypeAhead(std::u16string_view typed, const TNode* start) const;
+  TreeNode* FindTypeAhead(std::u16string_view typed, const TreeNode* start) const;
   // The first variable in tree order whose name is the same as `name` by
   // the registry's rule; through an index rebuilt after changes.
-  TNode* FindVariable(std::u16string_view name) const;
+  TreeNode* FindVariable(std::u16string_view name) const;
   std::u16string GetValueByName(std::u16string_view name) const;
   // A variable of this name has its value split into elements (the
   // exclusion list decides).
   bool IsSplitName(std::u16string_view name) const;
 
   // ---- Display -------------------------------------------------------------
-  NodeDisplay GetDisplay(const TNode& node) const;
+  NodeDisplay GetDisplay(const TreeNode& node) const;
   // Errors and warnings as one text; empty means no hint.
-  std::u16string GetHint(const TNode& node) const;
+  std::u16string GetHint(const TreeNode& node) const;
 
   // ---- Node changes without undo -------------------------------------------
   // Focuses the node and makes it the only selected one; its variable is
   // expanded so that the node can be shown.
-  void ActivateNode(TNode* node);
+  void ActivateNode(TreeNode* node);
   // Adds and activates a variable (no check for an existing name); its value
   // is split unless the exclusion list says otherwise.
-  TNode& AddVariable(std::u16string_view name, std::u16string_view value, TRegDataType datatype,
+  TreeNode& AddVariable(std::u16string_view name, std::u16string_view value, TRegDataType datatype,
                      bool readOnly);
-  void SetVariableValue(TNode& variable, std::u16string_view value);
+  void SetVariableValue(TreeNode& variable, std::u16string_view value);
   // Applies the split rule anew to the node's variable, keeping its value
   // and its expanded state.
-  void Resplit(TNode& node);
+  void Resplit(TreeNode& node);
   void ResplitAll();
   // Hides the read-only variables or shows all; activates the first visible
   // variable when the focused node is hidden or nothing is focused.
@@ -333,22 +333,22 @@ class TETree {
   // once; "Infinite loop detected" when a variable's expansion needs that
   // variable, the length error when the result would exceed
   // kMaxExpandedLength.
-  std::u16string GetVariableValueEx(const TNode& variable) const;
-  std::u16string GetElementEx(const TNode& element) const;
+  std::u16string GetVariableValueEx(const TreeNode& variable) const;
+  std::u16string GetElementEx(const TreeNode& element) const;
   // Every element of the variable expanded as GetElementEx does, through one
   // resolver; nullopt for an element whose expansion fails.
-  std::vector<std::optional<std::u16string>> GetElementsEx(const TNode& variable) const;
+  std::vector<std::optional<std::u16string>> GetElementsEx(const TreeNode& variable) const;
   // Changes whenever names, values, types or the structure change.
   std::uint64_t ContentGeneration() const { return contentGeneration_; }
   // One validation pass over every variable; repaints only nodes whose
   // flag changes. With a probe cache, a pass over a tree that has not
   // changed since the last one, under the same cached answers, does nothing.
   void Verify();
-  bool IsValid(const TNode& node) const;
+  bool IsValid(const TreeNode& node) const;
   // Errors and duplicate warnings in the order the hint lists them.
-  std::vector<NodeProblem> GetNodeProblems(const TNode& node) const;
-  std::vector<std::u16string> GetNodeErrors(const TNode& node) const;
-  std::vector<std::u16string> GetNodeWarnings(const TNode& node) const;
+  std::vector<NodeProblem> GetNodeProblems(const TreeNode& node) const;
+  std::vector<std::u16string> GetNodeErrors(const TreeNode& node) const;
+  std::vector<std::u16string> GetNodeWarnings(const TreeNode& node) const;
 
   // ---- Undoable operations (Push first) -------------------------------------
   // Precondition of each: a node is focused, unless told otherwise.
@@ -394,16 +394,16 @@ class TETree {
 
   // ---- In-place editing ----------------------------------------------------
   // Nodes of read-only variables cannot be edited.
-  bool CanEdit(const TNode& node) const;
+  bool CanEdit(const TreeNode& node) const;
   // The editor's starting text: a variable's name alone, an element's text.
-  std::u16string GetEditText(const TNode& node) const;
+  std::u16string GetEditText(const TreeNode& node) const;
   // The editor was accepted with `newText`. An unchanged text changes
   // nothing. A variable is renamed (a name that cannot be stored or the name
   // of another variable is refused with an error box); an element takes the
   // text, split into new elements after it as UndoableAddElement splits, or
   // refuses it as that does. Records an undo step unless the node was just
   // added.
-  void AcceptEdit(TNode& node, std::u16string_view newText);
+  void AcceptEdit(TreeNode& node, std::u16string_view newText);
   // The editor was cancelled; with `byEscape`, an edit opened by an add
   // operation takes the add back.
   void CancelEdit(bool byEscape);
@@ -414,13 +414,13 @@ class TETree {
   enum class DropKind : std::uint8_t { Refused, Variable, Element };
   // A drag may start on a node of a writable variable (the view adds that
   // its tree must be editable).
-  bool CanDrag(const TNode& node) const;
+  bool CanDrag(const TreeNode& node) const;
   // What a drop of `source`'s focused node over `over` (null: no node under
   // the pointer) would do here. `source` is null for a drag that did not
   // start in a tree of this process; `editable` is false for a scope shown
   // read-only. A variable goes to the other scope only; an element goes
   // over a node of a writable, split variable.
-  DropKind AcceptsDrop(const TETree* source, const TNode* over, bool editable) const;
+  DropKind AcceptsDrop(const TETree* source, const TreeNode* over, bool editable) const;
   // Moves `source`'s focused variable here with its elements, asking first
   // when a variable of its name exists; that one is replaced. False, and
   // nothing changed, for any answer but Yes. One undo step for both trees.
@@ -430,7 +430,7 @@ class TETree {
   // first element (`lower`: the lower part of the row) or its last; over an
   // element, right after it (`lower`) or right before it. One undo step.
   // Precondition: AcceptsDrop said Element.
-  void DropElement(TETree& source, TNode& target, bool lower);
+  void DropElement(TETree& source, TreeNode& target, bool lower);
 
   // ---- Snapshots -----------------------------------------------------------
   // Every node with its record and its expanded, visible and selected state,
@@ -453,23 +453,23 @@ class TETree {
   // After a save: a variable that is in the key now has its name there.
   void UpdateStoredNames();
   bool IsCheckName(std::u16string_view name) const;
-  TVarData& VarOf(const TNode& variable) const;
-  TElemData& ElemOf(const TNode& element) const;
+  TVarData& VarOf(const TreeNode& variable) const;
+  TElemData& ElemOf(const TreeNode& element) const;
 
   // Structure, inside a batch.
-  TNode& AppendVariable(std::unique_ptr<TVarData> record);
-  TNode& InsertElement(TNode& variable, std::size_t index, std::u16string text);
-  void FillElements(TNode& variable, std::u16string_view value);
-  void DeleteNode(TNode& node);
+  TreeNode& AppendVariable(std::unique_ptr<TVarData> record);
+  TreeNode& InsertElement(TreeNode& variable, std::size_t index, std::u16string text);
+  void FillElements(TreeNode& variable, std::u16string_view value);
+  void DeleteNode(TreeNode& node);
   // Takes the node out of the tree, unselected, for a move.
-  std::unique_ptr<TNode> DetachNode(TNode& node);
-  void DeleteChildren(TNode& variable);
-  std::size_t IndexOf(const TNode& node) const;
+  std::unique_ptr<TreeNode> DetachNode(TreeNode& node);
+  void DeleteChildren(TreeNode& variable);
+  std::size_t IndexOf(const TreeNode& node) const;
   void SortVariables();
   void MarkStructureChanged();
-  void NotifyNodeChanged(const TNode& node);
+  void NotifyNodeChanged(const TreeNode& node);
   void NotifyFocusChanged();
-  void SetFocus(TNode* node);
+  void SetFocus(TreeNode* node);
   void FocusVisibleVariable();
 
   // Edit helpers.
@@ -477,37 +477,37 @@ class TETree {
   // Inserts the elements at the focus, in their order, and activates the first.
   void AddElements(std::vector<std::u16string> values);
   // The element takes the first piece; the others follow it as new elements.
-  void ReplaceElement(TNode& element, std::vector<std::u16string> pieces);
+  void ReplaceElement(TreeNode& element, std::vector<std::u16string> pieces);
   void AddEmptyElement();
-  TNode& InsertAtFocus(std::u16string_view value);
+  TreeNode& InsertAtFocus(std::u16string_view value);
   void MoveFocusedElement(int direction);
-  void UndoableDoSomething(const std::function<std::optional<std::u16string>(const TNode&)>& proc);
+  void UndoableDoSomething(const std::function<std::optional<std::u16string>(const TreeNode&)>& proc);
   // Each element takes its new text; a split variable's element whose text
   // holds ";" becomes as many elements.
-  void ReplaceTexts(std::vector<std::pair<TNode*, std::u16string>> results);
-  void NewText(TNode& node, std::u16string_view newText);
-  void RenameVariable(TNode& variable, std::u16string_view newName);
-  void ChangeElementText(TNode& element, std::u16string_view newText);
+  void ReplaceTexts(std::vector<std::pair<TreeNode*, std::u16string>> results);
+  void NewText(TreeNode& node, std::u16string_view newText);
+  void RenameVariable(TreeNode& variable, std::u16string_view newName);
+  void ChangeElementText(TreeNode& element, std::u16string_view newText);
 
   // Resolution and validation.
   class Resolver;
   // nullopt when the expansion fails.
   std::optional<std::u16string> ExpandVariables(std::u16string_view text) const;
-  std::u16string ExpandedOrMessage(const TNode& variable, std::u16string_view text) const;
+  std::u16string ExpandedOrMessage(const TreeNode& variable, std::u16string_view text) const;
   static std::u16string FaultMessage(ExpandFault fault);
   bool IsVerifiedNow() const;
-  void VerifyVariable(TNode& variable, Resolver& resolver, IPathProbes& probes);
-  void MarkWrongPath(TNode& node, bool flag);
-  void MarkExpandFault(TNode& node, ExpandFault fault);
+  void VerifyVariable(TreeNode& variable, Resolver& resolver, IPathProbes& probes);
+  void MarkWrongPath(TreeNode& node, bool flag);
+  void MarkExpandFault(TreeNode& node, ExpandFault fault);
   // `keys`: each element's PathKey, empty where it names no directory.
-  void MarkDuplicates(TNode& variable, const std::vector<std::u16string>& keys);
+  void MarkDuplicates(TreeNode& variable, const std::vector<std::u16string>& keys);
   std::unordered_map<std::u16string, std::uint32_t> SystemPathKeys(std::u16string_view name) const;
-  void NotifyVerdictChanged(const TNode& node);
+  void NotifyVerdictChanged(const TreeNode& node);
 
   // Snapshots.
-  std::vector<std::uint8_t> WriteVariableChunk(const TNode& variable) const;
-  std::unique_ptr<TNode> ReadVariable(ByteReader& reader, std::span<const std::uint8_t> stream) const;
-  void ReplaceVariables(std::vector<std::unique_ptr<TNode>> variables);
+  std::vector<std::uint8_t> WriteVariableChunk(const TreeNode& variable) const;
+  std::unique_ptr<TreeNode> ReadVariable(ByteReader& reader, std::span<const std::uint8_t> stream) const;
+  void ReplaceVariables(std::vector<std::unique_ptr<TreeNode>> variables);
 
   TreeServices services_;
   TExclusions* exclusions_ = nullptr;
@@ -520,8 +520,8 @@ class TETree {
   ITreeObserver* observer_ = nullptr;
   bool isOnEdited_ = true;
 
-  std::vector<std::unique_ptr<TNode>> variables_;
-  TNode* focused_ = nullptr;
+  std::vector<std::unique_ptr<TreeNode>> variables_;
+  TreeNode* focused_ = nullptr;
 
   // The key's values as loaded or last saved: what a save compares with.
   std::vector<RegValue> stored_;
@@ -537,14 +537,14 @@ class TETree {
   int updateCount_ = 0;
   bool structureChanged_ = false;
   bool focusChanged_ = false;
-  std::vector<const TNode*> changedNodes_;
+  std::vector<const TreeNode*> changedNodes_;
 
   // Counts changes of names, values, types and structure (and of what a
   // view shows); what was derived from the tree is valid for one count.
   std::uint64_t contentGeneration_ = 0;
   mutable std::uint64_t nameIndexGeneration_ = ~std::uint64_t{0};
   // Name -> first variable of that name in tree order.
-  mutable std::unordered_map<std::u16string, TNode*, NameHash, SameNameEqual> nameIndex_;
+  mutable std::unordered_map<std::u16string, TreeNode*, NameHash, SameNameEqual> nameIndex_;
   struct VerifiedState {
     std::uint64_t generation = 0;
     const TETree* resolvingTree = nullptr;

@@ -7,7 +7,7 @@
 
 namespace zelkora {
 
-NodeDisplay TETree::GetDisplay(const TNode& node) const {
+NodeDisplay TETree::GetDisplay(const TreeNode& node) const {
   NodeDisplay display;
   display.text = GetNodeAsText(node);
   if (node.IsVariable()) {
@@ -28,7 +28,7 @@ NodeDisplay TETree::GetDisplay(const TNode& node) const {
   return display;
 }
 
-std::u16string TETree::GetHint(const TNode& node) const {
+std::u16string TETree::GetHint(const TreeNode& node) const {
   std::u16string hint;
   const std::vector<std::u16string> errors = GetNodeErrors(node);
   if (!errors.empty()) {
@@ -44,7 +44,7 @@ std::u16string TETree::GetHint(const TNode& node) const {
   return hint;
 }
 
-std::vector<NodeProblem> TETree::GetNodeProblems(const TNode& node) const {
+std::vector<NodeProblem> TETree::GetNodeProblems(const TreeNode& node) const {
   std::vector<NodeProblem> problems;
   if (node.IsVariable()) {
     if (std::optional<std::u16string> problem = VariableNameProblem(GetVariableName(node))) {
@@ -74,7 +74,7 @@ std::vector<NodeProblem> TETree::GetNodeProblems(const TNode& node) const {
   return problems;
 }
 
-std::vector<std::u16string> TETree::GetNodeErrors(const TNode& node) const {
+std::vector<std::u16string> TETree::GetNodeErrors(const TreeNode& node) const {
   std::vector<std::u16string> errors;
   for (NodeProblem& problem : GetNodeProblems(node)) {
     if (!IsWarning(problem.kind)) errors.push_back(std::move(problem.text));
@@ -82,7 +82,7 @@ std::vector<std::u16string> TETree::GetNodeErrors(const TNode& node) const {
   return errors;
 }
 
-std::vector<std::u16string> TETree::GetNodeWarnings(const TNode& node) const {
+std::vector<std::u16string> TETree::GetNodeWarnings(const TreeNode& node) const {
   std::vector<std::u16string> warnings;
   if (node.IsVariable() && exclusions_ != nullptr && exclusions_->ContainsKey(GetVariableName(node))) {
     warnings.push_back(_(u"Variable is in the exclude list"));
@@ -93,6 +93,6 @@ std::vector<std::u16string> TETree::GetNodeWarnings(const TNode& node) const {
   return warnings;
 }
 
-bool TETree::IsValid(const TNode& node) const { return !node.Data().GetWrongPath(); }
+bool TETree::IsValid(const TreeNode& node) const { return !node.Data().GetWrongPath(); }
 
 }  // namespace zelkora

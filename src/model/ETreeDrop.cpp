@@ -7,33 +7,33 @@
 
 namespace zelkora {
 
-bool TETree::CanDrag(const TNode& node) const { return !GetVariableReadOnly(node); }
+bool TETree::CanDrag(const TreeNode& node) const { return !GetVariableReadOnly(node); }
 
-TETree::DropKind TETree::AcceptsDrop(const TETree* source, const TNode* over, bool editable) const {
+TETree::DropKind TETree::AcceptsDrop(const TETree* source, const TreeNode* over, bool editable) const {
   if (source == nullptr || !editable) return DropKind::Refused;
-  const TNode* dragged = source->GetFocusedNode();
+  const TreeNode* dragged = source->GetFocusedNode();
   if (dragged == nullptr || dragged == over) return DropKind::Refused;
   if (dragged->IsVariable()) {
     if (source == this) return DropKind::Refused;
     // As Paste: a read-only variable is never saved, so a value dropped over
     // it would be lost; a name that cannot be stored is never written.
     const std::u16string& name = source->GetVariableName(*dragged);
-    const TNode* existing = FindVariable(name);
+    const TreeNode* existing = FindVariable(name);
     if ((existing != nullptr && GetVariableReadOnly(*existing)) || VariableNameProblem(name)) return DropKind::Refused;
     return DropKind::Variable;
   }
   if (over == nullptr) return DropKind::Refused;
-  const TNode& variable = GetVariableNode(*over);
+  const TreeNode& variable = GetVariableNode(*over);
   if (GetVariableReadOnly(variable) || !IsSplitName(GetVariableName(variable))) return DropKind::Refused;
   return DropKind::Element;
 }
 
-std::unique_ptr<TNode> TETree::DetachNode(TNode& node) {
+std::unique_ptr<TreeNode> TETree::DetachNode(TreeNode& node) {
   MarkStructureChanged();
   if (focused_ != nullptr && (focused_ == &node || focused_->parent_ == &node)) SetFocus(nullptr);
   auto& siblings = node.parent_ ? node.parent_->children_ : variables_;
   const auto at = siblings.begin() + static_cast<std::ptrdiff_t>(IndexOf(node));
-  std::unique_ptr<TNode> detached = std::move(*at);
+  std::unique_ptr<TreeNode> detached = std::move(*at);
   siblings.erase(at);
   detached->selected_ = false;
   // In the other scope's key it has no stored name.
@@ -42,9 +42,9 @@ std::unique_ptr<TNode> TETree::DetachNode(TNode& node) {
 }
 
 bool TETree::DropVariable(TETree& source) {
-  TNode& dragged = *source.GetFocusedNode();
+  TreeNode& dragged = *source.GetFocusedNode();
   const std::u16string name = source.GetVariableName(dragged);
-  TNode* existing = FindVariable(name);
+  TreeNode* existing = FindVariable(name);
   if (std::optional<std::u16string> problem = VariableNameProblem(name)) {
     services_.prompts.ShowMessage(*problem, MessageKind::Error);
     return false;
@@ -63,21 +63,21 @@ bool TETree::DropVariable(TETree& source) {
   UpdateBatch sourceBatch(source);
   UpdateBatch batch(*this);
   if (existing != nullptr) DeleteNode(*existing);
-  std::unique_ptr<TNode> moved = source.DetachNode(dragged);
-  TNode* variable = moved.get();
+  std::unique_ptr<TreeNode> moved = source.DetachNode(dragged);
+  TreeNode* variable = moved.get();
   MarkStructureChanged();
   variables_.insert(variables_.begin(), std::move(moved));
   ActivateNode(variable);
   return true;
 }
 
-void TETree::DropElement(TETree& source, TNode& target, bool lower) {
-  TNode& dragged = *source.GetFocusedNode();
+void TETree::DropElement(TETree& source, TreeNode& target, bool lower) {
+  TreeNode& dragged = *source.GetFocusedNode();
   Push();
   UpdateBatch sourceBatch(source);
   UpdateBatch batch(*this);
-  std::unique_ptr<TNode> moved = source.DetachNode(dragged);
-  TNode& variable = GetVariableNode(target);
+  std::unique_ptr<TreeNode> moved = source.DetachNode(dragged);
+  TreeNode& variable = GetVariableNode(target);
   // Counted after the element left: a move within one variable lands where
   // the user pointed.
   std::size_t index = 0;
@@ -86,7 +86,7 @@ void TETree::DropElement(TETree& source, TNode& target, bool lower) {
   } else {
     index = IndexOf(target) + (lower ? 1 : 0);
   }
-  TNode* element = moved.get();
+  TreeNode* element = moved.get();
   element->parent_ = &variable;
   element->visible_ = variable.visible_;
   MarkStructureChanged();

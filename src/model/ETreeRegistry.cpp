@@ -52,7 +52,7 @@ void TETree::LoadFromRegistry(RegRoot root, std::u16string_view key) {
     if (!IsRegTextType(value.type)) continue;
     const TRegDataType type =
         value.type == RegType::String ? TRegDataType::rdString : TRegDataType::rdExpandString;
-    TNode& variable = AppendVariable(std::make_unique<TVarData>(value.name, type, false));
+    TreeNode& variable = AppendVariable(std::make_unique<TVarData>(value.name, type, false));
     variable.storedName_ = value.name;
     FillElements(variable, DecodeRegText(value.bytes));
   }

@@ -14,7 +14,7 @@
 #include "model/NameHash.h"
 #include "model/PathProbes.h"
 #include "model/PathRules.h"
-#include "model/ProbeCache.h"
+#include "model/ImmediateProbes.h"
 #include "model/ValueList.h"
 
 namespace zelkora {
@@ -50,7 +50,7 @@ class TETree::Resolver {
 
   // The expansion of `variable`, whose whole value is `value`: shared with
   // every reference to it, so a variable of one element is resolved once.
-  Expansion ExpandVariable(const TNode& variable, std::u16string_view name, std::u16string_view value) {
+  Expansion ExpandVariable(const TreeNode& variable, std::u16string_view name, std::u16string_view value) {
     const auto [known, fresh] = values_.try_emplace(&variable);
     Value& slot = known->second;
     if (!fresh) return slot.expansion;
@@ -105,8 +105,8 @@ class TETree::Resolver {
     const Value* waitingFor = nullptr;
   };
 
-  const TNode* Lookup(std::u16string_view name) const {
-    if (const TNode* own = tree_.FindVariable(name)) return own;
+  const TreeNode* Lookup(std::u16string_view name) const {
+    if (const TreeNode* own = tree_.FindVariable(name)) return own;
     const TETree* resolving = tree_.resolvingTree_;
     return resolving != nullptr ? resolving->FindVariable(name) : nullptr;
   }
@@ -149,7 +149,7 @@ class TETree::Resolver {
       frame.out.append(raw.substr(frame.pos, open - frame.pos));
       const std::u16string_view name = raw.substr(open + 1, close - open - 1);
       frame.pos = close + 1;
-      const TNode* target = Lookup(name);
+      const TreeNode* target = Lookup(name);
       if (target == nullptr) {
         frame.out.append(raw.substr(open, close + 1 - open));
         continue;
@@ -194,7 +194,7 @@ class TETree::Resolver {
   }
 
   const TETree& tree_;
-  std::unordered_map<const TNode*, Value> values_;
+  std::unordered_map<const TreeNode*, Value> values_;
   std::vector<Frame> stack_;
 };
 
@@ -210,22 +210,22 @@ std::optional<std::u16string> TETree::ExpandVariables(std::u16string_view text) 
   return *expansion.text;
 }
 
-std::u16string TETree::ExpandedOrMessage(const TNode& variable, std::u16string_view text) const {
+std::u16string TETree::ExpandedOrMessage(const TreeNode& variable, std::u16string_view text) const {
   if (GetVariableType(variable) == TRegDataType::rdString) return std::u16string(text);
   Resolver resolver(*this);
   Expansion expansion = resolver.Expand(text);
   return expansion.fault == ExpandFault::None ? *expansion.text : FaultMessage(expansion.fault);
 }
 
-std::u16string TETree::GetVariableValueEx(const TNode& variable) const {
+std::u16string TETree::GetVariableValueEx(const TreeNode& variable) const {
   return ExpandedOrMessage(variable, GetVariableValue(variable));
 }
 
-std::u16string TETree::GetElementEx(const TNode& element) const {
+std::u16string TETree::GetElementEx(const TreeNode& element) const {
   return ExpandedOrMessage(element, GetElement(element));
 }
 
-std::vector<std::optional<std::u16string>> TETree::GetElementsEx(const TNode& variable) const {
+std::vector<std::optional<std::u16string>> TETree::GetElementsEx(const TreeNode& variable) const {
   std::vector<std::optional<std::u16string>> expanded;
   expanded.reserve(variable.children_.size());
   const bool expandable = GetVariableType(variable) != TRegDataType::rdString;
@@ -256,7 +256,7 @@ bool TETree::IsVerifiedNow() const {
 
 void TETree::Verify() {
   if (IsVerifiedNow()) return;
-  TProbeCache ownProbes(services_.fileSystem);
+  ImmediateProbes ownProbes(services_.fileSystem);
   IPathProbes& probes = probeCache_ != nullptr ? *probeCache_ : ownProbes;
   {
     // One batch: a row whose element and own flag both change repaints once.
@@ -270,7 +270,7 @@ void TETree::Verify() {
                             resolvingTree_ != nullptr ? resolvingTree_->contentGeneration_ : 0, probes.Generation()};
 }
 
-void TETree::VerifyVariable(TNode& variable, Resolver& resolver, IPathProbes& probes) {
+void TETree::VerifyVariable(TreeNode& variable, Resolver& resolver, IPathProbes& probes) {
   const std::u16string& name = GetVariableName(variable);
   if (root_ != RegRoot::LocalMachine && name == u"HOMEPATH") {
     const std::u16string path = GetValueByName(u"HOMEDRIVE") + GetVariableValue(variable);
@@ -333,7 +333,7 @@ void TETree::VerifyVariable(TNode& variable, Resolver& resolver, IPathProbes& pr
 
 // Later elements point at the first of their kind; clean-up removes those
 // within the variable, never across scopes.
-void TETree::MarkDuplicates(TNode& variable, const std::vector<std::u16string>& keys) {
+void TETree::MarkDuplicates(TreeNode& variable, const std::vector<std::u16string>& keys) {
   const auto inSystem = keys.empty() ? std::unordered_map<std::u16string, std::uint32_t>{}
                                      : SystemPathKeys(GetVariableName(variable));
   std::unordered_map<std::u16string_view, std::uint32_t> first;
@@ -345,7 +345,7 @@ void TETree::MarkDuplicates(TNode& variable, const std::vector<std::u16string>& 
       if (!fresh) own = known->second;
       if (const auto found = inSystem.find(keys[i]); found != inSystem.end()) system = found->second;
     }
-    TNode& element = *variable.children_[i];
+    TreeNode& element = *variable.children_[i];
     if (element.sameAsOwn_ == own && element.sameAsSystem_ == system) continue;
     element.sameAsOwn_ = own;
     element.sameAsSystem_ = system;
@@ -359,7 +359,7 @@ std::unordered_map<std::u16string, std::uint32_t> TETree::SystemPathKeys(std::u1
   std::unordered_map<std::u16string, std::uint32_t> keys;
   const TETree* system = resolvingTree_;
   if (root_ == RegRoot::LocalMachine || system == nullptr || system->root_ != RegRoot::LocalMachine) return keys;
-  const TNode* variable = system->FindVariable(name);
+  const TreeNode* variable = system->FindVariable(name);
   if (variable == nullptr || !system->IsSplitName(system->GetVariableName(*variable))) return keys;
   const std::vector<std::optional<std::u16string>> texts = system->GetElementsEx(*variable);
   for (std::size_t i = 0; i < texts.size(); ++i) {
@@ -369,20 +369,20 @@ std::unordered_map<std::u16string, std::uint32_t> TETree::SystemPathKeys(std::u1
 }
 
 // A verdict is not content: what was derived from the tree stays valid.
-void TETree::NotifyVerdictChanged(const TNode& node) {
+void TETree::NotifyVerdictChanged(const TreeNode& node) {
   const std::uint64_t generation = contentGeneration_;
   NotifyNodeChanged(node);
   contentGeneration_ = generation;
 }
 
-void TETree::MarkWrongPath(TNode& node, bool flag) {
+void TETree::MarkWrongPath(TreeNode& node, bool flag) {
   TNodeData& data = node.Data();
   if (data.GetWrongPath() == flag) return;
   data.SetWrongPath(flag);
   NotifyVerdictChanged(node);
 }
 
-void TETree::MarkExpandFault(TNode& node, ExpandFault fault) {
+void TETree::MarkExpandFault(TreeNode& node, ExpandFault fault) {
   if (node.expandFault_ == fault) return;
   node.expandFault_ = fault;
   NotifyVerdictChanged(node);

@@ -15,14 +15,14 @@
 namespace zelkora {
 
 class IFileSystem;
-class TNode;
+class TreeNode;
 
 enum class PathForm { Short, Long };
 
 struct PathConversion {
   PathForm form = PathForm::Short;
   // Each element to convert, with its text when asked.
-  std::vector<std::pair<const TNode*, std::u16string>> elements;
+  std::vector<std::pair<const TreeNode*, std::u16string>> elements;
 };
 
 // Each text in `form`, in order; nullopt for one that could not be asked

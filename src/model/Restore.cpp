@@ -46,8 +46,8 @@ std::unordered_set<std::u16string> TextNames(const ScopeValues& scope) {
 // The writable variables by folded name. A read-only variable comes from
 // the process, not the key: a value of its name in the key is a variable
 // like any other, its registry twin.
-std::unordered_map<std::u16string, const TNode*> WritableVariables(const TETree& tree) {
-  std::unordered_map<std::u16string, const TNode*> variables;
+std::unordered_map<std::u16string, const TreeNode*> WritableVariables(const TETree& tree) {
+  std::unordered_map<std::u16string, const TreeNode*> variables;
   for (const auto& variable : tree.Variables()) {
     if (!tree.GetVariableReadOnly(*variable)) variables.emplace(FoldName(tree.GetVariableName(*variable)), variable.get());
   }
@@ -113,7 +113,7 @@ ScopeRestore PlanRestore(const TETree& tree, const ScopeValues& scope) {
       continue;
     }
     const auto found = writable.find(FoldName(value.name));
-    const TNode* variable = found == writable.end() ? nullptr : found->second;
+    const TreeNode* variable = found == writable.end() ? nullptr : found->second;
     if (LeftOut(tree, value)) {
       plan.skipped.push_back(value.name);
     } else if (variable == nullptr) {
@@ -174,7 +174,7 @@ void ApplyRestore(TETree& tree, const ScopeValues& scope) {
     }
     if (variable->IsExpanded()) expanded.insert(FoldName(name));
   }
-  if (const TNode* focused = tree.GetFocusedNode()) focusedName = tree.GetVariableName(TETree::GetVariableNode(*focused));
+  if (const TreeNode* focused = tree.GetFocusedNode()) focusedName = tree.GetVariableName(TETree::GetVariableNode(*focused));
 
   TETree::UpdateBatch batch(tree);
   std::vector<const RegValue*> restored;
@@ -189,7 +189,7 @@ void ApplyRestore(TETree& tree, const ScopeValues& scope) {
   for (const auto& variable : tree.Variables()) {
     tree.SetExpanded(*variable, expanded.contains(FoldName(tree.GetVariableName(*variable))));
   }
-  TNode* focus = focusedName.empty() ? nullptr : tree.FindVariable(focusedName);
+  TreeNode* focus = focusedName.empty() ? nullptr : tree.FindVariable(focusedName);
   tree.ActivateNode(focus != nullptr ? focus : tree.GetFirstNode());
 }
 

@@ -6,7 +6,7 @@
 namespace zelkora {
 namespace {
 
-TNode* FindPlaced(const TETree& tree, const TreePlace::Variable& wanted) {
+TreeNode* FindPlaced(const TETree& tree, const TreePlace::Variable& wanted) {
   for (const auto& variable : tree.Variables()) {
     if (tree.GetVariableReadOnly(*variable) == wanted.readOnly && SameName(tree.GetVariableName(*variable), wanted.name)) {
       return variable.get();
@@ -15,11 +15,11 @@ TNode* FindPlaced(const TETree& tree, const TreePlace::Variable& wanted) {
   return nullptr;
 }
 
-TNode* FindElement(const TETree& tree, const TNode& variable, std::size_t position, std::u16string_view text) {
+TreeNode* FindElement(const TETree& tree, const TreeNode& variable, std::size_t position, std::u16string_view text) {
   const auto& elements = variable.Children();
   if (elements.empty()) return nullptr;
   // The occurrence of the text nearest the old position, the earlier on a tie.
-  TNode* nearest = nullptr;
+  TreeNode* nearest = nullptr;
   std::size_t distance = 0;
   for (std::size_t i = 0; i < elements.size(); ++i) {
     if (tree.GetElement(*elements[i]) != text) continue;
@@ -40,8 +40,8 @@ TreePlace CapturePlace(const TETree& tree) {
   for (const auto& variable : tree.Variables()) {
     if (variable->IsExpanded()) place.expanded.push_back({tree.GetVariableName(*variable), tree.GetVariableReadOnly(*variable)});
   }
-  if (const TNode* focused = tree.GetFocusedNode()) {
-    const TNode& variable = TETree::GetVariableNode(*focused);
+  if (const TreeNode* focused = tree.GetFocusedNode()) {
+    const TreeNode& variable = TETree::GetVariableNode(*focused);
     TreePlace::Focus focus{{tree.GetVariableName(variable), tree.GetVariableReadOnly(variable)}, std::nullopt, u""};
     if (!focused->IsVariable()) {
       const auto& siblings = variable.Children();
@@ -58,15 +58,15 @@ TreePlace CapturePlace(const TETree& tree) {
 void RestorePlace(TETree& tree, const TreePlace& place) {
   TETree::UpdateBatch batch(tree);
   for (const TreePlace::Variable& wanted : place.expanded) {
-    if (TNode* variable = FindPlaced(tree, wanted); variable != nullptr && !variable->Children().empty()) {
+    if (TreeNode* variable = FindPlaced(tree, wanted); variable != nullptr && !variable->Children().empty()) {
       tree.SetExpanded(*variable, true);
     }
   }
-  TNode* focus = nullptr;
+  TreeNode* focus = nullptr;
   if (place.focus) {
     focus = FindPlaced(tree, place.focus->variable);
     if (focus != nullptr && place.focus->element) {
-      if (TNode* element = FindElement(tree, *focus, *place.focus->element, place.focus->text)) focus = element;
+      if (TreeNode* element = FindElement(tree, *focus, *place.focus->element, place.focus->text)) focus = element;
     }
   }
   if (focus == nullptr || !focus->IsVisible()) focus = tree.GetFirstVisible();

@@ -45,7 +45,7 @@ std::uint8_t ReadState(ByteReader& reader) {
   return state;
 }
 
-std::uint8_t StateOf(const TNode& node) {
+std::uint8_t StateOf(const TreeNode& node) {
   return static_cast<std::uint8_t>((node.IsExpanded() ? kExpanded : 0) | (node.IsVisible() ? kVisible : 0) |
                                    (node.IsSelected() ? kSelected : 0));
 }
@@ -56,7 +56,7 @@ std::string_view AsKey(const std::vector<std::uint8_t>& bytes) {
 
 }  // namespace
 
-std::vector<std::uint8_t> TETree::WriteVariableChunk(const TNode& variable) const {
+std::vector<std::uint8_t> TETree::WriteVariableChunk(const TreeNode& variable) const {
   ByteWriter writer;
   writer.WriteU8(StateOf(variable));
   WriteVarRecord(writer, *variable.var_);
@@ -69,28 +69,28 @@ std::vector<std::uint8_t> TETree::WriteVariableChunk(const TNode& variable) cons
   return writer.Take();
 }
 
-std::unique_ptr<TNode> TETree::ReadVariable(ByteReader& reader, std::span<const std::uint8_t> stream) const {
-  const auto apply = [](TNode& node, std::uint8_t state) {
+std::unique_ptr<TreeNode> TETree::ReadVariable(ByteReader& reader, std::span<const std::uint8_t> stream) const {
+  const auto apply = [](TreeNode& node, std::uint8_t state) {
     node.expanded_ = (state & kExpanded) != 0;
     node.visible_ = (state & kVisible) != 0;
     node.selected_ = (state & kSelected) != 0;
   };
   const std::uint8_t state = ReadState(reader);
-  auto variable = std::unique_ptr<TNode>(new TNode(ReadVarRecord(reader)));
+  auto variable = std::unique_ptr<TreeNode>(new TreeNode(ReadVarRecord(reader)));
   apply(*variable, state);
   variable->storedName_ = reader.ReadString();
   const std::uint32_t elementCount = ReadCount(reader, stream, kMinElementBytes);
   variable->children_.reserve(elementCount);
   for (std::uint32_t e = 0; e < elementCount; ++e) {
     const std::uint8_t elementState = ReadState(reader);
-    auto element = std::unique_ptr<TNode>(new TNode(variable.get(), ReadElemRecord(reader)));
+    auto element = std::unique_ptr<TreeNode>(new TreeNode(variable.get(), ReadElemRecord(reader)));
     apply(*element, elementState);
     variable->children_.push_back(std::move(element));
   }
   return variable;
 }
 
-void TETree::ReplaceVariables(std::vector<std::unique_ptr<TNode>> variables) {
+void TETree::ReplaceVariables(std::vector<std::unique_ptr<TreeNode>> variables) {
   UpdateBatch batch(*this);
   SetFocus(nullptr);
   variables_ = std::move(variables);
@@ -110,7 +110,7 @@ std::vector<std::uint8_t> TETree::WriteSnapshot() const {
 
 void TETree::ReadSnapshot(std::span<const std::uint8_t> stream) {
   ByteReader reader(stream);
-  std::vector<std::unique_ptr<TNode>> variables;
+  std::vector<std::unique_ptr<TreeNode>> variables;
   const std::uint32_t count = ReadCount(reader, stream, kMinVariableBytes);
   variables.reserve(count);
   for (std::uint32_t v = 0; v < count; ++v) variables.push_back(ReadVariable(reader, stream));
@@ -139,7 +139,7 @@ TreeSnapshot TETree::TakeSnapshot(const TreeSnapshot* previous) const {
 }
 
 void TETree::RestoreSnapshot(const TreeSnapshot& snapshot) {
-  std::vector<std::unique_ptr<TNode>> variables;
+  std::vector<std::unique_ptr<TreeNode>> variables;
   variables.reserve(snapshot.variables.size());
   for (const TreeSnapshot::Chunk& chunk : snapshot.variables) {
     ByteReader reader(*chunk);

@@ -4,7 +4,7 @@
 
 #include "model/ETree.h"
 #include "model/FolderWatch.h"
-#include "model/ProbeCache.h"
+#include "model/ImmediateProbes.h"
 #include "base/TextServices.h"
 #include "model/ValueList.h"
 #include "i18n/Translate.h"
@@ -18,7 +18,7 @@ constexpr std::u16string_view kPathExtName = u"PATHEXT";
 constexpr std::u16string_view kDefaultPathExt = u".COM;.EXE;.BAT;.CMD;.VBS;.VBE;.JS;.JSE;.WSF;.WSH;.MSC";
 
 void AppendElements(const TETree& tree, PathScope scope, std::vector<PathElement>& path) {
-  const TNode* variable = tree.FindVariable(kPathName);
+  const TreeNode* variable = tree.FindVariable(kPathName);
   if (variable == nullptr) return;
   std::vector<std::optional<std::u16string>> expanded = tree.GetElementsEx(*variable);
   const auto& elements = variable->Children();
@@ -29,7 +29,7 @@ void AppendElements(const TETree& tree, PathScope scope, std::vector<PathElement
 
 // The value of `name` in `tree`, expanded; nullopt when unset or broken.
 std::optional<std::u16string> ExpandedValue(const TETree& tree, std::u16string_view name) {
-  const TNode* variable = tree.FindVariable(name);
+  const TreeNode* variable = tree.FindVariable(name);
   if (variable == nullptr) return std::nullopt;
   std::u16string value;
   for (const std::optional<std::u16string>& element : tree.GetElementsEx(*variable)) {
@@ -79,7 +79,7 @@ std::u16string InDirectory(std::u16string_view directory, std::u16string_view na
 
 class Search {
  public:
-  Search(std::u16string_view name, const std::vector<std::u16string>& extensions, TProbeCache& probes)
+  Search(std::u16string_view name, const std::vector<std::u16string>& extensions, ImmediateProbes& probes)
       : probes_(probes) {
     if (HasExtension(name)) candidates_.emplace_back(name);
     for (const std::u16string& extension : extensions) candidates_.push_back(std::u16string(name) + extension);
@@ -129,7 +129,7 @@ class Search {
     rows_.push_back({kind, element.scope, element.variable, element.index, element.text, std::u16string(about)});
   }
 
-  TProbeCache& probes_;
+  ImmediateProbes& probes_;
   std::vector<std::u16string> candidates_;
   std::u16string mask_;
   std::unordered_set<std::u16string> searched_;
@@ -183,11 +183,11 @@ bool IsProgramName(std::u16string_view name) {
 }
 
 std::vector<WhichRow> FindProgram(std::u16string_view name, const std::vector<PathElement>& path,
-                                  const std::vector<std::u16string>& extensions, TProbeCache& probes,
+                                  const std::vector<std::u16string>& extensions, ImmediateProbes& probes,
                                   const std::stop_token& stop) {
   if (!IsProgramName(name)) return {};
   Search search(name, extensions, probes);
-  TProbeCache::ProbeScope scope(probes);
+  ImmediateProbes::ProbeScope scope(probes);
   for (const PathElement& element : path) {
     if (stop.stop_requested()) break;
     search.Element(element);

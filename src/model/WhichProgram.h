@@ -24,7 +24,7 @@ namespace zelkora {
 
 class IFolderWatch;
 class TETree;
-class TProbeCache;
+class ImmediateProbes;
 
 enum class PathScope : std::uint8_t { System, User };
 
@@ -79,7 +79,7 @@ bool IsProgramName(std::u16string_view name);
 // edit of the trees probe only the directories it has not met yet. Once `stop` is requested the search
 // ends at the next element, its rows incomplete.
 std::vector<WhichRow> FindProgram(std::u16string_view name, const std::vector<PathElement>& path,
-                                  const std::vector<std::u16string>& extensions, TProbeCache& probes,
+                                  const std::vector<std::u16string>& extensions, ImmediateProbes& probes,
                                   const std::stop_token& stop = {});
 
 // Watches the directories a search for `path` looks in, each or the

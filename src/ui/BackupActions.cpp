@@ -20,7 +20,7 @@
 
 namespace zelkora::ui {
 
-BackupActions::BackupActions(HWND window, const MainWindowServices& services, TEditor& editor, const TOptions& options)
+BackupActions::BackupActions(HWND window, const MainWindowServices& services, Editor& editor, const TOptions& options)
     : window_(window), services_(services), editor_(editor), options_(options) {}
 
 void BackupActions::Backup() {

@@ -16,7 +16,7 @@ namespace zelkora::ui {
 
 class BackupActions {
  public:
-  BackupActions(HWND window, const MainWindowServices& services, TEditor& editor, const TOptions& options);
+  BackupActions(HWND window, const MainWindowServices& services, Editor& editor, const TOptions& options);
 
   // Writes the registry's variables, as they are now, to a file the user
   // names.
@@ -34,7 +34,7 @@ class BackupActions {
 
   HWND window_;
   const MainWindowServices& services_;
-  TEditor& editor_;
+  Editor& editor_;
   const TOptions& options_;
 };
 

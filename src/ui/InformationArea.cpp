@@ -10,26 +10,26 @@ namespace zelkora::ui {
 InformationArea::InformationArea(InformationAreaParts parts) : parts_(std::move(parts)) {}
 
 void InformationArea::ShowPathElement(PathScope scope, std::size_t index) {
-  TETreeView* view = scope == PathScope::System ? parts_.systemView.get() : parts_.userView.get();
+  TreeView* view = scope == PathScope::System ? parts_.systemView.get() : parts_.userView.get();
   if (view == nullptr) return;
   TETree& tree = view->tree();
-  const TNode* variable = tree.FindVariable(u"PATH");
+  const TreeNode* variable = tree.FindVariable(u"PATH");
   // The trees may have changed since the row was made.
   if (variable == nullptr || index >= variable->Children().size()) return;
   SetFocus(view->hwnd());
   tree.ActivateNode(variable->Children()[index].get());
 }
 
-void InformationArea::Refresh(TEditor& editor) {
+void InformationArea::Refresh(Editor& editor) {
   RefreshInspector(editor);
   // The page follows the trees as they are edited, and the file system.
   if (parts_.which && parts_.information.SelectedTab() == InformationTab::Which) parts_.which->Refresh();
 }
 
-void InformationArea::RefreshInspector(TEditor& editor) {
+void InformationArea::RefreshInspector(Editor& editor) {
   const bool shown = parts_.information.SelectedTab() == InformationTab::Inspector;
   const TETree* tree = editor.ActiveTree();
-  const TNode* focused = tree != nullptr ? tree->GetFocusedNode() : nullptr;
+  const TreeNode* focused = tree != nullptr ? tree->GetFocusedNode() : nullptr;
   std::optional<InspectedVariable> inspected;
   // An element is described anew each time: its paths' names come later.
   if (shown && focused != nullptr && focused->IsVariable()) {
@@ -67,7 +67,7 @@ void InformationArea::OnTabChanged() {
     SetFocus(parts_.which->edit());
     return;
   }
-  if (TETreeView* view = parts_.activeView()) SetFocus(view->hwnd());
+  if (TreeView* view = parts_.activeView()) SetFocus(view->hwnd());
 }
 
 void InformationArea::Retranslate() {

@@ -26,10 +26,10 @@ struct InformationAreaParts {
   // null until then.
   const std::unique_ptr<WhichView>& which;
   std::function<void()> makeWhich;
-  const std::unique_ptr<TETreeView>& systemView;
-  const std::unique_ptr<TETreeView>& userView;
+  const std::unique_ptr<TreeView>& systemView;
+  const std::unique_ptr<TreeView>& userView;
   // The view of the active tree; null when no tree is active.
-  std::function<TETreeView*()> activeView;
+  std::function<TreeView*()> activeView;
 };
 
 class InformationArea {
@@ -41,7 +41,7 @@ class InformationArea {
   void OnTabChanged();
   // The inspector and the Which page follow the trees as they are edited,
   // and the file system.
-  void Refresh(TEditor& editor);
+  void Refresh(Editor& editor);
   // Focuses the element `index` of the PATH of `scope`.
   void ShowPathElement(PathScope scope, std::size_t index);
   // A tab, or the Which page's label, whose mnemonic `matches` takes it.
@@ -49,13 +49,13 @@ class InformationArea {
   void Retranslate();
 
  private:
-  void RefreshInspector(TEditor& editor);
+  void RefreshInspector(Editor& editor);
   // What the Inspector last described of a variable. A variable's value is
   // all of its elements: with thousands, describing it again on every tick
   // would keep the processor busy over a window left alone.
   struct InspectedVariable {
     const TETree* tree = nullptr;
-    const TNode* node = nullptr;
+    const TreeNode* node = nullptr;
     std::uint64_t content = 0;
     std::uint64_t otherContent = 0;
     std::uint64_t answers = 0;

@@ -128,7 +128,7 @@ void InterfaceChooser::ApplySkin() {
   parts_.toolbar.ApplySkin();
   const COLORREF status = ActiveSkin().colours ? SkinColour(SkinPart::StatusBack) : CLR_DEFAULT;
   SendMessageW(parts_.statusBar.hwnd(), SB_SETBKCOLOR, 0, static_cast<LPARAM>(status));
-  for (TETreeView* view : {parts_.systemView.get(), parts_.userView.get()}) {
+  for (TreeView* view : {parts_.systemView.get(), parts_.userView.get()}) {
     if (view == nullptr) continue;
     const bool readOnly = !parts_.editor->CanSave(view->tree());
     view->SetBackground(readOnly ? kReadOnlyBackground : SkinColour(SkinPart::TreeBack));

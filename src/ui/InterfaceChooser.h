@@ -29,9 +29,9 @@ struct InterfaceChooserParts {
   StatusBar& statusBar;
   const TOptions& options;
   // Made after the chooser; null until then.
-  const std::unique_ptr<TEditor>& editor;
-  const std::unique_ptr<TETreeView>& systemView;
-  const std::unique_ptr<TETreeView>& userView;
+  const std::unique_ptr<Editor>& editor;
+  const std::unique_ptr<TreeView>& systemView;
+  const std::unique_ptr<TreeView>& userView;
   // Unset: those embedded in the program.
   const CatalogueSource* catalogues;
   // Every text of the window again, in the language now in force.

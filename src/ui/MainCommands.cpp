@@ -87,7 +87,7 @@ void MainCommands::OnPathsConverted() {
 }
 
 void MainCommands::Execute(CommandId id) {
-  if (TETreeEdit* edit = activeView_() != nullptr ? activeView_()->Editor() : nullptr; edit && WorksOnOpenEdit(id)) {
+  if (TETreeEdit* edit = activeView_() != nullptr ? activeView_()->InPlaceEdit() : nullptr; edit && WorksOnOpenEdit(id)) {
     ForwardToEdit(*edit, id);
     return;
   }
@@ -127,7 +127,7 @@ void MainCommands::Execute(CommandId id) {
       editor_.DeleteFocused(options_.onDeleteConfirmation);
       break;
     case CommandId::EditEditAsText:
-      if (TETreeView* view = activeView_()) view->StartEditFocused();
+      if (TreeView* view = activeView_()) view->StartEditFocused();
       break;
     case CommandId::EditEditAsPath:
       ExecuteInsertDirectory();
@@ -230,7 +230,7 @@ void MainCommands::ExecuteSave() {
 
 void MainCommands::ExecuteCopy() {
   const TETree& tree = *editor_.ActiveTree();
-  const TNode* node = tree.GetFocusedNode();
+  const TreeNode* node = tree.GetFocusedNode();
   if (node == nullptr) return;
   const CopiedNode copied = CopyNode(tree, *node);
   std::optional<platform::Clipboard> clipboard = platform::OpenClipboardFor(window_);
@@ -307,7 +307,7 @@ void MainCommands::ExecuteAddVariable() {
 
 void MainCommands::ExecuteInsertDirectory() {
   TETree* tree = editor_.ActiveTree();
-  TETreeView* view = activeView_();
+  TreeView* view = activeView_();
   std::wstring title = Text(u"Select directory");
   BROWSEINFOW browse{};
   browse.hwndOwner = window_;
@@ -333,7 +333,7 @@ void MainCommands::ExecuteInsertFile() {
 
 void MainCommands::ExecuteOpenFolder() {
   TETree* tree = editor_.ActiveTree();
-  const TNode* focused = tree->GetFocusedNode();
+  const TreeNode* focused = tree->GetFocusedNode();
   if (focused == nullptr) return;
   const std::u16string path = tree->GetElementEx(*focused);
   // Asking a share that does not answer, and starting the file manager on

@@ -28,13 +28,13 @@ MainToolbar::Band BandOf(CommandId id);
 struct MainCommandsParts {
   HWND window;
   const MainWindowServices& services;
-  TEditor& editor;
+  Editor& editor;
   TOptions& options;
   MainToolbar& toolbar;
   MainLayout& layout;
   BackupActions& backup;
   // The view of the active tree; null when no tree is active.
-  std::function<TETreeView*()> activeView;
+  std::function<TreeView*()> activeView;
   std::function<void()> applyScopeAccess;
   std::function<void(bool isAutoUpdate)> startUpdateCheck;
   // Posted to `window` when the paths of a conversion are answered.
@@ -74,12 +74,12 @@ class MainCommands {
 
   HWND window_;
   const MainWindowServices& services_;
-  TEditor& editor_;
+  Editor& editor_;
   TOptions& options_;
   MainToolbar& toolbar_;
   MainLayout& layout_;
   BackupActions& backup_;
-  std::function<TETreeView*()> activeView_;
+  std::function<TreeView*()> activeView_;
   std::function<void()> applyScopeAccess_;
   std::function<void(bool)> startUpdateCheck_;
   std::u16string searchString_;
@@ -88,7 +88,7 @@ class MainCommands {
     PathConversion conversion;
   };
   std::optional<PendingConversion> conversion_;
-  TLatestJob<std::vector<std::optional<std::u16string>>> conversionJob_;
+  LatestJob<std::vector<std::optional<std::u16string>>> conversionJob_;
 };
 
 }  // namespace zelkora::ui

@@ -8,7 +8,7 @@
 
 namespace zelkora::ui {
 
-std::unique_ptr<TUpdateCheck> MakeMainUpdateCheck(const MainWindowServices& services, MainUpdateCheckHost main) {
+std::unique_ptr<UpdateCheck> MakeMainUpdateCheck(const MainWindowServices& services, MainUpdateCheckHost main) {
   const platform::ProgramVersionNumbers version = platform::ProgramVersion();
   UpdateCheckHost host{main.window,    main.doneMessage,  version.major,          version.minor,
                        version.release, version.build,    main.installationId,    std::move(main.setStatus)};
@@ -19,7 +19,7 @@ std::unique_ptr<TUpdateCheck> MakeMainUpdateCheck(const MainWindowServices& serv
   download.closeQuery = std::move(main.closeQuery);
   download.startInstaller = [](std::u16string_view file, HWND owner) { return platform::RunElevated(file, owner); };
   download.terminate = std::move(main.terminate);
-  return std::make_unique<TUpdateCheck>(std::move(host), std::move(download));
+  return std::make_unique<UpdateCheck>(std::move(host), std::move(download));
 }
 
 }  // namespace zelkora::ui

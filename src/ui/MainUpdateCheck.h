@@ -27,6 +27,6 @@ struct MainUpdateCheckHost {
   std::function<void()> terminate;
 };
 
-std::unique_ptr<TUpdateCheck> MakeMainUpdateCheck(const MainWindowServices& services, MainUpdateCheckHost host);
+std::unique_ptr<UpdateCheck> MakeMainUpdateCheck(const MainWindowServices& services, MainUpdateCheckHost host);
 
 }  // namespace zelkora::ui

@@ -209,7 +209,7 @@ void TfrmMain::RouteChildren() {
   });
   // A view going away still notifies while its tree is torn down: by then
   // it is no longer the window's.
-  for (std::unique_ptr<TETreeView>* view : {&systemView_, &userView_}) {
+  for (std::unique_ptr<TreeView>* view : {&systemView_, &userView_}) {
     children_.OnNotify((*view)->hwnd(), [view](NMHDR& header) { return *view ? (*view)->OnNotify(header) : 0; });
   }
   children_.OnDraw(statusBar_.hwnd(), [this](const DRAWITEMSTRUCT& item) { statusBar_.Draw(item); });
@@ -304,7 +304,7 @@ void TfrmMain::CreateEditor() {
   system.hives = services_.hives;
   system.recordHistory = [this](const std::vector<const TETree*>& trees) { backup_->RecordSaveHistory(trees); };
   system.showSaveStatus = [this](int image, std::u16string_view text) { status_->ShowSaveStatus(image, text); };
-  editor_ = std::make_unique<TEditor>(TreeServices{services_.registry, services_.fileSystem, services_.prompts},
+  editor_ = std::make_unique<Editor>(TreeServices{services_.registry, services_.fileSystem, services_.prompts},
                                       std::move(system), options_->GetExclusions());
   backup_ = std::make_unique<BackupActions>(hwnd(), services_, *editor_, *options_);
   // The first paint asks about every path; the answers are sought once it is done.
@@ -319,12 +319,12 @@ void TfrmMain::CreateEditor() {
 // The trees' views and the parts that work on them.
 void TfrmMain::CreateViews() {
   auto makeView = [this](TETree& tree, Panel& panel, int id) {
-    TETreeView::Callbacks callbacks;
+    TreeView::Callbacks callbacks;
     callbacks.focused = [this, &tree] { editor_->EnterTree(tree); };
     callbacks.tabPressed = [this] { SwitchTreeFocus(); };
     callbacks.contextMenu = [this](POINT screen) { ShowContextMenu(screen); };
     callbacks.editEnded = [this] { OnIdle(); };
-    auto view = std::make_unique<TETreeView>(tree, services_.fileSystem, std::move(callbacks));
+    auto view = std::make_unique<TreeView>(tree, services_.fileSystem, std::move(callbacks));
     view->Create(panel.hwnd(), id, images_.tree.get());
     panel.SetContent(view->hwnd());
     return view;
@@ -335,7 +335,7 @@ void TfrmMain::CreateViews() {
       toolbar_.UserList(kUserListId),
       UserSelectorParts{services_, *editor_,
                         [this] {
-                          if (TETreeView* view = ActiveView(); view != nullptr && view->IsEditing()) view->FinishEdit();
+                          if (TreeView* view = ActiveView(); view != nullptr && view->IsEditing()) view->FinishEdit();
                         },
                         [this](const std::exception& error) { ReportError(error); }, [this] { ApplyScopeAccess(); },
                         [this] { OnIdle(); }});
@@ -470,7 +470,7 @@ void TfrmMain::RunCommand(CommandId id) {
   // click must not run a command whose preconditions no longer hold.
   if (!IsCommandEnabledNow(id)) return;
   // An open edit is taken first unless the command works on its text.
-  if (TETreeView* view = ActiveView(); view != nullptr && !WorksOnOpenEdit(id)) {
+  if (TreeView* view = ActiveView(); view != nullptr && !WorksOnOpenEdit(id)) {
     if (view->IsEditing()) view->FinishEdit();
   }
   try {
@@ -482,7 +482,7 @@ void TfrmMain::RunCommand(CommandId id) {
   OnIdle();
 }
 
-TETreeView* TfrmMain::ActiveView() {
+TreeView* TfrmMain::ActiveView() {
   if (editor_ == nullptr || editor_->ActiveTree() == nullptr) return nullptr;
   return editor_->ActiveTree() == &editor_->SystemTree() ? systemView_.get() : userView_.get();
 }
@@ -508,14 +508,14 @@ void TfrmMain::SwitchTreeFocus() {
 }
 
 EditorState TfrmMain::CurrentState() {
-  TETreeView* view = ActiveView();
+  TreeView* view = ActiveView();
   const bool hasFocus = view != nullptr && view->HasFocus();
   const bool editing = view != nullptr && view->IsEditing();
   const bool editable = view != nullptr && view->IsEditable();
   EditorState state = editor_->CommandState(hasFocus, editing, editable, !commands_->searchString().empty());
   state.clipboardHasBlock = platform::ClipboardOffers(platform::VariableClipboardFormat());
   state.clipboardHasText = platform::ClipboardOffers(CF_TEXT) || platform::ClipboardOffers(CF_UNICODETEXT);
-  state.editChanged = editing && view->Editor() != nullptr && view->Editor()->TextDiffersFromNode();
+  state.editChanged = editing && view->InPlaceEdit() != nullptr && view->InPlaceEdit()->TextDiffersFromNode();
   return state;
 }
 
@@ -558,7 +558,7 @@ void TfrmMain::ShowToolbarMenu(POINT screen) {
 bool TfrmMain::OnClose() {
   if (editor_ == nullptr) return true;
   // Typed text counts for the question about unsaved changes.
-  if (TETreeView* view = ActiveView(); view != nullptr && view->IsEditing()) view->FinishEdit();
+  if (TreeView* view = ActiveView(); view != nullptr && view->IsEditing()) view->FinishEdit();
   try {
     if (!editor_->CloseQuery(options_->onExitConfirmation)) return false;
   } catch (const std::exception& error) {

@@ -76,10 +76,10 @@ class TfrmMain : public Window {
   // Runs a command as its menu item would, if it is enabled.
   void RunCommand(CommandId id);
 
-  TEditor& editor() { return *editor_; }
+  Editor& editor() { return *editor_; }
   TOptions& options() { return *options_; }
-  TETreeView& systemView() { return *systemView_; }
-  TETreeView& userView() { return *userView_; }
+  TreeView& systemView() { return *systemView_; }
+  TreeView& userView() { return *userView_; }
   const StatusBar& statusBar() const { return statusBar_; }
   const Panel& systemPanel() const { return systemPanel_; }
   InformationPanel& information() { return information_; }
@@ -136,7 +136,7 @@ class TfrmMain : public Window {
   void ReportError(const std::exception& error);
   void ShowContextMenu(POINT screen);
   void SwitchTreeFocus();
-  TETreeView* ActiveView();
+  TreeView* ActiveView();
   EditorState CurrentState();
 
   MainWindowServices services_;
@@ -144,9 +144,9 @@ class TfrmMain : public Window {
   ChildRouter children_;
   // Before the editor: its trees hold the options' exclusion list.
   std::unique_ptr<TOptions> options_;
-  std::unique_ptr<TEditor> editor_;
-  std::unique_ptr<TETreeView> systemView_;
-  std::unique_ptr<TETreeView> userView_;
+  std::unique_ptr<Editor> editor_;
+  std::unique_ptr<TreeView> systemView_;
+  std::unique_ptr<TreeView> userView_;
   UINT dpi_ = 96;
   MainImages images_;
   UniqueMenu mainMenu_;
@@ -174,7 +174,7 @@ class TfrmMain : public Window {
   std::unique_ptr<BackupActions> backup_;
   std::unique_ptr<MainCommands> commands_;
   std::unique_ptr<StatusPresenter> status_;
-  std::unique_ptr<TUpdateCheck> updateCheck_;
+  std::unique_ptr<UpdateCheck> updateCheck_;
 };
 
 }  // namespace zelkora::ui

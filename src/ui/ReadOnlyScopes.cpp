@@ -2,8 +2,8 @@
 
 namespace zelkora::ui {
 
-void ShowReadOnlyScopes(const TEditor& editor, std::initializer_list<TETreeView*> views) {
-  for (TETreeView* view : views) {
+void ShowReadOnlyScopes(const Editor& editor, std::initializer_list<TreeView*> views) {
+  for (TreeView* view : views) {
     if (view == nullptr || editor.CanSave(view->tree())) continue;
     view->SetEditable(false);
     view->SetBackground(kReadOnlyBackground);

@@ -15,6 +15,6 @@ constexpr COLORREF kReadOnlyBackground = RGB(240, 240, 240);
 
 // Makes the views of the scopes the editor cannot save read-only; views not
 // made yet (null) are passed over.
-void ShowReadOnlyScopes(const TEditor& editor, std::initializer_list<TETreeView*> views);
+void ShowReadOnlyScopes(const Editor& editor, std::initializer_list<TreeView*> views);
 
 }  // namespace zelkora::ui

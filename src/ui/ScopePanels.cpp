@@ -52,7 +52,7 @@ void ScopePanels::Retranslate() {
   system_.SetButtonHint(MenuIdOf(CommandId::FileRestartAsAdmin), Text(u"Restart as administrator"));
 }
 
-bool ScopePanels::OnButton(int id, TEditor& editor) {
+bool ScopePanels::OnButton(int id, Editor& editor) {
   switch (id) {
     case kSystemCollapseAll:
       editor.SystemTree().FullCollapse();

@@ -25,7 +25,7 @@ class ScopePanels {
   void Create(HWND parent, int systemId, int userId, HIMAGELIST headerImages);
   void Retranslate();
   // True when `id` was a collapse or expand button, and its tree followed.
-  bool OnButton(int id, TEditor& editor);
+  bool OnButton(int id, Editor& editor);
 
  private:
   Panel& system_;

@@ -28,14 +28,14 @@ void StatusPresenter::ShowSaveStatus(int image, std::u16string_view text) {
   UpdateWindow(bar_.hwnd());
 }
 
-void StatusPresenter::SetUpdateStatus(int image, std::u16string_view english, const TEditor* editor) {
+void StatusPresenter::SetUpdateStatus(int image, std::u16string_view english, const Editor* editor) {
   updateImage_ = image;
   updateStatus_ = english;
   Update(editor);
   UpdateWindow(bar_.hwnd());
 }
 
-void StatusPresenter::Update(const TEditor* editor) {
+void StatusPresenter::Update(const Editor* editor) {
   if (editor == nullptr) return;
   const bool modified = editor->IsModified();
   bar_.SetField(kModifiedField, modified ? kModifiedImage : -1, modified ? Text(u"Modified") : std::wstring());

@@ -16,11 +16,11 @@ class StatusPresenter {
   StatusPresenter(StatusBar& bar, const TOptions& options, bool hasWriteAccess);
 
   // Every field again from the editor's state; nothing without an editor.
-  void Update(const TEditor* editor);
+  void Update(const Editor* editor);
   // The editor's progress of a save, painted at once.
   void ShowSaveStatus(int image, std::u16string_view text);
   // The update check's notice: stored in English and shown translated.
-  void SetUpdateStatus(int image, std::u16string_view english, const TEditor* editor);
+  void SetUpdateStatus(int image, std::u16string_view english, const Editor* editor);
 
  private:
   StatusBar& bar_;

@@ -243,13 +243,13 @@ bool TETreeEdit::OnKeyDown(WPARAM key, LPARAM lParam, LRESULT& result) {
 
 // ---- TETreeStringEditLink ---------------------------------------------------
 
-TETreeStringEditLink::TETreeStringEditLink(TETreeView& view, IFileSystem& fileSystem)
+TETreeStringEditLink::TETreeStringEditLink(TreeView& view, IFileSystem& fileSystem)
     : view_(view), fileSystem_(fileSystem) {}
 
 TETree& TETreeStringEditLink::Tree() const { return view_.tree(); }
 
 
-bool TETreeStringEditLink::PrepareEdit(TNode& node, HFONT font, RECT textBounds) {
+bool TETreeStringEditLink::PrepareEdit(TreeNode& node, HFONT font, RECT textBounds) {
   if (!Tree().CanEdit(node)) return false;
   node_ = &node;
   textBounds_ = textBounds;

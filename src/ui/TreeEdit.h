@@ -1,6 +1,6 @@
 #pragma once
 // The in-place editor of a tree node. TETreeStringEditLink binds one edit
-// to one node of a TETreeView: PrepareEdit, SetBounds, BeginEdit, then
+// to one node of a TreeView: PrepareEdit, SetBounds, BeginEdit, then
 // EndEdit (accept) or CancelEdit. TETreeEdit is the edit control, laid over
 // the node's text and growing with it; for an element it drives the
 // completion popup. The view owns the link, the link owns the edit.
@@ -17,7 +17,7 @@
 
 namespace zelkora::ui {
 
-class TETreeView;
+class TreeView;
 class TETreeStringEditLink;
 
 class TETreeEdit final : public IVariablesGetter {
@@ -61,14 +61,14 @@ class TETreeEdit final : public IVariablesGetter {
 
 class TETreeStringEditLink {
  public:
-  TETreeStringEditLink(TETreeView& view, IFileSystem& fileSystem);
+  TETreeStringEditLink(TreeView& view, IFileSystem& fileSystem);
   TETreeStringEditLink(const TETreeStringEditLink&) = delete;
   TETreeStringEditLink& operator=(const TETreeStringEditLink&) = delete;
 
   // Binds the node: its text, the font it is painted with, where its text
   // stands (`textBounds`, tree client coordinates). False for a node that
   // cannot be edited.
-  bool PrepareEdit(TNode& node, HFONT font, RECT textBounds);
+  bool PrepareEdit(TreeNode& node, HFONT font, RECT textBounds);
   bool BeginEdit();
   // Hands the text to the tree (the accept rules) and hides the edit.
   bool EndEdit();
@@ -79,9 +79,9 @@ class TETreeStringEditLink {
   void SetBounds(RECT bounds);
 
   bool IsStopping() const { return stopping_; }
-  TETreeView& View() const { return view_; }
+  TreeView& View() const { return view_; }
   TETree& Tree() const;
-  TNode& Node() const { return *node_; }
+  TreeNode& Node() const { return *node_; }
   TETreeEdit* Edit() const { return edit_.get(); }
   // The edit window is going away while still bound (the tree closes).
   void EditDestroyed();
@@ -89,10 +89,10 @@ class TETreeStringEditLink {
   int TextOffset() const { return textOffset_; }
 
  private:
-  TETreeView& view_;
+  TreeView& view_;
   IFileSystem& fileSystem_;
   std::unique_ptr<TETreeEdit> edit_;
-  TNode* node_ = nullptr;
+  TreeNode* node_ = nullptr;
   RECT textBounds_{};
   bool stopping_ = false;
   int textOffset_ = 0;

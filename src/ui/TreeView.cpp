@@ -22,17 +22,17 @@ constexpr UINT kReleaseEdits = WM_APP + 1;
 constexpr DWORD kDragExpandDelayMs = 700;
 
 // The views of this process, so that a drop can tell where a drag began.
-std::vector<TETreeView*>& LiveViews() {
-  static std::vector<TETreeView*> views;
+std::vector<TreeView*>& LiveViews() {
+  static std::vector<TreeView*> views;
   return views;
 }
 
 }  // namespace
 
-TETreeView::TETreeView(TETree& tree, IFileSystem& fileSystem, Callbacks callbacks)
+TreeView::TreeView(TETree& tree, IFileSystem& fileSystem, Callbacks callbacks)
     : tree_(tree), fileSystem_(fileSystem), callbacks_(std::move(callbacks)) {}
 
-TETreeView::~TETreeView() {
+TreeView::~TreeView() {
   tree_.SetObserver(nullptr);
   retired_.clear();
   std::erase(LiveViews(), this);
@@ -43,7 +43,7 @@ TETreeView::~TETreeView() {
   }
 }
 
-void TETreeView::Create(HWND parent, int id, HIMAGELIST images) {
+void TreeView::Create(HWND parent, int id, HIMAGELIST images) {
   images_ = images;
   // An empty picture for rows without an image.
   blankImage_ = AppendDrawnImage(images_, [](HDC, int, int) {});
@@ -79,12 +79,12 @@ void TETreeView::Create(HWND parent, int id, HIMAGELIST images) {
   Rebuild();
 }
 
-bool TETreeView::OleReady() {
+bool TreeView::OleReady() {
   if (!ole_) ole_.emplace();
   return ole_->Ok();
 }
 
-void TETreeView::AcceptDrops() {
+void TreeView::AcceptDrops() {
   if (hwnd_ == nullptr || dropTarget_ || !OleReady()) return;
   dropTarget_ = std::make_unique<TreeDropTarget>(TreeDropTarget::Handlers{
       [this](IDataObject& data, POINT screen) { return OnDragOver(data, screen); },
@@ -94,22 +94,22 @@ void TETreeView::AcceptDrops() {
   dropRegistered_ = SUCCEEDED(RegisterDragDrop(hwnd_, dropTarget_.get()));
 }
 
-void TETreeView::SetEditable(bool editable) {
+void TreeView::SetEditable(bool editable) {
   editable_ = editable;
   if (!editable) EndEditing(false, false);
 }
 
-void TETreeView::SetBackground(COLORREF colour) {
+void TreeView::SetBackground(COLORREF colour) {
   if (hwnd_ != nullptr) SendMessageW(hwnd_, TVM_SETBKCOLOR, 0, static_cast<LPARAM>(colour));
 }
 
-bool TETreeView::HasFocus() const { return hwnd_ != nullptr && GetFocus() == hwnd_; }
+bool TreeView::HasFocus() const { return hwnd_ != nullptr && GetFocus() == hwnd_; }
 
-void TETreeView::StartEditFocused() {
-  if (TNode* node = tree_.GetFocusedNode()) StartEdit(*node);
+void TreeView::StartEditFocused() {
+  if (TreeNode* node = tree_.GetFocusedNode()) StartEdit(*node);
 }
 
-void TETreeView::NodeChanged(const TNode& node) {
+void TreeView::NodeChanged(const TreeNode& node) {
   HTREEITEM item = ItemOf(&node);
   if (item == nullptr) return;
   RECT row{};
@@ -117,9 +117,9 @@ void TETreeView::NodeChanged(const TNode& node) {
   if (SendMessageW(hwnd_, TVM_GETITEMRECT, FALSE, reinterpret_cast<LPARAM>(&row))) InvalidateRect(hwnd_, &row, TRUE);
 }
 
-void TETreeView::StructureChanged() { Rebuild(); }
+void TreeView::StructureChanged() { Rebuild(); }
 
-void TETreeView::FocusChanged() {
+void TreeView::FocusChanged() {
   HTREEITEM item = EnsureRow(tree_.GetFocusedNode());
   syncing_ = true;
   SendMessageW(hwnd_, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(item));
@@ -127,7 +127,7 @@ void TETreeView::FocusChanged() {
   syncing_ = false;
 }
 
-void TETreeView::StartEdit(const TNode& node) {
+void TreeView::StartEdit(const TreeNode& node) {
   HTREEITEM item = EnsureRow(&node);
   if (item == nullptr || !editable_ || !tree_.CanEdit(node)) return;
   EndEditing(true, false);
@@ -159,7 +159,7 @@ void TETreeView::StartEdit(const TNode& node) {
   editLink_->BeginEdit();
 }
 
-void TETreeView::EndEditing(bool accept, bool focusTree) {
+void TreeView::EndEditing(bool accept, bool focusTree) {
   if (!editLink_) return;
   // Out of editLink_ first: the focus change below must not end it twice.
   retired_.push_back(std::move(editLink_));
@@ -172,27 +172,27 @@ void TETreeView::EndEditing(bool accept, bool focusTree) {
   if (callbacks_.editEnded) callbacks_.editEnded();
 }
 
-void TETreeView::FinishEdit() {
+void TreeView::FinishEdit() {
   EndEditing(true, false);
   if (hwnd_ != nullptr) SetFocus(hwnd_);
 }
 
-void TETreeView::OnDoubleClick() {
+void TreeView::OnDoubleClick() {
   TVHITTESTINFO hit{};
   GetCursorPos(&hit.pt);
   ScreenToClient(hwnd_, &hit.pt);
   const auto item = reinterpret_cast<HTREEITEM>(SendMessageW(hwnd_, TVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
-  const TNode* focused = tree_.GetFocusedNode();
+  const TreeNode* focused = tree_.GetFocusedNode();
   if (item != nullptr && (hit.flags & TVHT_ONITEM) != 0 && focused != nullptr && item == ItemOf(focused)) {
     StartEdit(*focused);
   }
 }
 
-LRESULT TETreeView::OnNotify(NMHDR& header) {
+LRESULT TreeView::OnNotify(NMHDR& header) {
   switch (header.code) {
     case TVN_GETDISPINFOW: {
       auto& info = reinterpret_cast<NMTVDISPINFOW&>(header);
-      const TNode* node = NodeOf(info.item.lParam);
+      const TreeNode* node = NodeOf(info.item.lParam);
       if (node == nullptr) return 0;
       if ((info.item.mask & TVIF_TEXT) != 0) {
         textBuffer_ = platform::ToWide(tree_.GetNodeAsText(*node));
@@ -217,7 +217,7 @@ LRESULT TETreeView::OnNotify(NMHDR& header) {
     }
     case TVN_ITEMEXPANDINGW: {
       const auto& change = reinterpret_cast<NMTREEVIEWW&>(header);
-      const TNode* node = NodeOf(change.itemNew.lParam);
+      const TreeNode* node = NodeOf(change.itemNew.lParam);
       if (change.action == TVE_EXPAND && node != nullptr && node->IsVariable()) {
         InsertElements(*node, change.itemNew.hItem, std::chrono::steady_clock::now() + kRowsFirstBatch);
       }
@@ -226,13 +226,13 @@ LRESULT TETreeView::OnNotify(NMHDR& header) {
     case TVN_ITEMEXPANDEDW: {
       const auto& change = reinterpret_cast<NMTREEVIEWW&>(header);
       if (!syncing_) {
-        if (TNode* node = NodeOf(change.itemNew.lParam)) tree_.SetExpanded(*node, change.action == TVE_EXPAND);
+        if (TreeNode* node = NodeOf(change.itemNew.lParam)) tree_.SetExpanded(*node, change.action == TVE_EXPAND);
       }
       return 0;
     }
     case TVN_GETINFOTIPW: {
       auto& tip = reinterpret_cast<NMTVGETINFOTIPW&>(header);
-      const TNode* node = NodeOf(tip.lParam);
+      const TreeNode* node = NodeOf(tip.lParam);
       hintBuffer_ = node != nullptr ? platform::ToWide(tree_.GetHint(*node)) : std::wstring();
       lstrcpynW(tip.pszText, hintBuffer_.c_str(), tip.cchTextMax);
       return 0;
@@ -267,12 +267,12 @@ LRESULT TETreeView::OnNotify(NMHDR& header) {
   }
 }
 
-LRESULT TETreeView::OnCustomDraw(NMTVCUSTOMDRAW& draw) {
+LRESULT TreeView::OnCustomDraw(NMTVCUSTOMDRAW& draw) {
   switch (draw.nmcd.dwDrawStage) {
     case CDDS_PREPAINT:
       return CDRF_NOTIFYITEMDRAW;
     case CDDS_ITEMPREPAINT: {
-      const TNode* node = NodeOf(draw.nmcd.lItemlParam);
+      const TreeNode* node = NodeOf(draw.nmcd.lItemlParam);
       if (node == nullptr) return CDRF_DODEFAULT;
       const NodeDisplay display = tree_.GetDisplay(*node);
       LRESULT result = CDRF_DODEFAULT;
@@ -292,7 +292,7 @@ LRESULT TETreeView::OnCustomDraw(NMTVCUSTOMDRAW& draw) {
       return result;
     }
     case CDDS_ITEMPOSTPAINT: {
-      const TNode* node = NodeOf(draw.nmcd.lItemlParam);
+      const TreeNode* node = NodeOf(draw.nmcd.lItemlParam);
       if (node != nullptr) DrawMarks(draw.nmcd.hdc, reinterpret_cast<HTREEITEM>(draw.nmcd.dwItemSpec), tree_.GetDisplay(*node));
       return CDRF_DODEFAULT;
     }
@@ -301,7 +301,7 @@ LRESULT TETreeView::OnCustomDraw(NMTVCUSTOMDRAW& draw) {
   }
 }
 
-void TETreeView::DrawMarks(HDC dc, HTREEITEM item, const NodeDisplay& display) {
+void TreeView::DrawMarks(HDC dc, HTREEITEM item, const NodeDisplay& display) {
   if (images_ == nullptr) return;
   RECT text{};
   *reinterpret_cast<HTREEITEM*>(&text) = item;
@@ -316,7 +316,7 @@ void TETreeView::DrawMarks(HDC dc, HTREEITEM item, const NodeDisplay& display) {
   if (display.exclusionMark) ImageList_Draw(images_, kExclusionMarkImage, dc, x, y, ILD_TRANSPARENT);
 }
 
-std::optional<RECT> TETreeView::RowRect(const TNode& node) {
+std::optional<RECT> TreeView::RowRect(const TreeNode& node) {
   HTREEITEM item = EnsureRow(&node);
   if (item == nullptr) return std::nullopt;
   RECT row{};
@@ -325,15 +325,15 @@ std::optional<RECT> TETreeView::RowRect(const TNode& node) {
   return row;
 }
 
-std::unique_ptr<TreeDataObject> TETreeView::MakeDragData() const {
-  const TNode* node = tree_.GetFocusedNode();
+std::unique_ptr<TreeDataObject> TreeView::MakeDragData() const {
+  const TreeNode* node = tree_.GetFocusedNode();
   if (node == nullptr || !editable_ || !tree_.CanDrag(*node)) return nullptr;
   return std::make_unique<TreeDataObject>(DragOrigin{GetCurrentProcessId(), reinterpret_cast<std::uintptr_t>(this)},
                                           tree_.GetNodeAsText(*node));
 }
 
-void TETreeView::BeginDrag(const NMTREEVIEWW& drag) {
-  TNode* node = NodeOf(drag.itemNew.lParam);
+void TreeView::BeginDrag(const NMTREEVIEWW& drag) {
+  TreeNode* node = NodeOf(drag.itemNew.lParam);
   if (node == nullptr || IsEditing() || !OleReady()) return;
   // The dragged node is the focused one.
   tree_.ActivateNode(node);
@@ -346,16 +346,16 @@ void TETreeView::BeginDrag(const NMTREEVIEWW& drag) {
   DoDragDrop(data.get(), &source, DROPEFFECT_MOVE, &effect);
 }
 
-TETree* TETreeView::SourceTreeOf(IDataObject& data) {
+TETree* TreeView::SourceTreeOf(IDataObject& data) {
   const std::optional<DragOrigin> origin = DragOriginOf(data);
   if (!origin || origin->processId != GetCurrentProcessId()) return nullptr;
-  for (TETreeView* view : LiveViews()) {
+  for (TreeView* view : LiveViews()) {
     if (reinterpret_cast<std::uintptr_t>(view) == origin->view) return &view->tree_;
   }
   return nullptr;
 }
 
-TETreeView::DropSpot TETreeView::SpotAt(POINT screen) {
+TreeView::DropSpot TreeView::SpotAt(POINT screen) {
   TVHITTESTINFO hit{};
   hit.pt = screen;
   ScreenToClient(hwnd_, &hit.pt);
@@ -378,14 +378,14 @@ TETreeView::DropSpot TETreeView::SpotAt(POINT screen) {
   return spot;
 }
 
-DWORD TETreeView::OnDragOver(IDataObject& data, POINT screen) {
+DWORD TreeView::OnDragOver(IDataObject& data, POINT screen) {
   const DropSpot spot = SpotAt(screen);
   ExpandOnHover(spot.node);
   return tree_.AcceptsDrop(SourceTreeOf(data), spot.node, editable_) == TETree::DropKind::Refused ? DROPEFFECT_NONE
                                                                                                   : DROPEFFECT_MOVE;
 }
 
-DWORD TETreeView::OnDrop(IDataObject& data, POINT screen) {
+DWORD TreeView::OnDrop(IDataObject& data, POINT screen) {
   hoverNode_ = nullptr;
   TETree* source = SourceTreeOf(data);
   const DropSpot spot = SpotAt(screen);
@@ -403,7 +403,7 @@ DWORD TETreeView::OnDrop(IDataObject& data, POINT screen) {
   return DROPEFFECT_MOVE;
 }
 
-void TETreeView::ExpandOnHover(TNode* node) {
+void TreeView::ExpandOnHover(TreeNode* node) {
   const DWORD now = GetTickCount();
   if (node != hoverNode_) {
     hoverNode_ = node;
@@ -422,23 +422,23 @@ void TETreeView::ExpandOnHover(TNode* node) {
   tree_.SetExpanded(*node, true);
 }
 
-void TETreeView::TypeAhead(wchar_t typed, DWORD time) {
+void TreeView::TypeAhead(wchar_t typed, DWORD time) {
   if (time - lastTypeTime_ > kTypeAheadResetMs) typed_.clear();
   lastTypeTime_ = time;
   typed_.push_back(static_cast<char16_t>(typed));
   // A fresh search starts at the focused node; a longer one may stay there.
-  const TNode* start = tree_.GetFocusedNode();
+  const TreeNode* start = tree_.GetFocusedNode();
   if (typed_.size() == 1 && start != nullptr) start = tree_.GetNextNode(*start);
-  if (TNode* match = tree_.FindTypeAhead(typed_, start)) tree_.ActivateNode(match);
+  if (TreeNode* match = tree_.FindTypeAhead(typed_, start)) tree_.ActivateNode(match);
 }
 
-LRESULT TETreeView::OnControlMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) {
+LRESULT TreeView::OnControlMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) {
   switch (message) {
     case WM_GETDLGCODE:
       handled = true;
       return DLGC_WANTALLKEYS | hook_.CallControl(message, wParam, lParam);
     case WM_COMMAND:
-      if (TETreeEdit* edit = Editor(); edit != nullptr && reinterpret_cast<HWND>(lParam) == edit->hwnd()) {
+      if (TETreeEdit* edit = InPlaceEdit(); edit != nullptr && reinterpret_cast<HWND>(lParam) == edit->hwnd()) {
         handled = true;
         if (HIWORD(wParam) == EN_CHANGE) edit->AutoAdjustSize();
       }

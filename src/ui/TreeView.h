@@ -1,5 +1,5 @@
 #pragma once
-// TETreeView: shows one TETree in a comctl32 TreeView and hands the user's
+// TreeView: shows one TETree in a comctl32 TreeView and hands the user's
 // input to it. The tree is the truth: the view rebuilds its items when the
 // tree's structure changes and asks the tree for every text, image, colour,
 // mark and hint when it paints. The rows of a variable's elements are made
@@ -26,7 +26,7 @@
 
 namespace zelkora::ui {
 
-class TETreeView final : public ITreeObserver {
+class TreeView final : public ITreeObserver {
  public:
   struct Callbacks {
     std::function<void()> focused;                  // the view got the input focus
@@ -36,10 +36,10 @@ class TETreeView final : public ITreeObserver {
   };
 
   // `fileSystem` feeds the completion of paths while an element is edited.
-  TETreeView(TETree& tree, IFileSystem& fileSystem, Callbacks callbacks);
-  ~TETreeView() override;
-  TETreeView(const TETreeView&) = delete;
-  TETreeView& operator=(const TETreeView&) = delete;
+  TreeView(TETree& tree, IFileSystem& fileSystem, Callbacks callbacks);
+  ~TreeView() override;
+  TreeView(const TreeView&) = delete;
+  TreeView& operator=(const TreeView&) = delete;
 
   // `images` (the tree image list) is not owned.
   void Create(HWND parent, int id, HIMAGELIST images);
@@ -56,7 +56,7 @@ class TETreeView final : public ITreeObserver {
   bool HasFocus() const;
   void StartEditFocused();
   // The open in-place editor; null when none is open.
-  TETreeEdit* Editor() const { return editLink_ ? editLink_->Edit() : nullptr; }
+  TETreeEdit* InPlaceEdit() const { return editLink_ ? editLink_->Edit() : nullptr; }
   // Ends the open edit: accepted, or cancelled as by Escape; then, with
   // `focusTree`, the tree takes the focus back.
   void EndEditing(bool accept, bool focusTree);
@@ -70,13 +70,13 @@ class TETreeView final : public ITreeObserver {
   // What a drag of the focused node offers; null when it may not be dragged.
   std::unique_ptr<TreeDataObject> MakeDragData() const;
   // The row of `node` in client coordinates, when it has one.
-  std::optional<RECT> RowRect(const TNode& node);
+  std::optional<RECT> RowRect(const TreeNode& node);
 
   // ITreeObserver
-  void NodeChanged(const TNode& node) override;
+  void NodeChanged(const TreeNode& node) override;
   void StructureChanged() override;
   void FocusChanged() override;
-  void StartEdit(const TNode& node) override;
+  void StartEdit(const TreeNode& node) override;
   void FinishEdit() override;
 
  private:
@@ -90,39 +90,39 @@ class TETreeView final : public ITreeObserver {
   static constexpr std::chrono::milliseconds kRowsFirstBatch{60};
   // Rows still to be made for the elements of one expanded variable.
   struct PendingRows {
-    const TNode* variable;
+    const TreeNode* variable;
     HTREEITEM parent;
     std::size_t next;
   };
   void Rebuild();
-  void InsertElements(const TNode& variable, HTREEITEM parent, Deadline deadline);
+  void InsertElements(const TreeNode& variable, HTREEITEM parent, Deadline deadline);
   // Makes rows until the deadline passes (or, with `upTo`, until that
   // element has its row); true when the variable has all its rows.
-  bool InsertRows(PendingRows& rows, Deadline deadline, const TNode* upTo = nullptr);
+  bool InsertRows(PendingRows& rows, Deadline deadline, const TreeNode* upTo = nullptr);
   void InsertPendingRows(Deadline deadline);
   // One timer's batch of rows.
   void InsertPendingBatch();
   // Rows made while one lives are laid out once, when the last one ends.
   class RedrawPause {
    public:
-    explicit RedrawPause(TETreeView& view);
+    explicit RedrawPause(TreeView& view);
     ~RedrawPause();
     RedrawPause(const RedrawPause&) = delete;
     RedrawPause& operator=(const RedrawPause&) = delete;
 
    private:
-    TETreeView& view_;
+    TreeView& view_;
   };
-  HTREEITEM EnsureRow(const TNode* node);
-  HTREEITEM ItemOf(const TNode* node) const;
-  static TNode* NodeOf(LPARAM param) { return reinterpret_cast<TNode*>(param); }
+  HTREEITEM EnsureRow(const TreeNode* node);
+  HTREEITEM ItemOf(const TreeNode* node) const;
+  static TreeNode* NodeOf(LPARAM param) { return reinterpret_cast<TreeNode*>(param); }
   LRESULT OnCustomDraw(NMTVCUSTOMDRAW& draw);
   void DrawMarks(HDC dc, HTREEITEM item, const NodeDisplay& display);
   void TypeAhead(wchar_t typed, DWORD time);
   void OnDoubleClick();
   void BeginDrag(const NMTREEVIEWW& drag);
   struct DropSpot {
-    TNode* node = nullptr;  // under the pointer
+    TreeNode* node = nullptr;  // under the pointer
     bool lower = false;     // the pointer is in the lower part of its row
   };
   DropSpot SpotAt(POINT screen);
@@ -130,7 +130,7 @@ class TETreeView final : public ITreeObserver {
   static TETree* SourceTreeOf(IDataObject& data);
   DWORD OnDragOver(IDataObject& data, POINT screen);
   DWORD OnDrop(IDataObject& data, POINT screen);
-  void ExpandOnHover(TNode* node);
+  void ExpandOnHover(TreeNode* node);
 
   TETree& tree_;
   IFileSystem& fileSystem_;
@@ -145,7 +145,7 @@ class TETreeView final : public ITreeObserver {
   // How long the control took to lay out the rows after the last batch.
   std::optional<std::chrono::steady_clock::time_point> layoutStart_;
   std::chrono::steady_clock::duration lastLayout_{};
-  std::unordered_map<const TNode*, HTREEITEM> items_;
+  std::unordered_map<const TreeNode*, HTREEITEM> items_;
   std::vector<PendingRows> pending_;
   std::wstring textBuffer_;
   std::wstring hintBuffer_;
@@ -161,7 +161,7 @@ class TETreeView final : public ITreeObserver {
   std::optional<OleSession> ole_;
   std::unique_ptr<TreeDropTarget> dropTarget_;
   bool dropRegistered_ = false;
-  const TNode* hoverNode_ = nullptr;
+  const TreeNode* hoverNode_ = nullptr;
   DWORD hoverSince_ = 0;
 };
 

@@ -1,4 +1,4 @@
-// The rows of a TETreeView: one per variable at once, the elements' rows
+// The rows of a TreeView: one per variable at once, the elements' rows
 // when their variable is first expanded, in time-boxed batches.
 #include "ui/TreeView.h"
 
@@ -15,12 +15,12 @@ constexpr std::size_t kRowsPerClockCheck = 128;
 
 }  // namespace
 
-HTREEITEM TETreeView::ItemOf(const TNode* node) const {
+HTREEITEM TreeView::ItemOf(const TreeNode* node) const {
   const auto found = items_.find(node);
   return found == items_.end() ? nullptr : found->second;
 }
 
-void TETreeView::Rebuild() {
+void TreeView::Rebuild() {
   if (hwnd_ == nullptr) return;
   syncing_ = true;
   std::optional<RedrawPause> pause(std::in_place, *this);
@@ -56,7 +56,7 @@ void TETreeView::Rebuild() {
   syncing_ = false;
 }
 
-void TETreeView::InsertElements(const TNode& variable, HTREEITEM parent, Deadline deadline) {
+void TreeView::InsertElements(const TreeNode& variable, HTREEITEM parent, Deadline deadline) {
   if (SendMessageW(hwnd_, TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(parent)) != 0) return;
   PendingRows rows{&variable, parent, 0};
   // A collapsed parent takes rows without a layout each: no pause needed.
@@ -66,7 +66,7 @@ void TETreeView::InsertElements(const TNode& variable, HTREEITEM parent, Deadlin
   SetTimer(hwnd_, kInsertRowsTimer, USER_TIMER_MINIMUM, nullptr);
 }
 
-bool TETreeView::InsertRows(PendingRows& rows, Deadline deadline, const TNode* upTo) {
+bool TreeView::InsertRows(PendingRows& rows, Deadline deadline, const TreeNode* upTo) {
   const auto& children = rows.variable->Children();
   TVINSERTSTRUCTW insert{};
   insert.hParent = rows.parent;
@@ -81,7 +81,7 @@ bool TETreeView::InsertRows(PendingRows& rows, Deadline deadline, const TNode* u
         std::chrono::steady_clock::now() >= deadline) {
       return false;
     }
-    const TNode* element = children[rows.next++].get();
+    const TreeNode* element = children[rows.next++].get();
     insert.item.lParam = reinterpret_cast<LPARAM>(element);
     const auto child =
         reinterpret_cast<HTREEITEM>(SendMessageW(hwnd_, TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&insert)));
@@ -91,7 +91,7 @@ bool TETreeView::InsertRows(PendingRows& rows, Deadline deadline, const TNode* u
   return true;
 }
 
-void TETreeView::InsertPendingRows(Deadline deadline) {
+void TreeView::InsertPendingRows(Deadline deadline) {
   if (pending_.empty()) return;
   {
     const RedrawPause pause(*this);
@@ -100,7 +100,7 @@ void TETreeView::InsertPendingRows(Deadline deadline) {
   if (pending_.empty()) KillTimer(hwnd_, kInsertRowsTimer);
 }
 
-void TETreeView::InsertPendingBatch() {
+void TreeView::InsertPendingBatch() {
   // Each batch ends with a layout of every row shown so far: a batch gets at
   // least as long as the last layout took, so that a huge value is not laid
   // out once per few rows.
@@ -113,7 +113,7 @@ void TETreeView::InsertPendingBatch() {
 }
 
 // The row of `node`, made now if its turn has not come yet.
-HTREEITEM TETreeView::EnsureRow(const TNode* node) {
+HTREEITEM TreeView::EnsureRow(const TreeNode* node) {
   if (HTREEITEM item = ItemOf(node)) return item;
   if (node == nullptr || node->IsVariable()) return nullptr;
   for (auto it = pending_.begin(); it != pending_.end(); ++it) {
@@ -127,11 +127,11 @@ HTREEITEM TETreeView::EnsureRow(const TNode* node) {
 
 // The control redoes its layout and scroll bar after every row made while
 // it draws: thousands of rows would cost the square of their number.
-TETreeView::RedrawPause::RedrawPause(TETreeView& view) : view_(view) {
+TreeView::RedrawPause::RedrawPause(TreeView& view) : view_(view) {
   if (view_.redrawPauses_++ == 0) SendMessageW(view_.hwnd_, WM_SETREDRAW, FALSE, 0);
 }
 
-TETreeView::RedrawPause::~RedrawPause() {
+TreeView::RedrawPause::~RedrawPause() {
   if (--view_.redrawPauses_ > 0) return;
   SendMessageW(view_.hwnd_, WM_SETREDRAW, TRUE, 0);
   InvalidateRect(view_.hwnd_, nullptr, TRUE);

@@ -15,7 +15,7 @@ namespace zelkora::ui {
 
 struct UserSelectorParts {
   const MainWindowServices& services;
-  TEditor& editor;
+  Editor& editor;
   // Typed text is taken before the tree changes under it.
   std::function<void()> finishEdit;
   std::function<void(const std::exception&)> reportError;

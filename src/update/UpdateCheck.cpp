@@ -26,16 +26,16 @@ int ImageOf(UpdateStatusImage image) {
 
 }  // namespace
 
-TUpdateCheck::TUpdateCheck(UpdateCheckHost host, UpdateDownloadServices download)
+UpdateCheck::UpdateCheck(UpdateCheckHost host, UpdateDownloadServices download)
     : host_(std::move(host)),
       download_(std::move(download)),
       job_([window = host_.window, message = host_.doneMessage] { PostMessageW(window, message, 0, 0); }) {}
 
-std::u16string TUpdateCheck::RunningVersion() const {
+std::u16string UpdateCheck::RunningVersion() const {
   return VersionText(host_.major, host_.minor, host_.release, host_.build);
 }
 
-void TUpdateCheck::Start(bool isAutoUpdate) {
+void UpdateCheck::Start(bool isAutoUpdate) {
   // An earlier check still under way is forgotten.
   job_.Cancel();
   Show(outcomes_.Start(!isAutoUpdate));
@@ -52,7 +52,7 @@ void TUpdateCheck::Start(bool isAutoUpdate) {
   if (!started) Fail();
 }
 
-void TUpdateCheck::OnDone() {
+void UpdateCheck::OnDone() {
   // A check since replaced or forgotten has no answer to take.
   std::optional<std::optional<std::string>> taken = job_.Take();
   if (!taken) return;
@@ -65,9 +65,9 @@ void TUpdateCheck::OnDone() {
   Show(outcomes_.Of(answer.verdict), &answer);
 }
 
-void TUpdateCheck::Fail() { Show(outcomes_.Of(UpdateVerdict::Failed)); }
+void UpdateCheck::Fail() { Show(outcomes_.Of(UpdateVerdict::Failed)); }
 
-void TUpdateCheck::Show(const UpdateShowing& showing, const UpdateAnswer* offer) {
+void UpdateCheck::Show(const UpdateShowing& showing, const UpdateAnswer* offer) {
   host_.setStatus(ImageOf(showing.image), showing.status);
   switch (showing.dialog) {
     case UpdateDialog::None:

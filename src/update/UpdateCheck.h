@@ -1,5 +1,5 @@
 #pragma once
-// TUpdateCheck: asks the update server whether another version exists. The
+// UpdateCheck: asks the update server whether another version exists. The
 // document is fetched on a thread of its own; its completion arrives as a
 // message to the main window, which hands it back through OnDone. The
 // outcome goes to the status bar and, for a check on demand or a found
@@ -34,13 +34,13 @@ struct UpdateCheckHost {
   std::function<void(int image, std::u16string_view english)> setStatus;
 };
 
-class TUpdateCheck {
+class UpdateCheck {
  public:
   // The server is the download's.
-  TUpdateCheck(UpdateCheckHost host, UpdateDownloadServices download);
+  UpdateCheck(UpdateCheckHost host, UpdateDownloadServices download);
   // A document still on its way finds nobody to tell.
-  TUpdateCheck(const TUpdateCheck&) = delete;
-  TUpdateCheck& operator=(const TUpdateCheck&) = delete;
+  UpdateCheck(const UpdateCheck&) = delete;
+  UpdateCheck& operator=(const UpdateCheck&) = delete;
 
   // StartUpdateCheck: an automatic check is silent unless it finds another
   // version.
@@ -57,7 +57,7 @@ class TUpdateCheck {
 
   UpdateCheckHost host_;
   UpdateDownloadServices download_;
-  TLatestJob<std::optional<std::string>> job_;
+  LatestJob<std::optional<std::string>> job_;
   UpdateOutcomes outcomes_;
 };
 

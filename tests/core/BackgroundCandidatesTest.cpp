@@ -65,7 +65,7 @@ TEST(BackgroundCandidates, AHeldDriveAnswersLaterAndHoldsUpNoOtherPrefix) {
   // Outlives any listing still ending, as the program's file system does.
   static HeldDrive drive;
   std::atomic<int> told{0};
-  TBackgroundCandidates candidates(drive, [&] { ++told; });
+  BackgroundCandidates candidates(drive, [&] { ++told; });
 
   EXPECT_FALSE(candidates.For(u"S:\\sl", 20ms).has_value()) << "the caller does not wait for the drive";
   const auto local = candidates.For(u"C:\\Wi", 5s);
@@ -84,9 +84,9 @@ TEST(BackgroundCandidates, AHeldDriveAnswersLaterAndHoldsUpNoOtherPrefix) {
 TEST(BackgroundCandidates, BusyListingsQueueTheLatestPrefix) {
   // Outlives any listing still ending, as the program's file system does.
   static HeldDrive drive;
-  TBackgroundCandidates candidates(drive, [] {});
+  BackgroundCandidates candidates(drive, [] {});
   {
-    for (int i = 0; i < TBackgroundCandidates::kMaxListings; ++i) {
+    for (int i = 0; i < BackgroundCandidates::kMaxListings; ++i) {
       EXPECT_FALSE(candidates.For(u"S:\\" + std::u16string(1, static_cast<char16_t>(u'a' + i)), 1ms));
     }
     EXPECT_FALSE(candidates.For(u"C:\\Wi", 50ms).has_value()) << "queued behind the held listings";

@@ -26,7 +26,7 @@ using testing::GatedFileSystem;
 
 // Ticks until `done` holds; false when it still does not after a while.
 template <typename Done>
-bool TickUntil(TBackgroundProbes& probes, Done done) {
+bool TickUntil(BackgroundProbes& probes, Done done) {
   const auto limit = std::chrono::steady_clock::now() + 10s;
   while (std::chrono::steady_clock::now() < limit) {
     probes.BeginTick();
@@ -36,12 +36,12 @@ bool TickUntil(TBackgroundProbes& probes, Done done) {
   return false;
 }
 
-bool Settle(TBackgroundProbes& probes) {
+bool Settle(BackgroundProbes& probes) {
   return TickUntil(probes, [&] { return !probes.Busy(); });
 }
 
 // What a validation pass does after new answers: it asks for each path.
-void Pass(TBackgroundProbes& probes, const std::vector<std::u16string>& paths) {
+void Pass(BackgroundProbes& probes, const std::vector<std::u16string>& paths) {
   for (const std::u16string& path : paths) EXPECT_TRUE(probes.Missing(path).has_value());
 }
 
@@ -82,7 +82,7 @@ TEST(BackgroundProbes, AnswersComeLaterAndOnlyAChangeMovesTheGeneration) {
   GatedFileSystem fileSystem(u"S:");
   fileSystem.AddDirectory(u"C:\\here");
   std::chrono::steady_clock::time_point now{};
-  TBackgroundProbes probes(fileSystem, [&now] { return now; });
+  BackgroundProbes probes(fileSystem, [&now] { return now; });
   std::atomic<int> notified = 0;
   probes.SetNotify([&] { ++notified; });
 
@@ -100,7 +100,7 @@ TEST(BackgroundProbes, AnswersComeLaterAndOnlyAChangeMovesTheGeneration) {
 
   // Aged answers are probed again; the same answers change nothing.
   std::uint64_t answered = probes.Generation();
-  now += TBackgroundProbes::kLife;
+  now += BackgroundProbes::kLife;
   probes.BeginTick();
   EXPECT_EQ(probes.Missing(u"C:\\gone"), true) << "the old answer stands meanwhile";
   ASSERT_TRUE(Settle(probes));
@@ -110,7 +110,7 @@ TEST(BackgroundProbes, AnswersComeLaterAndOnlyAChangeMovesTheGeneration) {
   // Made and removed outside: seen at the next round.
   fileSystem.AddDirectory(u"C:\\gone");
   fileSystem.RemoveDirectory(u"C:\\here");
-  now += TBackgroundProbes::kLife;
+  now += BackgroundProbes::kLife;
   ASSERT_TRUE(Settle(probes));
   EXPECT_NE(probes.Generation(), answered);
   EXPECT_EQ(probes.Missing(u"C:\\gone"), false);
@@ -118,7 +118,7 @@ TEST(BackgroundProbes, AnswersComeLaterAndOnlyAChangeMovesTheGeneration) {
   // Only C:\gone is asked about under the new answers: C:\here is
   // forgotten, not probed again.
   answered = probes.Generation();
-  now += TBackgroundProbes::kLife;
+  now += BackgroundProbes::kLife;
   ASSERT_TRUE(Settle(probes));
   // A missing path takes a directory test and a search, a directory one test.
   EXPECT_EQ(fileSystem.ProbesOf(u"C:\\here"), 1 + 1 + 2);
@@ -129,7 +129,7 @@ TEST(BackgroundProbes, AnswersComeLaterAndOnlyAChangeMovesTheGeneration) {
 TEST(BackgroundProbes, HeldQuestionsWaitUnprobedUntilReleased) {
   GatedFileSystem fileSystem(u"S:");
   fileSystem.AddDirectory(u"C:\\here");
-  TBackgroundProbes probes(fileSystem);
+  BackgroundProbes probes(fileSystem);
   probes.Hold();
   EXPECT_EQ(probes.Missing(u"C:\\here"), std::nullopt);
   EXPECT_EQ(probes.Missing(u"D:\\gone"), std::nullopt);
@@ -150,7 +150,7 @@ TEST(BackgroundProbes, AWatchedAnswerStaysUntilItsFolderChanges) {
   fileSystem.AddDirectory(u"C:\\tools\\a");
   auto watch = std::make_shared<ScriptedWatch>(std::set<std::u16string>{u"C:\\", u"C:\\TOOLS", u"C:\\TOOLS\\A"});
   std::chrono::steady_clock::time_point now{};
-  TBackgroundProbes probes(fileSystem, [&now] { return now; });
+  BackgroundProbes probes(fileSystem, [&now] { return now; });
   probes.SetFolderWatch(watch);
   const std::u16string share = u"\\\\server\\share\\x";
   const std::vector<std::u16string> paths{u"C:\\tools\\a", u"C:\\tools\\gone\\x", share};
@@ -163,7 +163,7 @@ TEST(BackgroundProbes, AWatchedAnswerStaysUntilItsFolderChanges) {
   EXPECT_EQ(std::count(asked.begin(), asked.end(), u"C:\\tools"), 2);
 
   // Time alone probes only what is not watched.
-  now += 10 * TBackgroundProbes::kLife;
+  now += 10 * BackgroundProbes::kLife;
   ASSERT_TRUE(Settle(probes));
   EXPECT_EQ(fileSystem.ProbesOf(u"C:\\tools\\a"), 1);
   EXPECT_EQ(fileSystem.ProbesOf(u"C:\\tools\\gone\\x"), 2);
@@ -186,7 +186,7 @@ TEST(BackgroundProbes, AWatchedAnswerStaysUntilItsFolderChanges) {
 
 TEST(BackgroundProbes, UnwatchedAnswersAreProbedAgainAFewAtATime) {
   GatedFileSystem fileSystem(u"T:");
-  constexpr int kPaths = TBackgroundProbes::kRecheckBudget * 2 + 3;
+  constexpr int kPaths = BackgroundProbes::kRecheckBudget * 2 + 3;
   std::vector<std::u16string> paths;
   for (int i = 0; i < kPaths; ++i) {
     paths.push_back(u"S:\\p" + std::u16string(1, static_cast<char16_t>(u'A' + i)));
@@ -198,27 +198,27 @@ TEST(BackgroundProbes, UnwatchedAnswersAreProbedAgainAFewAtATime) {
     return total;
   };
   std::chrono::steady_clock::time_point now{};
-  TBackgroundProbes probes(fileSystem, [&now] { return now; });
+  BackgroundProbes probes(fileSystem, [&now] { return now; });
   probes.SetFolderWatch(std::make_shared<ScriptedWatch>(std::set<std::u16string>{}));
   for (const std::u16string& path : paths) EXPECT_EQ(probes.Missing(path), std::nullopt);
   ASSERT_TRUE(Settle(probes));
   Pass(probes, paths);
   EXPECT_EQ(probed(), kPaths);
 
-  now += TBackgroundProbes::kLife;
+  now += BackgroundProbes::kLife;
   probes.BeginTick();
   const auto limit = std::chrono::steady_clock::now() + 10s;
-  while (probed() < kPaths + TBackgroundProbes::kRecheckBudget && std::chrono::steady_clock::now() < limit) {
+  while (probed() < kPaths + BackgroundProbes::kRecheckBudget && std::chrono::steady_clock::now() < limit) {
     std::this_thread::sleep_for(1ms);
   }
   std::this_thread::sleep_for(50ms);
-  EXPECT_EQ(probed(), kPaths + TBackgroundProbes::kRecheckBudget);
+  EXPECT_EQ(probed(), kPaths + BackgroundProbes::kRecheckBudget);
   // However often ticks come, the next few wait for their turn.
   probes.BeginTick();
   std::this_thread::sleep_for(50ms);
-  EXPECT_EQ(probed(), kPaths + TBackgroundProbes::kRecheckBudget);
+  EXPECT_EQ(probed(), kPaths + BackgroundProbes::kRecheckBudget);
   ASSERT_TRUE(TickUntil(probes, [&] {
-    now += TBackgroundProbes::kRecheckPeriod;
+    now += BackgroundProbes::kRecheckPeriod;
     return probed() == 2 * kPaths;
   }));
 }
@@ -227,7 +227,7 @@ TEST(BackgroundProbes, AStuckDriveDelaysOnlyItsOwnPathsAndNothingWaitsForIt) {
   GatedFileSystem fileSystem(u"S:");
   fileSystem.AddDirectory(u"C:\\here");
   fileSystem.AddDirectory(u"S:\\tools");
-  auto probes = std::make_unique<TBackgroundProbes>(fileSystem);
+  auto probes = std::make_unique<BackgroundProbes>(fileSystem);
   EXPECT_EQ(probes->Missing(u"S:\\tools"), std::nullopt);
   ASSERT_TRUE(fileSystem.WaitForStuck(1, 10s));
   EXPECT_EQ(probes->Missing(u"S:\\later"), std::nullopt);
@@ -255,7 +255,7 @@ TEST(BackgroundProbes, AFailureToSwitchTheErrorModeReachesTheTickAndThePathIsAsk
   GatedFileSystem fileSystem(u"S:");
   fileSystem.AddDirectory(u"C:\\here");
   fileSystem.StarveErrorMode(true);
-  TBackgroundProbes probes(fileSystem);
+  BackgroundProbes probes(fileSystem);
   const std::uint64_t before = probes.Generation();
   EXPECT_EQ(probes.Missing(u"C:\\here"), std::nullopt);
   const auto limit = std::chrono::steady_clock::now() + 10s;

@@ -21,7 +21,7 @@ class Transfer : public TwoTrees {
     user.AddVariable(u"EXP", u"%PATH%", TRegDataType::rdExpandString, false);
     user.AddVariable(u"RO", u"mine", TRegDataType::rdString, false);
   }
-  std::vector<std::uint8_t> Copied(const TETree& tree, const TNode& node) {
+  std::vector<std::uint8_t> Copied(const TETree& tree, const TreeNode& node) {
     CopiedNode copied = CopyNode(tree, node);
     return copied.block.value_or(std::vector<std::uint8_t>{});
   }

@@ -124,13 +124,13 @@ TEST_F(Drops, ElementLandsWhereThePointerSays) {
   };
   for (const Case& c : cases) {
     user.ActivateNode(&Elem(user, u"PATH", c.dragged));
-    TNode& variable = Var(user, c.targetVariable);
-    TNode& target = c.targetElement < 0 ? variable : *variable.Children()[static_cast<std::size_t>(c.targetElement)];
+    TreeNode& variable = Var(user, c.targetVariable);
+    TreeNode& target = c.targetElement < 0 ? variable : *variable.Children()[static_cast<std::size_t>(c.targetElement)];
     const std::u16string moved = user.GetElement(*user.GetFocusedNode());
     user.DropElement(user, target, c.lower);
     EXPECT_EQ(user.GetNodeAsText(Var(user, u"PATH")), c.path) << c.what;
     EXPECT_EQ(user.GetNodeAsText(Var(user, u"MOVE")), c.move) << c.what;
-    const TNode* focused = user.GetFocusedNode();
+    const TreeNode* focused = user.GetFocusedNode();
     ASSERT_NE(focused, nullptr) << c.what;
     EXPECT_EQ(user.GetElement(*focused), moved) << c.what;
     EXPECT_TRUE(focused->IsSelected() && focused->Parent()->IsExpanded()) << c.what;

@@ -43,7 +43,7 @@ TEST_F(Queries, ResplittingGivesEveryValueBackExactly) {
   for (std::size_t i = 0; i < values.size(); ++i) exclusions.Add(nameOf(i), false, true);
   for (std::size_t i = 0; i < values.size(); ++i) exclusions.Remove(nameOf(i));
   for (std::size_t i = 0; i < values.size(); ++i) {
-    const TNode& variable = Var(user, nameOf(i));
+    const TreeNode& variable = Var(user, nameOf(i));
     EXPECT_EQ(Elements(user, variable), values[i].elements) << ::testing::PrintToString(values[i].value);
     EXPECT_EQ(user.GetVariableValue(variable), values[i].value);
   }
@@ -112,7 +112,7 @@ TEST_F(Queries, DocumentOrderAndFind) {
   user.AddVariable(u"PATH", u"y", TRegDataType::rdString, false);
   user.AddVariable(u"Z", u"", TRegDataType::rdString, false);
   std::vector<std::u16string> walk;
-  for (TNode* node = user.GetFirstNode(); node != nullptr; node = user.GetNextNode(*node)) {
+  for (TreeNode* node = user.GetFirstNode(); node != nullptr; node = user.GetNextNode(*node)) {
     walk.push_back(node->IsVariable() ? user.GetVariableName(*node) : user.GetElement(*node));
   }
   EXPECT_EQ(walk, (std::vector<std::u16string>{u"A", u"x", u"path1", u"PATH", u"y", u"Z", u""}));
@@ -154,7 +154,7 @@ TEST_F(Queries, DisplayDecisions) {
   user.Verify();
 
   struct Case {
-    const TNode* node;
+    const TreeNode* node;
     int image;
     bool errorMark, exclusionMark, bold;
     TextColour colour;

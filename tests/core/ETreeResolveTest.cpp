@@ -4,7 +4,7 @@
 #include <chrono>
 
 #include "core/TreeFixture.h"
-#include "model/ProbeCache.h"
+#include "model/ImmediateProbes.h"
 
 namespace zelkora::testing {
 namespace {
@@ -28,7 +28,7 @@ class Resolve : public TwoTrees {
   }
 
   std::u16string Expand(TETree& tree, std::u16string_view value) {
-    TNode& variable = tree.AddVariable(u"~probe", value, TRegDataType::rdExpandString, false);
+    TreeNode& variable = tree.AddVariable(u"~probe", value, TRegDataType::rdExpandString, false);
     std::u16string result = tree.GetVariableValueEx(variable);
     tree.ActivateNode(&variable);
     tree.DeleteSelectedNodes();
@@ -134,7 +134,7 @@ TEST_F(Resolve, LongChainsResolveAndEachVariableCountsOnce) {
 
 TEST_F(Resolve, ATickProbesEachPathOnceAndUnchangedTreesNotAgainUntilTheAnswersAge) {
   std::chrono::steady_clock::time_point now{};
-  TProbeCache cache(fileSystem, [&now] { return now; });
+  ImmediateProbes cache(fileSystem, [&now] { return now; });
   sys.SetProbeCache(&cache);
   user.SetProbeCache(&cache);
   const auto tick = [&] {
@@ -169,7 +169,7 @@ TEST_F(Resolve, ATickProbesEachPathOnceAndUnchangedTreesNotAgainUntilTheAnswersA
   now += std::chrono::milliseconds(200);
   tick();
   EXPECT_FALSE(user.IsValid(Elem(user, u"B", 1)));
-  now += TProbeCache::kLife;
+  now += ImmediateProbes::kLife;
   tick();
   EXPECT_TRUE(user.IsValid(Elem(user, u"B", 1)));
   EXPECT_FALSE(sys.IsValid(Elem(sys, u"A", 0)));
@@ -201,7 +201,7 @@ TEST_F(Resolve, ValidationMarksMissingLocalPathsOnly) {
       {u"C:\\Windows\\System32 ", true},  // probed untrimmed
   };
   for (const Case& c : cases) {
-    TNode& variable = user.AddVariable(u"V", c.element, TRegDataType::rdExpandString, false);
+    TreeNode& variable = user.AddVariable(u"V", c.element, TRegDataType::rdExpandString, false);
     user.Verify();
     EXPECT_EQ(!user.IsValid(*variable.Children()[0]), c.wrong) << std::string(c.element.begin(), c.element.end());
     EXPECT_EQ(!user.IsValid(variable), c.wrong);

@@ -18,7 +18,7 @@ class PaintedRows : public ITreeObserver {
  public:
   explicit PaintedRows(const TETree& tree) : tree_(tree) {}
 
-  void NodeChanged(const TNode& node) override { rows_[&node] = tree_.GetDisplay(node); }
+  void NodeChanged(const TreeNode& node) override { rows_[&node] = tree_.GetDisplay(node); }
   void StructureChanged() override {
     rows_.clear();
     for (const auto& variable : tree_.Variables()) {
@@ -27,14 +27,14 @@ class PaintedRows : public ITreeObserver {
     }
   }
   void FocusChanged() override {}
-  void StartEdit(const TNode&) override {}
+  void StartEdit(const TreeNode&) override {}
   void FinishEdit() override {}
 
-  const NodeDisplay& Row(const TNode& node) const { return rows_.at(&node); }
+  const NodeDisplay& Row(const TreeNode& node) const { return rows_.at(&node); }
 
  private:
   const TETree& tree_;
-  std::unordered_map<const TNode*, NodeDisplay> rows_;
+  std::unordered_map<const TreeNode*, NodeDisplay> rows_;
 };
 
 class Rows : public TwoTrees {

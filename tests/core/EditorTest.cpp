@@ -26,12 +26,12 @@ class FocusMovingPrompts : public testing::ScriptedPrompts {
 
 TEST(Editor, ConfirmedDeleteActsOnTheTreeItAskedAbout) {
   MemoryRegistry registry;
-  registry.SetText(RegRoot::LocalMachine, TEditor::kSystemKey, u"SysVar", u"x");
-  registry.SetText(RegRoot::CurrentUser, TEditor::kUserKey, u"PATH", u"%systemroot%\\bin;C:\\b");
+  registry.SetText(RegRoot::LocalMachine, Editor::kSystemKey, u"SysVar", u"x");
+  registry.SetText(RegRoot::CurrentUser, Editor::kUserKey, u"PATH", u"%systemroot%\\bin;C:\\b");
   testing::FakeFileSystem fileSystem;
   FocusMovingPrompts prompts;
   TExclusions exclusions;
-  TEditor editor({registry, fileSystem, prompts}, EditorSystem{}, exclusions);
+  Editor editor({registry, fileSystem, prompts}, EditorSystem{}, exclusions);
   editor.Start(true);
 
   // An element whose text holds "%s"-like references is named as it is.
@@ -77,12 +77,12 @@ TEST(Editor, OnlyTheAnswerThatNamesTheLossLosesAnEdit) {
     const std::string what = std::to_string(static_cast<int>(c.question)) + " answered " +
                              std::to_string(static_cast<int>(c.answer));
     MemoryRegistry registry;
-    registry.SetText(RegRoot::LocalMachine, TEditor::kSystemKey, u"OS", u"Windows_NT");
-    registry.SetText(RegRoot::CurrentUser, TEditor::kUserKey, u"TEMP", u"C:\\Temp");
+    registry.SetText(RegRoot::LocalMachine, Editor::kSystemKey, u"OS", u"Windows_NT");
+    registry.SetText(RegRoot::CurrentUser, Editor::kUserKey, u"TEMP", u"C:\\Temp");
     testing::FakeFileSystem fileSystem;
     testing::ScriptedPrompts prompts;
     TExclusions exclusions;
-    TEditor editor({registry, fileSystem, prompts}, EditorSystem{}, exclusions);
+    Editor editor({registry, fileSystem, prompts}, EditorSystem{}, exclusions);
     editor.Start(true);
     TETree& user = editor.UserTree();
     editor.EnterTree(user);
@@ -110,7 +110,7 @@ TEST(Editor, OnlyTheAnswerThatNamesTheLossLosesAnEdit) {
     }
     EXPECT_EQ(prompts.shown.size(), 1u) << what;
     EXPECT_EQ(!user.IsExist(u"TEMP"), c.editKept) << what;
-    EXPECT_EQ(!registry.GetText(RegRoot::CurrentUser, TEditor::kUserKey, u"TEMP"), c.saved) << what;
+    EXPECT_EQ(!registry.GetText(RegRoot::CurrentUser, Editor::kUserKey, u"TEMP"), c.saved) << what;
     EXPECT_EQ(closes, c.windowCloses) << what;
   }
 }
@@ -134,12 +134,12 @@ TEST(Editor, RestartGoesOnlyWhenTheChangesAreSavedOrGivenUp) {
   };
   for (const Case& c : cases) {
     MemoryRegistry registry;
-    registry.SetText(RegRoot::CurrentUser, TEditor::kUserKey, u"TEMP", u"C:\\Temp");
-    registry.SetText(RegRoot::LocalMachine, TEditor::kSystemKey, u"OS", u"Windows_NT");
+    registry.SetText(RegRoot::CurrentUser, Editor::kUserKey, u"TEMP", u"C:\\Temp");
+    registry.SetText(RegRoot::LocalMachine, Editor::kSystemKey, u"OS", u"Windows_NT");
     testing::FakeFileSystem fileSystem;
     testing::ScriptedPrompts prompts;
     TExclusions exclusions;
-    TEditor editor({registry, fileSystem, prompts}, EditorSystem{}, exclusions);
+    Editor editor({registry, fileSystem, prompts}, EditorSystem{}, exclusions);
     editor.Start(true);
     if (c.modified) {
       TETree& user = editor.UserTree();
@@ -161,7 +161,7 @@ TEST(Editor, RestartGoesOnlyWhenTheChangesAreSavedOrGivenUp) {
       EXPECT_EQ(prompts.shown[0], u"All changes will be lost after switching user\r\nDo you want to save the changes?")
           << c.what;
     }
-    EXPECT_EQ(!registry.GetText(RegRoot::CurrentUser, TEditor::kUserKey, u"TEMP"), c.saved) << c.what;
+    EXPECT_EQ(!registry.GetText(RegRoot::CurrentUser, Editor::kUserKey, u"TEMP"), c.saved) << c.what;
     EXPECT_EQ(editor.IsModified(), c.modified && !c.saved) << c.what;
   }
 }
@@ -170,9 +170,9 @@ TEST(Editor, RestartGoesOnlyWhenTheChangesAreSavedOrGivenUp) {
 // refresh keeps the place (expanded variables, focused node).
 TEST(Editor, StartFocusesTheTopAndRefreshKeepsThePlace) {
   MemoryRegistry registry;
-  registry.SetText(RegRoot::LocalMachine, TEditor::kSystemKey, u"OS", u"Windows_NT");
-  registry.SetText(RegRoot::CurrentUser, TEditor::kUserKey, u"PATH", u"C:\\a;C:\\b;C:\\c");
-  registry.SetText(RegRoot::CurrentUser, TEditor::kUserKey, u"TEMP", u"C:\\t");
+  registry.SetText(RegRoot::LocalMachine, Editor::kSystemKey, u"OS", u"Windows_NT");
+  registry.SetText(RegRoot::CurrentUser, Editor::kUserKey, u"PATH", u"C:\\a;C:\\b;C:\\c");
+  registry.SetText(RegRoot::CurrentUser, Editor::kUserKey, u"TEMP", u"C:\\t");
   testing::FakeFileSystem fileSystem;
   testing::ScriptedPrompts prompts;
   TExclusions exclusions;
@@ -180,7 +180,7 @@ TEST(Editor, StartFocusesTheTopAndRefreshKeepsThePlace) {
   system.readProcessVariable = [](std::u16string_view name) {
     return name == u"USERNAME" ? std::u16string(u"ann") : std::u16string();
   };
-  TEditor editor({registry, fileSystem, prompts}, system, exclusions);
+  Editor editor({registry, fileSystem, prompts}, system, exclusions);
   editor.Start(true);
   TETree& user = editor.UserTree();
   EXPECT_EQ(user.GetFocusedNode(), user.GetFirstVisible());
@@ -190,9 +190,9 @@ TEST(Editor, StartFocusesTheTopAndRefreshKeepsThePlace) {
   editor.EnterTree(user);
   user.SetExpanded(*user.FindVariable(u"PATH"), true);
   user.ActivateNode(user.FindVariable(u"PATH")->Children()[2].get());
-  registry.SetText(RegRoot::CurrentUser, TEditor::kUserKey, u"PATH", u"C:\\new;C:\\a;C:\\b;C:\\c");
+  registry.SetText(RegRoot::CurrentUser, Editor::kUserKey, u"PATH", u"C:\\new;C:\\a;C:\\b;C:\\c");
   editor.Refresh();
-  const TNode* path = user.FindVariable(u"PATH");
+  const TreeNode* path = user.FindVariable(u"PATH");
   EXPECT_EQ(user.GetVariableValue(*path), u"C:\\new;C:\\a;C:\\b;C:\\c");
   EXPECT_TRUE(path->IsExpanded());
   ASSERT_NE(user.GetFocusedNode(), nullptr);

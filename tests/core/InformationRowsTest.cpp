@@ -72,7 +72,7 @@ TEST_F(InspectorRows, EveryKindOfNode) {
 
   struct Case {
     const char* what;
-    TNode* node;
+    TreeNode* node;
     std::vector<Row> rows;
   };
   const std::vector<Case> cases{

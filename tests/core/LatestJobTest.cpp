@@ -33,7 +33,7 @@ class Told {
 
 TEST(LatestJob, OnlyTheLatestJobsAnswerIsTakenAndAThrowingJobAnswersTheDefault) {
   auto told = std::make_shared<Told>();
-  TLatestJob<std::string> job([told] { (*told)(); });
+  LatestJob<std::string> job([told] { (*told)(); });
   auto release = std::make_shared<std::promise<void>>();
   std::shared_future<void> released = release->get_future().share();
 
@@ -61,7 +61,7 @@ TEST(LatestJob, AHangingJobIsAskedToStopAndHoldsUpNeitherCancelNorTheEnd) {
   auto release = std::make_shared<std::promise<void>>();
   std::shared_future<void> released = release->get_future().share();
   {
-    TLatestJob<int> job([told] { (*told)(); });
+    LatestJob<int> job([told] { (*told)(); });
     ASSERT_TRUE(job.Start([stopped, released](std::stop_token stop) {
       while (!stop.stop_requested()) std::this_thread::sleep_for(1ms);
       stopped->store(true);

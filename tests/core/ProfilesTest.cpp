@@ -82,8 +82,8 @@ class HiveSwitch : public ::testing::Test {
   static constexpr std::u16string_view kEve = u"S-1-5-21-9-2003";    // hive file unreadable
 
   HiveSwitch() {
-    registry_.SetText(RegRoot::LocalMachine, TEditor::kSystemKey, u"OS", u"Windows_NT");
-    registry_.SetText(RegRoot::CurrentUser, TEditor::kUserKey, u"MINE", u"1");
+    registry_.SetText(RegRoot::LocalMachine, Editor::kSystemKey, u"OS", u"Windows_NT");
+    registry_.SetText(RegRoot::CurrentUser, Editor::kUserKey, u"MINE", u"1");
     registry_.AddHiveFile(u"C:\\Users\\carol\\ntuser.dat");
     registry_.SetText(RegRoot::Users, std::u16string(kDave) + u"\\Environment", u"DAVES", u"d");
     system_.readProcessVariable = [](std::u16string_view name) {
@@ -95,8 +95,8 @@ class HiveSwitch : public ::testing::Test {
   static UserInfo User(std::u16string name, std::u16string_view sid) {
     return UserInfo{name, u"PC1", std::u16string(sid), kUserSidType, u"C:\\Users\\" + name};
   }
-  std::unique_ptr<TEditor> StartEditor() {
-    auto editor = std::make_unique<TEditor>(TreeServices{registry_, fileSystem_, prompts_}, system_, exclusions_);
+  std::unique_ptr<Editor> StartEditor() {
+    auto editor = std::make_unique<Editor>(TreeServices{registry_, fileSystem_, prompts_}, system_, exclusions_);
     editor->Start(true);
     return editor;
   }
@@ -161,10 +161,10 @@ TEST_F(HiveSwitch, ABackupHoldsTheKeysOfTheUserTheTreeShows) {
   std::vector<BackupKey> keys = keysNow();
   ASSERT_EQ(keys.size(), 2u);
   EXPECT_EQ(keys[0].root, RegRoot::CurrentUser);
-  EXPECT_EQ(keys[0].path, TEditor::kUserKey);
+  EXPECT_EQ(keys[0].path, Editor::kUserKey);
   EXPECT_EQ(keys[0].comment, u"User: me");
   EXPECT_EQ(keys[1].root, RegRoot::LocalMachine);
-  EXPECT_EQ(keys[1].path, TEditor::kSystemKey);
+  EXPECT_EQ(keys[1].path, Editor::kSystemKey);
 
   ASSERT_TRUE(editor->SwitchUser(User(u"carol", kCarol), false));
   keys = keysNow();
@@ -208,11 +208,11 @@ TEST_F(HiveSwitch, TheSaveQuestionDecidesWhatHappensToUnsavedEdits) {
                         Case{ModalResult::Yes, true, true}}) {
     const std::string what = "answer " + std::to_string(static_cast<int>(c.answer));
     MemoryRegistry registry;
-    registry.SetText(RegRoot::LocalMachine, TEditor::kSystemKey, u"OS", u"Windows_NT");
-    registry.SetText(RegRoot::CurrentUser, TEditor::kUserKey, u"MINE", u"1");
+    registry.SetText(RegRoot::LocalMachine, Editor::kSystemKey, u"OS", u"Windows_NT");
+    registry.SetText(RegRoot::CurrentUser, Editor::kUserKey, u"MINE", u"1");
     registry.CreateKey(RegRoot::Users, std::u16string(kDave) + u"\\Environment");
     testing::ScriptedPrompts prompts;
-    TEditor editor({registry, fileSystem_, prompts}, system_, exclusions_);
+    Editor editor({registry, fileSystem_, prompts}, system_, exclusions_);
     editor.Start(true);
     editor.UserTree().AddVariable(u"EDIT", u"e", TRegDataType::rdString, false);
     editor.Push();
@@ -222,7 +222,7 @@ TEST_F(HiveSwitch, TheSaveQuestionDecidesWhatHappensToUnsavedEdits) {
     EXPECT_EQ(prompts.shown.front(), u"All changes will be lost after switching user\r\nDo you want to save the changes?");
     EXPECT_EQ(editor.UserTree().IsExist(u"EDIT"), !c.switched) << what;
     EXPECT_EQ(editor.IsModified(), !c.switched) << what;
-    EXPECT_EQ(registry.GetText(RegRoot::CurrentUser, TEditor::kUserKey, u"EDIT").has_value(), c.saved) << what;
+    EXPECT_EQ(registry.GetText(RegRoot::CurrentUser, Editor::kUserKey, u"EDIT").has_value(), c.saved) << what;
   }
 }
 

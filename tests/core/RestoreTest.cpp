@@ -35,17 +35,17 @@ RestoreSource Source(std::vector<RegValue> system, std::vector<RegValue> user) {
 
 struct Fixture {
   Fixture() {
-    registry.SetText(RegRoot::LocalMachine, TEditor::kSystemKey, u"OS", u"Windows_NT");
-    registry.SetText(RegRoot::LocalMachine, TEditor::kSystemKey, u"Path", u"C:\\a;C:\\b", RegType::ExpandString);
-    registry.SetDword(RegRoot::LocalMachine, TEditor::kSystemKey, u"Number", 7);
-    registry.SetText(RegRoot::CurrentUser, TEditor::kUserKey, u"TEMP", u"C:\\t");
+    registry.SetText(RegRoot::LocalMachine, Editor::kSystemKey, u"OS", u"Windows_NT");
+    registry.SetText(RegRoot::LocalMachine, Editor::kSystemKey, u"Path", u"C:\\a;C:\\b", RegType::ExpandString);
+    registry.SetDword(RegRoot::LocalMachine, Editor::kSystemKey, u"Number", 7);
+    registry.SetText(RegRoot::CurrentUser, Editor::kUserKey, u"TEMP", u"C:\\t");
   }
 
-  std::unique_ptr<TEditor> Start(EditorSystem system = {}) {
+  std::unique_ptr<Editor> Start(EditorSystem system = {}) {
     system.readProcessVariable = [](std::u16string_view name) {
       return name == u"USERNAME" ? std::u16string(u"ann") : std::u16string();
     };
-    auto editor = std::make_unique<TEditor>(TreeServices{registry, fileSystem, prompts}, std::move(system), exclusions);
+    auto editor = std::make_unique<Editor>(TreeServices{registry, fileSystem, prompts}, std::move(system), exclusions);
     editor->Start(true);
     return editor;
   }
@@ -53,8 +53,8 @@ struct Fixture {
   // Every value of both keys, raw, in the registry's order.
   std::vector<std::u16string> Stored() const {
     std::vector<std::u16string> lines;
-    for (const auto& [root, key] : {std::pair{RegRoot::LocalMachine, TEditor::kSystemKey},
-                                    std::pair{RegRoot::CurrentUser, TEditor::kUserKey}}) {
+    for (const auto& [root, key] : {std::pair{RegRoot::LocalMachine, Editor::kSystemKey},
+                                    std::pair{RegRoot::CurrentUser, Editor::kUserKey}}) {
       for (const std::u16string& name : registry.GetValueNames(root, key)) {
         const RawRegValue raw = *registry.GetRaw(root, key, name);
         std::u16string line = name + u"=" + static_cast<char16_t>(u'0' + raw.type) + u":";
@@ -73,7 +73,7 @@ struct Fixture {
 };
 
 std::u16string Value(TETree& tree, std::u16string_view name) {
-  const TNode* variable = tree.FindVariable(name);
+  const TreeNode* variable = tree.FindVariable(name);
   return variable == nullptr ? u"<none>" : tree.GetVariableValue(*variable);
 }
 
@@ -91,7 +91,7 @@ std::vector<std::u16string> Twins(const TETree& tree, std::u16string_view name) 
 
 TEST(Restore, APreviewNamesEachChangeAndTheRestoreIsOneUndoableStep) {
   Fixture fixture;
-  fixture.registry.SetText(RegRoot::CurrentUser, TEditor::kUserKey, u"Gone", u"x");
+  fixture.registry.SetText(RegRoot::CurrentUser, Editor::kUserKey, u"Gone", u"x");
   auto editor = fixture.Start();
   const RestoreSource source = Source({Text(u"OS", u"Windows_NT"), Text(u"path", u"C:\\a", RegType::ExpandString),
                                        Text(u"NEW", u"1"), {u"Number", RegType::Dword, {7, 0, 0, 0}}},
@@ -157,14 +157,14 @@ TEST(Restore, ValuesOfOtherTypesAreWrittenOnSaveOnlyWhereNoneHasTheirName) {
   editor->Restore(source);
   EXPECT_TRUE(editor->IsModified());
   // Another program takes one of the names before the save.
-  fixture.registry.SetText(RegRoot::LocalMachine, TEditor::kSystemKey, u"TAKEN", u"theirs");
-  EXPECT_EQ(editor->Save(), TEditor::SaveOutcome::Saved);
-  const auto blob = fixture.registry.GetRaw(RegRoot::LocalMachine, TEditor::kSystemKey, u"Blob");
+  fixture.registry.SetText(RegRoot::LocalMachine, Editor::kSystemKey, u"TAKEN", u"theirs");
+  EXPECT_EQ(editor->Save(), Editor::SaveOutcome::Saved);
+  const auto blob = fixture.registry.GetRaw(RegRoot::LocalMachine, Editor::kSystemKey, u"Blob");
   ASSERT_TRUE(blob);
   EXPECT_EQ(blob->type, RegType::Binary);
   EXPECT_EQ(blob->bytes, binary.bytes);
-  EXPECT_EQ(fixture.registry.GetText(RegRoot::LocalMachine, TEditor::kSystemKey, u"Taken"), u"theirs");
-  EXPECT_EQ(fixture.registry.GetDword(RegRoot::LocalMachine, TEditor::kSystemKey, u"Number"), 7u);
+  EXPECT_EQ(fixture.registry.GetText(RegRoot::LocalMachine, Editor::kSystemKey, u"Taken"), u"theirs");
+  EXPECT_EQ(fixture.registry.GetDword(RegRoot::LocalMachine, Editor::kSystemKey, u"Number"), 7u);
   ASSERT_FALSE(fixture.prompts.shown.empty());
   EXPECT_NE(fixture.prompts.shown.back().find(u"Taken"), std::u16string::npos);
 }
@@ -179,7 +179,7 @@ TEST(Restore, AnUndoneRestoreWritesNoValuesOfOtherTypes) {
     editor->Undo();
     if (editAfterUndo) editor->UserTree().UndoableAddVariable(u"X", u"1", TRegDataType::rdString, false);
     editor->Save();
-    EXPECT_FALSE(fixture.registry.GetRaw(RegRoot::LocalMachine, TEditor::kSystemKey, u"Blob")) << editAfterUndo;
+    EXPECT_FALSE(fixture.registry.GetRaw(RegRoot::LocalMachine, Editor::kSystemKey, u"Blob")) << editAfterUndo;
   }
 }
 
@@ -188,7 +188,7 @@ TEST(Restore, AnUndoneRestoreWritesNoValuesOfOtherTypes) {
 // nothing.
 TEST(Restore, TheKeysTwinOfAReadOnlyVariableIsAVariableLikeAnyOther) {
   Fixture fixture;
-  fixture.registry.SetText(RegRoot::CurrentUser, TEditor::kUserKey, u"USERNAME", u"stored");
+  fixture.registry.SetText(RegRoot::CurrentUser, Editor::kUserKey, u"USERNAME", u"stored");
   auto editor = fixture.Start();
   const RestoreSource source = Source({Text(u"OS", u"Windows_NT"), Text(u"Path", u"C:\\a;C:\\b", RegType::ExpandString),
                                        {u"Number", RegType::Dword, {7, 0, 0, 0}}},
@@ -201,16 +201,16 @@ TEST(Restore, TheKeysTwinOfAReadOnlyVariableIsAVariableLikeAnyOther) {
 
   editor->Restore(source);
   EXPECT_EQ(Twins(editor->UserTree(), u"USERNAME"), (std::vector<std::u16string>{u"ann (read-only)", u"stored"}));
-  EXPECT_EQ(editor->Save(), TEditor::SaveOutcome::Saved);
-  EXPECT_EQ(fixture.registry.GetText(RegRoot::CurrentUser, TEditor::kUserKey, u"USERNAME"), u"stored");
-  EXPECT_EQ(fixture.registry.GetText(RegRoot::CurrentUser, TEditor::kUserKey, u"TEMP"), u"C:\\other");
+  EXPECT_EQ(editor->Save(), Editor::SaveOutcome::Saved);
+  EXPECT_EQ(fixture.registry.GetText(RegRoot::CurrentUser, Editor::kUserKey, u"USERNAME"), u"stored");
+  EXPECT_EQ(fixture.registry.GetText(RegRoot::CurrentUser, Editor::kUserKey, u"TEMP"), u"C:\\other");
 
   // A script without it removes the twin, and says so first.
   const RestoreSource without = Source({}, {Text(u"TEMP", u"C:\\other")});
   EXPECT_EQ(editor->PreviewRestore(without).user.removed, std::vector<std::u16string>{u"USERNAME"});
   editor->Restore(without);
   editor->Save();
-  EXPECT_EQ(fixture.registry.GetText(RegRoot::CurrentUser, TEditor::kUserKey, u"USERNAME"), std::nullopt);
+  EXPECT_EQ(fixture.registry.GetText(RegRoot::CurrentUser, Editor::kUserKey, u"USERNAME"), std::nullopt);
   EXPECT_EQ(Twins(editor->UserTree(), u"USERNAME"), std::vector<std::u16string>{u"ann (read-only)"});
 }
 
@@ -228,26 +228,26 @@ TEST(Restore, ValuesOfOtherTypesFollowTheUndoHistoryAcrossSaves) {
   editor->Undo();
   EXPECT_FALSE(editor->IsModified());
   editor->Save();
-  EXPECT_FALSE(fixture.registry.GetRaw(RegRoot::LocalMachine, TEditor::kSystemKey, u"Blob"));
+  EXPECT_FALSE(fixture.registry.GetRaw(RegRoot::LocalMachine, Editor::kSystemKey, u"Blob"));
   editor->Redo();
   EXPECT_TRUE(editor->IsModified());
-  EXPECT_EQ(editor->Save(), TEditor::SaveOutcome::Saved);
+  EXPECT_EQ(editor->Save(), Editor::SaveOutcome::Saved);
   EXPECT_FALSE(editor->IsModified());
-  EXPECT_EQ(fixture.registry.GetText(RegRoot::CurrentUser, TEditor::kUserKey, u"TEMP"), u"C:\\restored");
-  const auto blob = fixture.registry.GetRaw(RegRoot::LocalMachine, TEditor::kSystemKey, u"Blob");
+  EXPECT_EQ(fixture.registry.GetText(RegRoot::CurrentUser, Editor::kUserKey, u"TEMP"), u"C:\\restored");
+  const auto blob = fixture.registry.GetRaw(RegRoot::LocalMachine, Editor::kSystemKey, u"Blob");
   ASSERT_TRUE(blob);
   EXPECT_EQ(blob->bytes, std::vector<std::uint8_t>{1});
 
   // Two restores in force that both carry a name: the later one is written,
   // without a warning about the earlier.
-  fixture.registry.Open(RegRoot::LocalMachine, TEditor::kSystemKey, RegAccess::Full)->DeleteValue(u"Blob");
+  fixture.registry.Open(RegRoot::LocalMachine, Editor::kSystemKey, RegAccess::Full)->DeleteValue(u"Blob");
   editor->ReloadTrees();
   editor->Restore(script(2));
   editor->UserTree().UndoableAddVariable(u"X", u"1", TRegDataType::rdString, false);
   editor->Restore(script(3));
   const std::size_t shown = fixture.prompts.shown.size();
   editor->Save();
-  EXPECT_EQ(fixture.registry.GetRaw(RegRoot::LocalMachine, TEditor::kSystemKey, u"Blob")->bytes,
+  EXPECT_EQ(fixture.registry.GetRaw(RegRoot::LocalMachine, Editor::kSystemKey, u"Blob")->bytes,
             std::vector<std::uint8_t>{3});
   EXPECT_EQ(fixture.prompts.shown.size(), shown);
 }
@@ -256,7 +256,7 @@ TEST(Restore, ValuesOfOtherTypesFollowTheUndoHistoryAcrossSaves) {
 // stays as it is when the script has it too.
 TEST(Restore, NamesWindowsCannotCarryAreLeftOut) {
   Fixture fixture;
-  fixture.registry.SetText(RegRoot::CurrentUser, TEditor::kUserKey, u"old=", u"kept");
+  fixture.registry.SetText(RegRoot::CurrentUser, Editor::kUserKey, u"old=", u"kept");
   auto editor = fixture.Start();
   const RestoreSource source = Source({Text(u"OS", u"Windows_NT"), Text(u"Path", u"C:\\a;C:\\b", RegType::ExpandString),
                                        {u"Number", RegType::Dword, {7, 0, 0, 0}}},
@@ -271,10 +271,10 @@ TEST(Restore, NamesWindowsCannotCarryAreLeftOut) {
   editor->Restore(source);
   EXPECT_EQ(Value(editor->UserTree(), u"old="), u"kept");
   EXPECT_EQ(Value(editor->UserTree(), u"new="), u"<none>");
-  EXPECT_EQ(editor->Save(), TEditor::SaveOutcome::Saved);
-  EXPECT_EQ(fixture.registry.GetText(RegRoot::CurrentUser, TEditor::kUserKey, u"old="), u"kept");
-  EXPECT_FALSE(fixture.registry.GetRaw(RegRoot::CurrentUser, TEditor::kUserKey, u"new="));
-  EXPECT_FALSE(fixture.registry.GetRaw(RegRoot::CurrentUser, TEditor::kUserKey, u"bin="));
+  EXPECT_EQ(editor->Save(), Editor::SaveOutcome::Saved);
+  EXPECT_EQ(fixture.registry.GetText(RegRoot::CurrentUser, Editor::kUserKey, u"old="), u"kept");
+  EXPECT_FALSE(fixture.registry.GetRaw(RegRoot::CurrentUser, Editor::kUserKey, u"new="));
+  EXPECT_FALSE(fixture.registry.GetRaw(RegRoot::CurrentUser, Editor::kUserKey, u"bin="));
 }
 
 TEST(Restore, KeysOutsideTheEnvironmentAndBrokenLinesAreReported) {
@@ -296,8 +296,8 @@ TEST(Restore, KeysOutsideTheEnvironmentAndBrokenLinesAreReported) {
 // as before and after; a split one as the elements added, removed and moved.
 TEST(Restore, ThePreviewShowsEachValueChangeAsTheTreeShowsTheValue) {
   Fixture fixture;
-  fixture.registry.SetText(RegRoot::CurrentUser, TEditor::kUserKey, u"WHOLE", u"a;b");
-  fixture.registry.SetText(RegRoot::CurrentUser, TEditor::kUserKey, u"Path", u"C:\\x;C:\\y;C:\\z;C:\\w");
+  fixture.registry.SetText(RegRoot::CurrentUser, Editor::kUserKey, u"WHOLE", u"a;b");
+  fixture.registry.SetText(RegRoot::CurrentUser, Editor::kUserKey, u"Path", u"C:\\x;C:\\y;C:\\z;C:\\w");
   fixture.exclusions.Add(u"WHOLE", false, true);
   auto editor = fixture.Start();
   const RestoreSource source = Source({}, {Text(u"TEMP", u"C:\\u"), Text(u"WHOLE", u"b;a"),
@@ -323,8 +323,8 @@ TEST(Restore, ThePreviewShowsEachValueChangeAsTheTreeShowsTheValue) {
 TEST(Restore, AValueTheScriptCouldNotCarryIsNeverRemoved) {
   Fixture fixture;
   const std::u16string longText = u"line\r\n" + std::u16string(60, u'x');
-  fixture.registry.SetText(RegRoot::CurrentUser, TEditor::kUserKey, u"x=hex", longText);
-  fixture.registry.SetText(RegRoot::CurrentUser, TEditor::kUserKey, u"two\nlines", u"kept");
+  fixture.registry.SetText(RegRoot::CurrentUser, Editor::kUserKey, u"x=hex", longText);
+  fixture.registry.SetText(RegRoot::CurrentUser, Editor::kUserKey, u"two\nlines", u"kept");
   std::vector<std::u16string> leftOut;
   const std::vector<std::uint8_t> backup =
       WriteRegScript(ReadBackupSections(fixture.registry, EnvironmentBackupKeys(u"ann")), ToLatin1, &leftOut);
@@ -342,7 +342,7 @@ TEST(Restore, AValueTheScriptCouldNotCarryIsNeverRemoved) {
   EXPECT_NE(summary.find(u"two\nlines"), std::u16string::npos) << std::string(summary.begin(), summary.end());
   editor->Restore(source);
   EXPECT_EQ(Value(editor->UserTree(), u"two\nlines"), u"kept");
-  ASSERT_EQ(editor->Save(), TEditor::SaveOutcome::Saved);
+  ASSERT_EQ(editor->Save(), Editor::SaveOutcome::Saved);
   EXPECT_EQ(fixture.Stored(), initial);
 }
 
@@ -362,7 +362,7 @@ TEST(Restore, AVariableWhoseLineTheReaderLeftOutIsKept) {
   for (const Case& test : cases) {
     Fixture fixture;
     for (const std::u16string_view name : {u"Bad", u"Gone", u"Other"}) {
-      fixture.registry.SetText(RegRoot::CurrentUser, TEditor::kUserKey, name, u"x");
+      fixture.registry.SetText(RegRoot::CurrentUser, Editor::kUserKey, name, u"x");
     }
     auto editor = fixture.Start();
     // The same name in the system key is no reason to keep it in the user's.
@@ -376,12 +376,12 @@ TEST(Restore, AVariableWhoseLineTheReaderLeftOutIsKept) {
     EXPECT_EQ(preview.user.kept, test.kept) << test.lines;
     EXPECT_TRUE(preview.system.removed.empty() && preview.system.kept.empty()) << test.lines;
     editor->Restore(source);
-    ASSERT_EQ(editor->Save(), TEditor::SaveOutcome::Saved);
+    ASSERT_EQ(editor->Save(), Editor::SaveOutcome::Saved);
     for (const std::u16string& name : test.kept) {
-      EXPECT_EQ(fixture.registry.GetText(RegRoot::CurrentUser, TEditor::kUserKey, name), u"x") << test.lines;
+      EXPECT_EQ(fixture.registry.GetText(RegRoot::CurrentUser, Editor::kUserKey, name), u"x") << test.lines;
     }
     for (const std::u16string& name : test.removed) {
-      EXPECT_FALSE(fixture.registry.GetRaw(RegRoot::CurrentUser, TEditor::kUserKey, name)) << test.lines;
+      EXPECT_FALSE(fixture.registry.GetRaw(RegRoot::CurrentUser, Editor::kUserKey, name)) << test.lines;
     }
   }
 }
@@ -410,7 +410,7 @@ TEST(SaveHistory, AFailedHistoryWriteStopsTheSaveBeforeAnyWrite) {
 // before that save gives the edited trees back.
 TEST(SaveHistory, RestoringTheFirstEntryAndSavingGivesTheFirstStateBack) {
   Fixture fixture;
-  fixture.registry.SetRaw(RegRoot::CurrentUser, TEditor::kUserKey, u"Odd", RegType::Binary, {0xFF});
+  fixture.registry.SetRaw(RegRoot::CurrentUser, Editor::kUserKey, u"Odd", RegType::Binary, {0xFF});
   std::vector<std::vector<std::uint8_t>> history;
   EditorSystem system;
   system.recordHistory = [&](const std::vector<const TETree*>& trees) {
@@ -423,13 +423,13 @@ TEST(SaveHistory, RestoringTheFirstEntryAndSavingGivesTheFirstStateBack) {
   TETree& sys = editor->SystemTree();
   TETree& user = editor->UserTree();
   user.UndoableAddVariable(u"Added", u"C:\\x;\u4e2d", TRegDataType::rdExpandString, false);
-  ASSERT_EQ(editor->Save(), TEditor::SaveOutcome::Saved);
+  ASSERT_EQ(editor->Save(), Editor::SaveOutcome::Saved);
   sys.ActivateNode(sys.FindVariable(u"OS"));
   sys.DeleteSelectedNodes();
-  ASSERT_EQ(editor->Save(), TEditor::SaveOutcome::Saved);
+  ASSERT_EQ(editor->Save(), Editor::SaveOutcome::Saved);
   user.UndoableReplaceVariable(u"TEMP", u"D:\\other");
-  fixture.registry.SetRaw(RegRoot::CurrentUser, TEditor::kUserKey, u"Odd", RegType::Binary, {0xEE});
-  ASSERT_EQ(editor->Save(), TEditor::SaveOutcome::Saved);
+  fixture.registry.SetRaw(RegRoot::CurrentUser, Editor::kUserKey, u"Odd", RegType::Binary, {0xEE});
+  ASSERT_EQ(editor->Save(), Editor::SaveOutcome::Saved);
   ASSERT_EQ(history.size(), 3u);
   const auto edited = std::pair{sys.WriteSnapshot(), user.WriteSnapshot()};
 
@@ -437,11 +437,11 @@ TEST(SaveHistory, RestoringTheFirstEntryAndSavingGivesTheFirstStateBack) {
   editor->Undo();
   EXPECT_EQ(std::pair(sys.WriteSnapshot(), user.WriteSnapshot()), edited);
   editor->Redo();
-  ASSERT_EQ(editor->Save(), TEditor::SaveOutcome::Saved);
+  ASSERT_EQ(editor->Save(), Editor::SaveOutcome::Saved);
   // The binary value another program changed meanwhile stays theirs.
-  EXPECT_EQ(fixture.registry.GetRaw(RegRoot::CurrentUser, TEditor::kUserKey, u"Odd")->bytes,
+  EXPECT_EQ(fixture.registry.GetRaw(RegRoot::CurrentUser, Editor::kUserKey, u"Odd")->bytes,
             std::vector<std::uint8_t>{0xEE});
-  fixture.registry.SetRaw(RegRoot::CurrentUser, TEditor::kUserKey, u"Odd", RegType::Binary, {0xFF});
+  fixture.registry.SetRaw(RegRoot::CurrentUser, Editor::kUserKey, u"Odd", RegType::Binary, {0xFF});
   EXPECT_EQ(fixture.Stored(), initial);
 }
 

@@ -81,7 +81,7 @@ TEST_F(SaveChanges, ValuesComeBackExactlyThroughLoadSaveAndResplit) {
     exclusions.Remove(name);
     EXPECT_EQ(user.GetVariableValue(Var(user, name)), values[i].value);
     // A change to the last element writes the whole value again.
-    TNode& variable = Var(user, name);
+    TreeNode& variable = Var(user, name);
     user.ActivateNode(variable.Children().back().get());
     user.SetElement(user.GetElement(*variable.Children().back()) + u"!");
   }
@@ -238,13 +238,13 @@ TEST_F(SaveChanges, AKeyThatCannotBeReadWholeIsNeverSaved) {
 
 TEST(EditorSave, AScopeThatFailedToLoadIsNotSavedAndSaysSo) {
   MemoryRegistry registry;
-  registry.SetText(RegRoot::LocalMachine, TEditor::kSystemKey, u"SYS", u"s");
-  registry.SetText(RegRoot::CurrentUser, TEditor::kUserKey, u"USR", u"u");
-  registry.FailListing(RegRoot::LocalMachine, TEditor::kSystemKey);
+  registry.SetText(RegRoot::LocalMachine, Editor::kSystemKey, u"SYS", u"s");
+  registry.SetText(RegRoot::CurrentUser, Editor::kUserKey, u"USR", u"u");
+  registry.FailListing(RegRoot::LocalMachine, Editor::kSystemKey);
   FakeFileSystem fileSystem;
   ScriptedPrompts prompts;
   TExclusions exclusions;
-  TEditor editor({registry, fileSystem, prompts}, EditorSystem{}, exclusions);
+  Editor editor({registry, fileSystem, prompts}, EditorSystem{}, exclusions);
   editor.Start(true);
   EXPECT_FALSE(editor.CanSave(editor.SystemTree()));
   EXPECT_TRUE(editor.CanSave(editor.UserTree()));
@@ -253,22 +253,22 @@ TEST(EditorSave, AScopeThatFailedToLoadIsNotSavedAndSaysSo) {
   editor.SystemTree().AddVariable(u"X", u"x", TRegDataType::rdString, false);
   editor.EnterTree(editor.UserTree());
   editor.UserTree().UndoableAddVariable(u"NEW", u"n", TRegDataType::rdString, false);
-  EXPECT_EQ(editor.Save(), TEditor::SaveOutcome::Saved);
-  EXPECT_EQ(registry.GetText(RegRoot::LocalMachine, TEditor::kSystemKey, u"SYS"), u"s");
-  EXPECT_EQ(registry.GetText(RegRoot::LocalMachine, TEditor::kSystemKey, u"X"), std::nullopt);
-  EXPECT_EQ(registry.GetText(RegRoot::CurrentUser, TEditor::kUserKey, u"NEW"), u"n");
+  EXPECT_EQ(editor.Save(), Editor::SaveOutcome::Saved);
+  EXPECT_EQ(registry.GetText(RegRoot::LocalMachine, Editor::kSystemKey, u"SYS"), u"s");
+  EXPECT_EQ(registry.GetText(RegRoot::LocalMachine, Editor::kSystemKey, u"X"), std::nullopt);
+  EXPECT_EQ(registry.GetText(RegRoot::CurrentUser, Editor::kUserKey, u"NEW"), u"n");
 }
 
 // Undo past the save, then a new change: the saved state is gone from the
 // history, so no later position may count as saved.
 TEST(EditorSave, ANewChangeAfterUndoingPastTheSaveStaysModified) {
   MemoryRegistry registry;
-  registry.CreateKey(RegRoot::LocalMachine, TEditor::kSystemKey);
-  registry.SetText(RegRoot::CurrentUser, TEditor::kUserKey, u"A", u"1");
+  registry.CreateKey(RegRoot::LocalMachine, Editor::kSystemKey);
+  registry.SetText(RegRoot::CurrentUser, Editor::kUserKey, u"A", u"1");
   FakeFileSystem fileSystem;
   ScriptedPrompts prompts;
   TExclusions exclusions;
-  TEditor editor({registry, fileSystem, prompts}, EditorSystem{}, exclusions);
+  Editor editor({registry, fileSystem, prompts}, EditorSystem{}, exclusions);
   editor.Start(true);
   TETree& user = editor.UserTree();
   editor.EnterTree(user);
@@ -286,7 +286,7 @@ TEST(EditorSave, ANewChangeAfterUndoingPastTheSaveStaysModified) {
   EXPECT_TRUE(editor.IsModified());
   editor.Undo();
   EXPECT_TRUE(editor.IsModified());
-  EXPECT_EQ(registry.GetText(RegRoot::CurrentUser, TEditor::kUserKey, u"A"), u"3");
+  EXPECT_EQ(registry.GetText(RegRoot::CurrentUser, Editor::kUserKey, u"A"), u"3");
 }
 
 
@@ -304,8 +304,8 @@ class EditorSaves : public ::testing::Test {
   };
 
   EditorSaves() {
-    registry.CreateKey(RegRoot::LocalMachine, TEditor::kSystemKey);
-    for (const char16_t* name : {u"A", u"B", u"C"}) registry.SetText(kRoot, TEditor::kUserKey, name, u"1");
+    registry.CreateKey(RegRoot::LocalMachine, Editor::kSystemKey);
+    for (const char16_t* name : {u"A", u"B", u"C"}) registry.SetText(kRoot, Editor::kUserKey, name, u"1");
     editor.Start(true);
     editor.EnterTree(editor.UserTree());
   }
@@ -316,17 +316,17 @@ class EditorSaves : public ::testing::Test {
     user.SetElement(text);
   }
   std::optional<std::u16string> Stored(std::u16string_view name) const {
-    return registry.GetText(kRoot, TEditor::kUserKey, name);
+    return registry.GetText(kRoot, Editor::kUserKey, name);
   }
   void SetOutside(std::u16string_view name, std::u16string_view text) {
-    registry.SetText(kRoot, TEditor::kUserKey, name, text);
+    registry.SetText(kRoot, Editor::kUserKey, name, text);
   }
 
   MemoryRegistry registry;
   FakeFileSystem fileSystem;
   PromptsWithAction prompts;
   TExclusions exclusions;
-  TEditor editor{{registry, fileSystem, prompts}, EditorSystem{}, exclusions};
+  Editor editor{{registry, fileSystem, prompts}, EditorSystem{}, exclusions};
 };
 
 // Keeping another program's value writes the rest: from then on the window
@@ -337,7 +337,7 @@ TEST_F(EditorSaves, AfterKeepingTheirsTheWindowIsModifiedWhileItDiffersFromTheKe
   Change(u"B", u"2");
   SetOutside(u"B", u"theirs");
   prompts.answer = ModalResult::No;
-  EXPECT_EQ(editor.Save(), TEditor::SaveOutcome::KeptTheirs);
+  EXPECT_EQ(editor.Save(), Editor::SaveOutcome::KeptTheirs);
   EXPECT_EQ(Stored(u"A"), u"2");
   EXPECT_EQ(Stored(u"B"), u"theirs");
   EXPECT_TRUE(editor.IsModified());
@@ -371,7 +371,7 @@ TEST_F(EditorSaves, TheKeyIsReadAgainAfterTheConflictQuestion) {
     prompts.shown.clear();
     prompts.answer = ModalResult::No;
     prompts.whileAsked = [&] { SetOutside(c.duringQuestion, u"later"); };
-    EXPECT_EQ(editor.Save(), TEditor::SaveOutcome::KeptTheirs);
+    EXPECT_EQ(editor.Save(), Editor::SaveOutcome::KeptTheirs);
     EXPECT_EQ(prompts.shown.size(), c.questions);
     EXPECT_EQ(Stored(u"A"), c.duringQuestion == u"A" ? u"later" : u"theirs");
     EXPECT_EQ(Stored(u"B"), c.duringQuestion == u"B" ? u"later" : u"mine");
@@ -386,20 +386,20 @@ TEST_F(EditorSaves, ADeleteAnotherProgramMadeFirstLeavesNothingToSave) {
     editor.UserTree().ActivateNode(&Var(editor.UserTree(), name));
     editor.UserTree().DeleteSelectedNodes();
   }
-  registry.Open(kRoot, TEditor::kUserKey, RegAccess::Full)->DeleteValue(u"A");
-  registry.SetDword(kRoot, TEditor::kUserKey, u"B", 5);
-  EXPECT_EQ(editor.Save(), TEditor::SaveOutcome::Saved);
+  registry.Open(kRoot, Editor::kUserKey, RegAccess::Full)->DeleteValue(u"A");
+  registry.SetDword(kRoot, Editor::kUserKey, u"B", 5);
+  EXPECT_EQ(editor.Save(), Editor::SaveOutcome::Saved);
   EXPECT_FALSE(editor.IsModified());
-  EXPECT_EQ(registry.GetDword(kRoot, TEditor::kUserKey, u"B"), 5u);
+  EXPECT_EQ(registry.GetDword(kRoot, Editor::kUserKey, u"B"), 5u);
 }
 
 // A new spelling written where another program deleted the old one is
 // stored under the new spelling: nothing is left to save.
 TEST_F(EditorSaves, ARespelledVariableAnotherProgramDeletedIsStoredAsWritten) {
   editor.UserTree().AcceptEdit(Var(editor.UserTree(), u"A"), u"a");
-  registry.Open(kRoot, TEditor::kUserKey, RegAccess::Full)->DeleteValue(u"A");
-  EXPECT_EQ(editor.Save(), TEditor::SaveOutcome::Saved);
-  EXPECT_EQ(registry.GetValueNames(kRoot, TEditor::kUserKey), (std::vector<std::u16string>{u"B", u"C", u"a"}));
+  registry.Open(kRoot, Editor::kUserKey, RegAccess::Full)->DeleteValue(u"A");
+  EXPECT_EQ(editor.Save(), Editor::SaveOutcome::Saved);
+  EXPECT_EQ(registry.GetValueNames(kRoot, Editor::kUserKey), (std::vector<std::u16string>{u"B", u"C", u"a"}));
   EXPECT_FALSE(editor.IsModified());
 }
 
@@ -407,7 +407,7 @@ TEST_F(EditorSaves, ARespelledVariableAnotherProgramDeletedIsStoredAsWritten) {
 TEST_F(EditorSaves, ARenameOntoANameAnotherProgramTookIsWrittenWholeOrNotAtAll) {
   for (const ModalResult answer : {ModalResult::No, ModalResult::Yes}) {
     SCOPED_TRACE(static_cast<int>(answer));
-    registry.Open(kRoot, TEditor::kUserKey, RegAccess::Full)->DeleteValue(u"D");
+    registry.Open(kRoot, Editor::kUserKey, RegAccess::Full)->DeleteValue(u"D");
     editor.ReloadTrees();
     editor.UserTree().AcceptEdit(Var(editor.UserTree(), u"A"), u"D");
     SetOutside(u"D", u"theirs");
@@ -429,11 +429,11 @@ TEST_F(EditorSaves, ARenameOntoANameAnotherProgramTookIsWrittenWholeOrNotAtAll) 
   // the first one stored, and a conflict on that name keeps both.
   editor.ReloadTrees();
   editor.UserTree().AcceptEdit(Var(editor.UserTree(), u"A"), u"E");
-  EXPECT_EQ(editor.Save(), TEditor::SaveOutcome::Saved);
+  EXPECT_EQ(editor.Save(), Editor::SaveOutcome::Saved);
   editor.UserTree().AcceptEdit(Var(editor.UserTree(), u"E"), u"F");
   SetOutside(u"E", u"theirs");
   prompts.answer = ModalResult::No;
-  EXPECT_EQ(editor.Save(), TEditor::SaveOutcome::KeptTheirs);
+  EXPECT_EQ(editor.Save(), Editor::SaveOutcome::KeptTheirs);
   EXPECT_EQ(Stored(u"E"), u"theirs");
   EXPECT_EQ(Stored(u"F"), std::nullopt);
 }
@@ -441,16 +441,16 @@ TEST_F(EditorSaves, ARenameOntoANameAnotherProgramTookIsWrittenWholeOrNotAtAll) 
 // A name Windows cannot carry that is already in the key is shown with an
 // error and never written, unless renamed (or deleted).
 TEST_F(EditorSaves, AStoredNameWindowsCannotCarryIsNeverRewritten) {
-  registry.SetTextWithoutNul(kRoot, TEditor::kUserKey, u"bad=", u"odd bytes");
+  registry.SetTextWithoutNul(kRoot, Editor::kUserKey, u"bad=", u"odd bytes");
   editor.ReloadTrees();
   TETree& user = editor.UserTree();
-  TNode& bad = Var(user, u"bad=");
+  TreeNode& bad = Var(user, u"bad=");
   EXPECT_TRUE(user.GetDisplay(bad).errorMark);
   EXPECT_NE(user.GetHint(bad).find(u"\"=\""), std::u16string::npos);
 
   Change(u"A", u"2");
-  EXPECT_EQ(editor.Save(), TEditor::SaveOutcome::Saved);
-  EXPECT_EQ(registry.GetRaw(kRoot, TEditor::kUserKey, u"bad=")->bytes,
+  EXPECT_EQ(editor.Save(), Editor::SaveOutcome::Saved);
+  EXPECT_EQ(registry.GetRaw(kRoot, Editor::kUserKey, u"bad=")->bytes,
             (Bytes{'o', 0, 'd', 0, 'd', 0, ' ', 0, 'b', 0, 'y', 0, 't', 0, 'e', 0, 's', 0}));
 
   Change(u"bad=", u"changed");
@@ -460,8 +460,8 @@ TEST_F(EditorSaves, AStoredNameWindowsCannotCarryIsNeverRewritten) {
   editor.Undo();
   editor.Undo();
   user.AcceptEdit(Var(user, u"bad="), u"GOOD");
-  EXPECT_EQ(editor.Save(), TEditor::SaveOutcome::Saved);
-  EXPECT_FALSE(registry.GetRaw(kRoot, TEditor::kUserKey, u"bad="));
+  EXPECT_EQ(editor.Save(), Editor::SaveOutcome::Saved);
+  EXPECT_FALSE(registry.GetRaw(kRoot, Editor::kUserKey, u"bad="));
   EXPECT_EQ(Stored(u"GOOD"), u"odd bytes");
 }
 

@@ -19,17 +19,17 @@ namespace zelkora::testing {
 // Counts what a view would hear.
 class CountingObserver : public ITreeObserver {
  public:
-  void NodeChanged(const TNode&) override { ++nodeChanges; }
+  void NodeChanged(const TreeNode&) override { ++nodeChanges; }
   void StructureChanged() override { ++structureChanges; }
   void FocusChanged() override { ++focusChanges; }
-  void StartEdit(const TNode& node) override { editStarted = &node; }
+  void StartEdit(const TreeNode& node) override { editStarted = &node; }
   void FinishEdit() override { ++finishEdits; }
 
   int nodeChanges = 0;
   int structureChanges = 0;
   int focusChanges = 0;
   int finishEdits = 0;
-  const TNode* editStarted = nullptr;
+  const TreeNode* editStarted = nullptr;
 };
 
 class TwoTrees : public ::testing::Test, public IPushInterface {
@@ -68,19 +68,19 @@ inline std::u16string Dump(const TETree& tree) {
 }
 
 // The element texts of one variable, to tell elements from a joined value.
-inline std::vector<std::u16string> Elements(const TETree& tree, const TNode& variable) {
+inline std::vector<std::u16string> Elements(const TETree& tree, const TreeNode& variable) {
   std::vector<std::u16string> texts;
   for (const auto& element : variable.Children()) texts.push_back(tree.GetElement(*element));
   return texts;
 }
 
-inline TNode& Var(const TETree& tree, std::u16string_view name) {
-  TNode* node = tree.FindVariable(name);
+inline TreeNode& Var(const TETree& tree, std::u16string_view name) {
+  TreeNode* node = tree.FindVariable(name);
   if (node == nullptr) throw std::runtime_error("no such variable");
   return *node;
 }
 
-inline TNode& Elem(const TETree& tree, std::u16string_view name, std::size_t index) {
+inline TreeNode& Elem(const TETree& tree, std::u16string_view name, std::size_t index) {
   return *Var(tree, name).Children().at(index);
 }
 

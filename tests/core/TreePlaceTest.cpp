@@ -15,9 +15,9 @@ class Place : public TwoTrees {
   }
   // The focused node as "NAME" or "NAME/element text".
   std::u16string Focus() const {
-    const TNode* node = user.GetFocusedNode();
+    const TreeNode* node = user.GetFocusedNode();
     if (node == nullptr) return u"<none>";
-    const TNode& variable = TETree::GetVariableNode(*node);
+    const TreeNode& variable = TETree::GetVariableNode(*node);
     return user.GetVariableName(variable) + (node->IsVariable() ? u"" : u"/" + user.GetElement(*node));
   }
 };

@@ -13,7 +13,7 @@ using Snapshots = TwoTrees;
 // Everything a node carries, in document order.
 std::vector<std::u16string> Describe(const TETree& tree) {
   std::vector<std::u16string> lines;
-  const auto states = [](const TNode& node) {
+  const auto states = [](const TreeNode& node) {
     return std::u16string(node.IsExpanded() ? u"E" : u"-") + (node.IsVisible() ? u"V" : u"-") +
            (node.IsSelected() ? u"S" : u"-");
   };

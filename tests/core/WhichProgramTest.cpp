@@ -9,7 +9,7 @@
 
 #include "TreeFixture.h"
 #include "model/FolderWatch.h"
-#include "model/ProbeCache.h"
+#include "model/ImmediateProbes.h"
 #include "model/WhichProgram.h"
 
 namespace zelkora::testing {
@@ -37,7 +37,7 @@ class WhichProgramTest : public TwoTrees {
 
   // "Runs S0 C:\sys\zk.exe": kind, scope and element, then the path.
   std::vector<std::u16string> Rows(std::u16string_view name) {
-    TProbeCache probes(fileSystem);
+    ImmediateProbes probes(fileSystem);
     const auto rows = FindProgram(name, EffectivePath(sys, user), EffectivePathExtensions(sys, user), probes);
     std::vector<std::u16string> texts;
     for (const WhichRow& row : rows) {
@@ -120,7 +120,7 @@ TEST_F(WhichProgramTest, SearchOrder) {
   sys.AddVariable(u"PATHEXT", u".COM;.EXE;.BAT;.CMD", TRegDataType::rdString, false);
   for (const SearchCase& c : cases) {
     SCOPED_TRACE(c.what);
-    if (TNode* old = sys.FindVariable(u"Path"))
+    if (TreeNode* old = sys.FindVariable(u"Path"))
       sys.SetVariableValue(*old, c.systemPath);
     else
       sys.AddVariable(u"Path", c.systemPath, TRegDataType::rdExpandString, false);
@@ -156,7 +156,7 @@ TEST_F(WhichProgramTest, FailingProbesFindNothingAndDoNotThrow) {
 TEST_F(WhichProgramTest, ASearchAfterAnEditProbesOnlyDirectoriesNewToIt) {
   SetPaths(u"C:\\sys;C:\\gone", u"C:\\user");
   std::chrono::steady_clock::time_point now{};
-  TProbeCache probes(fileSystem, [&now] { return now; });
+  ImmediateProbes probes(fileSystem, [&now] { return now; });
   const auto find = [&] {
     return FindProgram(u"zk", EffectivePath(sys, user), EffectivePathExtensions(sys, user), probes);
   };
@@ -174,7 +174,7 @@ TEST_F(WhichProgramTest, ASearchAfterAnEditProbesOnlyDirectoriesNewToIt) {
   EXPECT_EQ(fileSystem.Probes(), 2);  // whether it exists, and its search
   // Answers age out as validation's do: a file added meanwhile is found.
   fileSystem.AddFile(u"C:\\empty\\zk.bat");
-  now += TProbeCache::kLife;
+  now += ImmediateProbes::kLife;
   probes.BeginTick();
   rows = find();
   EXPECT_TRUE(
@@ -183,7 +183,7 @@ TEST_F(WhichProgramTest, ASearchAfterAnEditProbesOnlyDirectoriesNewToIt) {
 
 TEST_F(WhichProgramTest, AStoppedSearchProbesNoFurther) {
   SetPaths(u"C:\\sys;C:\\gone", u"C:\\user");
-  TProbeCache probes(fileSystem);
+  ImmediateProbes probes(fileSystem);
   std::stop_source stop;
   stop.request_stop();
   fileSystem.ResetCounts();

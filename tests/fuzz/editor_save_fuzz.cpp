@@ -83,22 +83,22 @@ class Prompts : public testing::ScriptedPrompts {
 class Run {
  public:
   explicit Run(FuzzedDataProvider& input) : input_(input) {
-    registry_.CreateKey(RegRoot::LocalMachine, TEditor::kSystemKey);
-    registry_.CreateKey(kRoot, TEditor::kUserKey);
+    registry_.CreateKey(RegRoot::LocalMachine, Editor::kSystemKey);
+    registry_.CreateKey(kRoot, Editor::kUserKey);
     const std::size_t count = input_.ConsumeIntegralInRange<std::size_t>(0, 6);
     for (std::size_t i = 0; i < count; ++i) Store(Value(input_));
     EditorSystem system;
     system.readProcessVariable = [](std::u16string_view name) {
       return name == u"USERNAME" ? std::u16string(u"ann") : std::u16string();
     };
-    editor_ = std::make_unique<TEditor>(TreeServices{registry_, fileSystem_, prompts_}, std::move(system), exclusions_);
+    editor_ = std::make_unique<Editor>(TreeServices{registry_, fileSystem_, prompts_}, std::move(system), exclusions_);
     editor_->Start(true);
     editor_->EnterTree(editor_->UserTree());
   }
 
   void Step() {
     TETree& tree = editor_->UserTree();
-    TNode* variable = PickWritable();
+    TreeNode* variable = PickWritable();
     switch (input_.ConsumeIntegralInRange(0, 10)) {
       case 0:
         if (variable == nullptr || variable->Children().empty()) break;
@@ -164,9 +164,9 @@ class Run {
   }
 
  private:
-  TNode* PickWritable() {
+  TreeNode* PickWritable() {
     const TETree& tree = editor_->UserTree();
-    std::vector<TNode*> writable;
+    std::vector<TreeNode*> writable;
     for (const auto& variable : tree.Variables()) {
       if (!tree.GetVariableReadOnly(*variable)) writable.push_back(variable.get());
     }
@@ -174,7 +174,7 @@ class Run {
     return writable[input_.ConsumeIntegralInRange<std::size_t>(0, writable.size() - 1)];
   }
 
-  void Store(const RegValue& value) { registry_.SetRaw(kRoot, TEditor::kUserKey, value.name, value.type, value.bytes); }
+  void Store(const RegValue& value) { registry_.SetRaw(kRoot, Editor::kUserKey, value.name, value.type, value.bytes); }
   void UserTouches(std::u16string_view name) { userTouched_.insert(FoldName(name)); }
 
   void ChangeOutside() {
@@ -185,14 +185,14 @@ class Run {
     } else {
       const std::u16string name = Name(input_);
       outsideTouched_.insert(FoldName(name));
-      registry_.Open(kRoot, TEditor::kUserKey, RegAccess::Full)->DeleteValue(name);
+      registry_.Open(kRoot, Editor::kUserKey, RegAccess::Full)->DeleteValue(name);
     }
   }
 
   std::vector<RegValue> Everything() const {
     std::vector<RegValue> values;
-    for (std::u16string& name : registry_.GetValueNames(kRoot, TEditor::kUserKey)) {
-      RawRegValue raw = *registry_.GetRaw(kRoot, TEditor::kUserKey, name);
+    for (std::u16string& name : registry_.GetValueNames(kRoot, Editor::kUserKey)) {
+      RawRegValue raw = *registry_.GetRaw(kRoot, Editor::kUserKey, name);
       values.push_back({std::move(name), raw.type, std::move(raw.bytes)});
     }
     return values;
@@ -207,7 +207,7 @@ class Run {
     };
     const std::vector<RegValue> before = Everything();
     const std::size_t writesBefore = registry_.WriteCount();
-    std::optional<TEditor::SaveOutcome> outcome;
+    std::optional<Editor::SaveOutcome> outcome;
     try {
       outcome = editor_->Save();
     } catch (const TreeSaveError&) {
@@ -219,25 +219,25 @@ class Run {
     for (const RegValue& old : before) {
       const std::u16string folded = FoldName(old.name);
       if (userTouched_.contains(folded) || outsideTouched_.contains(folded)) continue;
-      const std::optional<RawRegValue> now = registry_.GetRaw(kRoot, TEditor::kUserKey, old.name);
+      const std::optional<RawRegValue> now = registry_.GetRaw(kRoot, Editor::kUserKey, old.name);
       Require(now.has_value() && now->type == old.type && now->bytes == old.bytes, "untouched values keep their bytes");
     }
-    if (!outcome || *outcome == TEditor::SaveOutcome::Cancelled) {
+    if (!outcome || *outcome == Editor::SaveOutcome::Cancelled) {
       // The other program's change during the question is its own write.
       Require(registry_.WriteCount() - writesBefore <= (changeWhileAsked ? 1u : 0u), "a refused save writes nothing");
       return;
     }
-    if (*outcome != TEditor::SaveOutcome::Saved) return;
+    if (*outcome != Editor::SaveOutcome::Saved) return;
 
     Require(!editor_->IsModified(), "a full save leaves the window unmodified");
     const TETree& tree = editor_->UserTree();
     TETree stored({registry_, fileSystem_, prompts_}, nullptr);
     stored.SetExclusions(&exclusions_);
-    stored.LoadFromRegistry(kRoot, TEditor::kUserKey);
+    stored.LoadFromRegistry(kRoot, Editor::kUserKey);
     for (const auto& variable : tree.Variables()) {
       const std::u16string& name = tree.GetVariableName(*variable);
       if (tree.GetVariableReadOnly(*variable) || outsideTouched_.contains(FoldName(name))) continue;
-      const TNode* there = stored.FindVariable(name);
+      const TreeNode* there = stored.FindVariable(name);
       Require(there != nullptr && stored.GetVariableName(*there) == name &&
               stored.GetVariableValue(*there) == tree.GetVariableValue(*variable) &&
               stored.GetVariableType(*there) == tree.GetVariableType(*variable),
@@ -259,7 +259,7 @@ class Run {
   testing::FakeFileSystem fileSystem_;
   Prompts prompts_;
   TExclusions exclusions_;
-  std::unique_ptr<TEditor> editor_;
+  std::unique_ptr<Editor> editor_;
   std::unordered_set<std::u16string> userTouched_;
   std::unordered_set<std::u16string> outsideTouched_;
 };

@@ -87,7 +87,7 @@ struct Variable {
 };
 
 std::optional<Variable> Find(const zelkora::TETree& tree, std::u16string_view name) {
-  const zelkora::TNode* node = tree.FindVariable(name);
+  const zelkora::TreeNode* node = tree.FindVariable(name);
   if (node == nullptr) return std::nullopt;
   return Variable{tree.GetVariableValue(*node), tree.GetVariableType(*node)};
 }

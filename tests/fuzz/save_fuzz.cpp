@@ -62,7 +62,7 @@ std::vector<Stored> Everything(const MemoryRegistry& registry) {
   return values;
 }
 
-TNode* PickVariable(FuzzedDataProvider& input, const TETree& tree) {
+TreeNode* PickVariable(FuzzedDataProvider& input, const TETree& tree) {
   if (tree.Variables().empty()) return nullptr;
   return tree.Variables()[input.ConsumeIntegralInRange<std::size_t>(0, tree.Variables().size() - 1)].get();
 }
@@ -92,7 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<std::u16string> touched;
   const std::size_t edits = input.ConsumeIntegralInRange<std::size_t>(1, 4);
   for (std::size_t i = 0; i < edits && input.remaining_bytes() > 0; ++i) {
-    TNode* variable = PickVariable(input, tree);
+    TreeNode* variable = PickVariable(input, tree);
     switch (input.ConsumeIntegralInRange(0, 5)) {
       case 0:
         if (variable == nullptr || variable->Children().empty()) break;

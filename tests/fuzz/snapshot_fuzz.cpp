@@ -68,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   copy.ReadSnapshot(written);
   Require(copy.WriteSnapshot() == written);
   tree.Verify();
-  for (zelkora::TNode* node = tree.GetFirstNode(); node != nullptr; node = tree.GetNextNode(*node)) {
+  for (zelkora::TreeNode* node = tree.GetFirstNode(); node != nullptr; node = tree.GetNextNode(*node)) {
     (void)tree.GetDisplay(*node);
     (void)tree.GetHint(*node);
   }

@@ -63,18 +63,18 @@ TEST_F(ProfilesWin, AHiveSavedWithRegSaveKeyAndLoadedBackIsEditedAndSaved) {
   TExclusions exclusions;
   EditorSystem system;
   system.hives = &hives_;
-  auto editor = std::make_unique<TEditor>(TreeServices{registry_, fileSystem_, prompts_}, system, exclusions);
+  auto editor = std::make_unique<Editor>(TreeServices{registry_, fileSystem_, prompts_}, system, exclusions);
   editor->Start(true);
   const UserInfo user{u"hiveuser", u"TESTPC", ToUtf16(name_), kUserSidType, ToUtf16(folder_)};
   ASSERT_TRUE(editor->SwitchUser(user, false)) << (prompts_.shown.empty() ? "" : "error box shown");
   TETree& tree = editor->UserTree();
-  TNode* variable = tree.FindVariable(u"HIVEPATH");
+  TreeNode* variable = tree.FindVariable(u"HIVEPATH");
   ASSERT_NE(variable, nullptr);
   EXPECT_EQ(tree.GetVariableValue(*variable), u"C:\\Hive;C:\\Old");
 
   tree.AddVariable(u"ADDED", u"new", TRegDataType::rdString, false);
   editor->Push();
-  ASSERT_EQ(editor->Save(), TEditor::SaveOutcome::Saved);
+  ASSERT_EQ(editor->Save(), Editor::SaveOutcome::Saved);
   {
     RegKey loaded;
     ASSERT_EQ(loaded.OpenForRead(HKEY_USERS, name_ + L"\\Environment"), ERROR_SUCCESS);
@@ -99,7 +99,7 @@ TEST_F(ProfilesWin, AHiveThatCannotBeLoadedIsReportedAndChangesNothing) {
   TExclusions exclusions;
   EditorSystem system;
   system.hives = &hives_;
-  TEditor editor(TreeServices{registry_, fileSystem_, prompts_}, system, exclusions);
+  Editor editor(TreeServices{registry_, fileSystem_, prompts_}, system, exclusions);
   editor.Start(true);
   const UserInfo user{u"nohive", u"TESTPC", ToUtf16(name_), kUserSidType, ToUtf16(folder_)};
   EXPECT_FALSE(editor.SwitchUser(user, false));

@@ -57,17 +57,17 @@ class LongVariableTest : public ::testing::Test {
     }
   }
 
-  TETreeView& view() { return window->userView(); }
+  TreeView& view() { return window->userView(); }
   HWND hwnd() { return view().hwnd(); }
   TETree& tree() { return window->editor().UserTree(); }
-  const TNode& Long() { return *tree().FindVariable(u"ZPATH"); }
-  const TNode* LastElement() { return Long().Children().back().get(); }
+  const TreeNode& Long() { return *tree().FindVariable(u"ZPATH"); }
+  const TreeNode* LastElement() { return Long().Children().back().get(); }
 
   // The long variable focused and expanded with the Right key, as a user
   // would; the next input comes at once, before the window is idle.
   void ExpandLong() {
     SetFocus(hwnd());
-    tree().ActivateNode(const_cast<TNode*>(&Long()));
+    tree().ActivateNode(const_cast<TreeNode*>(&Long()));
     Pump();
     SendMessageW(hwnd(), WM_KEYDOWN, VK_RIGHT, 0);
   }
@@ -78,16 +78,16 @@ class LongVariableTest : public ::testing::Test {
   HTREEITEM Item(UINT relation, HTREEITEM from = nullptr) {
     return reinterpret_cast<HTREEITEM>(SendMessageW(hwnd(), TVM_GETNEXTITEM, relation, reinterpret_cast<LPARAM>(from)));
   }
-  const TNode* NodeOf(HTREEITEM item) {
+  const TreeNode* NodeOf(HTREEITEM item) {
     if (item == nullptr) return nullptr;
     TVITEMW info{};
     info.mask = TVIF_PARAM;
     info.hItem = item;
     if (!SendMessageW(hwnd(), TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&info))) return nullptr;
-    return reinterpret_cast<const TNode*>(info.lParam);
+    return reinterpret_cast<const TreeNode*>(info.lParam);
   }
   // The node of the lowest row the window shows in full.
-  const TNode* LowestShown() {
+  const TreeNode* LowestShown() {
     HTREEITEM item = Item(TVGN_FIRSTVISIBLE);
     const auto count = static_cast<int>(SendMessageW(hwnd(), TVM_GETVISIBLECOUNT, 0, 0));
     for (int i = 1; i < count && item != nullptr; ++i) {
@@ -120,9 +120,9 @@ TEST_F(LongVariableTest, EndSelectsTheLastElementAndTheModelFollows) {
   // The commands act on the rows reached so: an edit of the last element.
   Key(VK_END);
   window->RunCommand(CommandId::EditEditAsText);
-  ASSERT_NE(view().Editor(), nullptr);
-  for (wchar_t c : std::wstring_view(L"D:\\x")) SendMessageW(view().Editor()->hwnd(), WM_CHAR, c, 0);
-  SendMessageW(view().Editor()->hwnd(), WM_KEYDOWN, VK_RETURN, 0);
+  ASSERT_NE(view().InPlaceEdit(), nullptr);
+  for (wchar_t c : std::wstring_view(L"D:\\x")) SendMessageW(view().InPlaceEdit()->hwnd(), WM_CHAR, c, 0);
+  SendMessageW(view().InPlaceEdit()->hwnd(), WM_KEYDOWN, VK_RETURN, 0);
   Pump();
   EXPECT_EQ(tree().GetElement(*Long().Children().back()), u"D:\\x");
 }

@@ -92,11 +92,11 @@ class MainWindowTest : public ::testing::Test {
   }
 
   // Focuses `view` and the node of `name` (and its element `element`).
-  void Select(TETreeView& view, std::u16string_view name, int element = -1) {
+  void Select(TreeView& view, std::u16string_view name, int element = -1) {
     SetFocus(view.hwnd());
     Pump();
     TETree& tree = view.tree();
-    TNode* node = tree.FindVariable(name);
+    TreeNode* node = tree.FindVariable(name);
     ASSERT_NE(node, nullptr);
     if (element >= 0) node = node->Children()[static_cast<std::size_t>(element)].get();
     tree.ActivateNode(node);
@@ -242,7 +242,7 @@ TEST_F(MainWindowTest, RefreshAsksOnlyWhenModifiedAndOnlyYesDropsTheEdits) {
 // the expanded variable and the focused element, in the model and on screen.
 TEST_F(MainWindowTest, StartFocusesTheTopAndRefreshKeepsThePlace) {
   Open();
-  TETreeView& view = window->userView();
+  TreeView& view = window->userView();
   TETree& user = view.tree();
   EXPECT_EQ(user.GetFocusedNode(), user.FindVariable(u"PATH")) << "not the variable added last";
   Select(view, u"PATH", 2);
@@ -250,7 +250,7 @@ TEST_F(MainWindowTest, StartFocusesTheTopAndRefreshKeepsThePlace) {
   window->RunCommand(C::EditRefresh);
   Pump();
   window->OnIdle();
-  const TNode* path = user.FindVariable(u"PATH");
+  const TreeNode* path = user.FindVariable(u"PATH");
   ASSERT_EQ(path->Children().size(), 4u);
   EXPECT_TRUE(path->IsExpanded());
   EXPECT_EQ(user.GetFocusedNode(), path->Children()[3].get()) << "C:\\c, where it moved";
@@ -259,7 +259,7 @@ TEST_F(MainWindowTest, StartFocusesTheTopAndRefreshKeepsThePlace) {
   caret.mask = TVIF_PARAM;
   caret.hItem = reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CARET, 0));
   ASSERT_TRUE(SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&caret)));
-  EXPECT_EQ(reinterpret_cast<const TNode*>(caret.lParam), path->Children()[3].get());
+  EXPECT_EQ(reinterpret_cast<const TreeNode*>(caret.lParam), path->Children()[3].get());
   const auto parent =
       reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_PARENT, reinterpret_cast<LPARAM>(caret.hItem)));
   EXPECT_NE(SendMessageW(tree, TVM_GETITEMSTATE, reinterpret_cast<WPARAM>(parent), TVIS_EXPANDED) & TVIS_EXPANDED, 0);
@@ -403,7 +403,7 @@ TEST_F(MainWindowTest, NewVariableDialogValidatesTheName) {
     EXPECT_EQ(messages[i], steps[i].message) << i;
     EXPECT_EQ(okStates[i], steps[i].okEnabled) << i;
   }
-  const TNode* added = window->editor().UserTree().FindVariable(u"NEW");
+  const TreeNode* added = window->editor().UserTree().FindVariable(u"NEW");
   ASSERT_NE(added, nullptr);
   EXPECT_EQ(window->editor().UserTree().GetVariableName(*added), u"NEW") << "added without the blanks around it";
   EXPECT_TRUE(window->editor().IsModified());
@@ -857,7 +857,7 @@ TEST_F(MainWindowTest, AnIniFileBesideTheProgramTakesTheOptions) {
 TEST_F(MainWindowTest, CollapsingMovesTheFocusToTheVisibleVariable) {
   registry.SetText(RegRoot::LocalMachine, kSystemKey, u"LIST", u"C:\\x;C:\\y");
   Open();
-  TETreeView& view = window->systemView();
+  TreeView& view = window->systemView();
   HWND tree = view.hwnd();
   const auto pressCtrlShift = [](bool down) {
     BYTE state[256];
@@ -909,14 +909,14 @@ TEST_F(MainWindowTest, CollapsingMovesTheFocusToTheVisibleVariable) {
     Pump();
     window->OnIdle();
     TETree& model = view.tree();
-    const TNode* variable = model.FindVariable(u"LIST");
+    const TreeNode* variable = model.FindVariable(u"LIST");
     EXPECT_EQ(model.GetFocusedNode(), variable) << c.what;
     EXPECT_FALSE(variable->IsExpanded()) << c.what;
     TVITEMW shown{};
     shown.mask = TVIF_PARAM;
     shown.hItem = reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CARET, 0));
     ASSERT_TRUE(SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&shown))) << c.what << ": no row highlighted";
-    EXPECT_EQ(reinterpret_cast<const TNode*>(shown.lParam), variable) << c.what;
+    EXPECT_EQ(reinterpret_cast<const TreeNode*>(shown.lParam), variable) << c.what;
     EXPECT_FALSE(window->IsCommandEnabledNow(C::EditEditAsPath)) << c.what;
     EXPECT_FALSE(window->IsCommandEnabledNow(C::EditEditAsFile)) << c.what;
   }

@@ -108,11 +108,11 @@ class PanelsTest : public ::testing::Test {
     }
   }
 
-  void Select(TETreeView& view, std::u16string_view name, int element = -1) {
+  void Select(TreeView& view, std::u16string_view name, int element = -1) {
     SetFocus(view.hwnd());
     Pump();
     TETree& tree = view.tree();
-    TNode* node = tree.FindVariable(name);
+    TreeNode* node = tree.FindVariable(name);
     ASSERT_NE(node, nullptr);
     if (element >= 0) node = node->Children()[static_cast<std::size_t>(element)].get();
     tree.ActivateNode(node);
@@ -283,13 +283,13 @@ TEST_F(PanelsTest, PasteWhileEditingGoesIntoTheEditor) {
   PutOnClipboard(0, u"XYZ");
   Select(window->userView(), u"TEMP", 0);
   window->RunCommand(C::EditEditAsText);
-  TETreeEdit* edit = window->userView().Editor();
+  TETreeEdit* edit = window->userView().InPlaceEdit();
   ASSERT_NE(edit, nullptr);
   SendMessageW(edit->hwnd(), EM_SETSEL, 0, -1);
   window->RunCommand(C::EditPaste);
-  ASSERT_NE(window->userView().Editor(), nullptr) << "the edit stays open";
+  ASSERT_NE(window->userView().InPlaceEdit(), nullptr) << "the edit stays open";
   wchar_t text[64]{};
-  GetWindowTextW(window->userView().Editor()->hwnd(), text, 64);
+  GetWindowTextW(window->userView().InPlaceEdit()->hwnd(), text, 64);
   EXPECT_STREQ(text, L"XYZ");
   EXPECT_EQ(Value(window->editor().UserTree(), u"TEMP"), u"C:\\Temp");
 }
@@ -347,30 +347,30 @@ TEST_F(PanelsTest, FindWalksTheActiveTreeInOrder) {
 
 class DropTest : public PanelsTest {
  protected:
-  POINT ScreenPoint(TETreeView& view, POINT client) {
+  POINT ScreenPoint(TreeView& view, POINT client) {
     ClientToScreen(view.hwnd(), &client);
     return client;
   }
   // A point in the upper or the lower part of `node`'s row.
-  POINT OnRow(TETreeView& view, const TNode& node, bool lower) {
+  POINT OnRow(TreeView& view, const TreeNode& node, bool lower) {
     const std::optional<RECT> row = view.RowRect(node);
     EXPECT_TRUE(row);
     if (!row) return {};
     return ScreenPoint(view, {row->left + 40, lower ? row->bottom - 1 : row->top + 1});
   }
-  POINT BelowTheRows(TETreeView& view) {
+  POINT BelowTheRows(TreeView& view) {
     RECT client{};
     GetClientRect(view.hwnd(), &client);
     return ScreenPoint(view, {20, client.bottom - 5});
   }
   // What OLE would do on the way to `point` and there: the effect shown
   // while over it, and the effect of the drop.
-  std::pair<DWORD, DWORD> Drag(TETreeView& from, TETreeView& to, POINT point) {
+  std::pair<DWORD, DWORD> Drag(TreeView& from, TreeView& to, POINT point) {
     std::unique_ptr<TreeDataObject> data = from.MakeDragData();
     if (!data) return {DROPEFFECT_NONE, DROPEFFECT_NONE};
     return DragData(*data, to, point);
   }
-  std::pair<DWORD, DWORD> DragData(IDataObject& data, TETreeView& to, POINT point) {
+  std::pair<DWORD, DWORD> DragData(IDataObject& data, TreeView& to, POINT point) {
     IDropTarget* target = to.DropTarget();
     EXPECT_NE(target, nullptr);
     if (target == nullptr) return {DROPEFFECT_NONE, DROPEFFECT_NONE};
@@ -431,7 +431,7 @@ TEST_F(DropTest, VariablesMoveBetweenTheScopesAsOneStep) {
 TEST_F(DropTest, ElementsLandWhereThePointerIs) {
   Open();
   TETree& user = window->editor().UserTree();
-  TETreeView& view = window->userView();
+  TreeView& view = window->userView();
   struct Case {
     const char* what;
     const char16_t* target;
@@ -449,7 +449,7 @@ TEST_F(DropTest, ElementsLandWhereThePointerIs) {
   for (const Case& c : cases) {
     Select(view, u"TEMP", 0);  // both variables open
     Select(view, u"PATH", 0);
-    TNode* target = user.FindVariable(c.target);
+    TreeNode* target = user.FindVariable(c.target);
     if (c.element >= 0) target = target->Children()[static_cast<std::size_t>(c.element)].get();
     EXPECT_EQ(Drag(view, view, OnRow(view, *target, c.lower)).second, DWORD{DROPEFFECT_MOVE}) << c.what;
     EXPECT_EQ(Value(user, u"PATH"), c.path) << c.what;
@@ -462,7 +462,7 @@ TEST_F(DropTest, ElementsLandWhereThePointerIs) {
   // Into the other scope as well.
   Select(window->systemView(), u"OS", 0);
   Select(view, u"PATH", 1);
-  const TNode& os = *window->editor().SystemTree().FindVariable(u"OS");
+  const TreeNode& os = *window->editor().SystemTree().FindVariable(u"OS");
   EXPECT_EQ(Drag(view, window->systemView(), OnRow(window->systemView(), os, true)).second, DWORD{DROPEFFECT_MOVE});
   EXPECT_EQ(Value(window->editor().SystemTree(), u"OS"), u"C:\\b;Windows_NT");
   EXPECT_EQ(Value(user, u"PATH"), u"C:\\a;C:\\c");
@@ -471,9 +471,9 @@ TEST_F(DropTest, ElementsLandWhereThePointerIs) {
 TEST_F(DropTest, ACollapsedVariableOpensWhileThePointerRestsOnIt) {
   Open();
   TETree& user = window->editor().UserTree();
-  TETreeView& view = window->userView();
+  TreeView& view = window->userView();
   Select(view, u"PATH", 0);
-  TNode& temp = *user.FindVariable(u"TEMP");
+  TreeNode& temp = *user.FindVariable(u"TEMP");
   ASSERT_FALSE(temp.IsExpanded());
   std::unique_ptr<TreeDataObject> data = view.MakeDragData();
   ASSERT_NE(data, nullptr);
@@ -493,7 +493,7 @@ TEST_F(DropTest, ACollapsedVariableOpensWhileThePointerRestsOnIt) {
 TEST_F(DropTest, RefusedOverReadOnlyAndUnsplitVariables) {
   Open();
   TETree& user = window->editor().UserTree();
-  TETreeView& view = window->userView();
+  TreeView& view = window->userView();
   window->options().GetExclusions().Add(u"TEMP", false, true);
   Select(view, u"PATH", 0);
   for (const char16_t* name : {u"USERNAME", u"TEMP"}) {

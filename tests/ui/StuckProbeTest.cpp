@@ -84,7 +84,7 @@ class StuckProbeTest : public ::testing::Test {
   }
 
   TETree& User() { return window->editor().UserTree(); }
-  TNode& Element(int index) { return *User().FindVariable(u"PATH")->Children()[static_cast<std::size_t>(index)]; }
+  TreeNode& Element(int index) { return *User().FindVariable(u"PATH")->Children()[static_cast<std::size_t>(index)]; }
   bool Valid(int index) { return User().IsValid(Element(index)); }
 
   void StopWatching() {

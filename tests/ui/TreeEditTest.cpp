@@ -68,14 +68,14 @@ class TreeEditTest : public ::testing::Test {
     SetKeyboardState(state);
   }
 
-  TETreeView& view() { return window->userView(); }
+  TreeView& view() { return window->userView(); }
   TETree& tree() { return window->editor().UserTree(); }
 
   // Focuses the variable (or its element) and opens the editor with F2.
   void Edit(std::u16string_view name, int element = -1) {
     SetFocus(view().hwnd());
     Pump();
-    TNode* node = tree().FindVariable(name);
+    TreeNode* node = tree().FindVariable(name);
     ASSERT_NE(node, nullptr);
     if (element >= 0) node = node->Children()[static_cast<std::size_t>(element)].get();
     tree().ActivateNode(node);
@@ -84,7 +84,7 @@ class TreeEditTest : public ::testing::Test {
     ASSERT_NE(editor(), nullptr);
   }
 
-  TETreeEdit* editor() { return view().Editor(); }
+  TETreeEdit* editor() { return view().InPlaceEdit(); }
   HWND edit() { return editor()->hwnd(); }
   TContentAssist& popup() { return *editor()->ContentAssist(); }
   bool PopupShown() { return popup().IsVisible() && IsWindowVisible(popup().window()); }

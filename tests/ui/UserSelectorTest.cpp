@@ -31,8 +31,8 @@ constexpr std::u16string_view kBob = u"S-1-5-21-9-1001";
 class UserSelectorTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    registry_.SetText(RegRoot::CurrentUser, TEditor::kUserKey, u"TEMP", u"C:\\Temp");
-    registry_.SetText(RegRoot::LocalMachine, TEditor::kSystemKey, u"OS", u"Windows_NT");
+    registry_.SetText(RegRoot::CurrentUser, Editor::kUserKey, u"TEMP", u"C:\\Temp");
+    registry_.SetText(RegRoot::LocalMachine, Editor::kSystemKey, u"OS", u"Windows_NT");
     // Bob is logged on: his hive is present.
     registry_.SetText(RegRoot::Users, std::u16string(kBob) + u"\\Environment", u"TEMP", u"C:\\Temp");
     AddProfile(u"S-1-5-18", u"C:\\Windows\\system32\\config\\systemprofile", u"SYSTEM", u"NT AUTHORITY",

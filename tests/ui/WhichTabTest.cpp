@@ -107,7 +107,7 @@ class WhichTabTest : public ::testing::Test {
   }
   // What OLE does when the focused node of `from` is dropped on the upper
   // part of `target`'s row in `to`.
-  DWORD DragOnto(TETreeView& from, TETreeView& to, const TNode& target) {
+  DWORD DragOnto(TreeView& from, TreeView& to, const TreeNode& target) {
     const std::optional<RECT> row = to.RowRect(target);
     EXPECT_TRUE(row);
     std::unique_ptr<TreeDataObject> data = from.MakeDragData();
@@ -177,8 +177,8 @@ TEST_F(WhichTabTest, NamesTheWinnerAndFollowsAnUnsavedMove) {
 
   // The user's element is dragged into the system PATH, ahead of the system's.
   TETree& system = window->editor().SystemTree();
-  const TNode& first = *system.FindVariable(u"PATH")->Children()[0];
-  system.ActivateNode(const_cast<TNode*>(&first));
+  const TreeNode& first = *system.FindVariable(u"PATH")->Children()[0];
+  system.ActivateNode(const_cast<TreeNode*>(&first));
   user.ActivateNode(user.FindVariable(u"PATH")->Children()[0].get());
   Pump();
   EXPECT_EQ(DragOnto(window->userView(), window->systemView(), first), DWORD{DROPEFFECT_MOVE});

@@ -68,7 +68,7 @@ TEST_F(Editing, StepsAdvanceByTwoAndUndoRestoresBothTrees) {
 }
 
 TEST_F(Editing, ElementOperations) {
-  TNode& path = Var(user, u"Path");
+  TreeNode& path = Var(user, u"Path");
   user.ActivateNode(&path);
   user.UndoableAddElement(u"first");  // on a variable: first element
   EXPECT_EQ(Elements(user, path), (std::vector<std::u16string>{u"first", u"C:\\a", u"C:\\b"}));
@@ -93,7 +93,7 @@ TEST_F(Editing, ElementOperations) {
 }
 
 TEST_F(Editing, DeleteActivatesTheNextVisibleNeighbour) {
-  TNode& path = Var(user, u"Path");
+  TreeNode& path = Var(user, u"Path");
   user.ActivateNode(path.Children()[0].get());
   user.DeleteSelectedNodes();
   EXPECT_EQ(user.GetFocusedNode(), path.Children()[0].get());  // next sibling, C:\b
@@ -153,7 +153,7 @@ TEST_F(Editing, AConversionAnsweredLateTouchesOnlyTheElementsLeftAsTheyWere) {
 }
 
 TEST_F(Editing, RenameRules) {
-  TNode& path = Var(user, u"Path");
+  TreeNode& path = Var(user, u"Path");
   struct Case {
     std::u16string_view newName;
     std::u16string_view message;  // empty: accepted or silently ignored
@@ -186,14 +186,14 @@ TEST_F(Editing, RenameRules) {
 
 TEST_F(Editing, RenameResplitsUnderTheNewNameAndSorts) {
   exclusions.Add(u"KEEP", false, true);
-  TNode& path = Var(user, u"Path");
+  TreeNode& path = Var(user, u"Path");
   user.AcceptEdit(path, u"KEEP");
   EXPECT_EQ(Elements(user, path), (std::vector<std::u16string>{u"C:\\a;C:\\b"}));
   EXPECT_EQ(user.Variables().front().get(), &path);  // KEEP sorts before OTHER
 }
 
 TEST_F(Editing, TypedSeparatorsSplitIntoNewElementsWhereTheEditedOneStood) {
-  TNode& path = Var(user, u"Path");
+  TreeNode& path = Var(user, u"Path");
   user.AcceptEdit(*path.Children()[0], u"C:\\x;C:\\y;\"C:\\q;r\"");
   EXPECT_EQ(Elements(user, path), (std::vector<std::u16string>{u"C:\\x", u"C:\\y", u"\"C:\\q;r\"", u"C:\\b"}));
   exclusions.Add(u"OTHER", false, true);
@@ -236,26 +236,26 @@ TEST_F(Editing, EscapeInTheEditOfAnAddedNodeTakesTheAddBack) {
 class OpenEditor : public CountingObserver {
  public:
   explicit OpenEditor(TETree& tree) : tree_(tree) {}
-  void Open(TNode& node, std::u16string text) {
+  void Open(TreeNode& node, std::u16string text) {
     node_ = &node;
     text_ = std::move(text);
   }
   void FinishEdit() override {
     if (node_ == nullptr) return;
-    TNode& node = *std::exchange(node_, nullptr);
+    TreeNode& node = *std::exchange(node_, nullptr);
     tree_.AcceptEdit(node, text_);
   }
 
  private:
   TETree& tree_;
-  TNode* node_ = nullptr;
+  TreeNode* node_ = nullptr;
   std::u16string text_;
 };
 
 TEST_F(Editing, AnOpenEditIsAcceptedAsItsOwnStepBeforeTheCommand) {
   OpenEditor editor(user);
   user.SetObserver(&editor);
-  TNode& path = Var(user, u"Path");
+  TreeNode& path = Var(user, u"Path");
   user.ActivateNode(path.Children()[0].get());
   editor.Open(*path.Children()[0], u"C:\\x;C:\\y");
   user.UndoableAddElement(u"new");

@@ -1,4 +1,4 @@
-#include "model/ProbeCache.h"
+#include "model/ImmediateProbes.h"
 
 #include <algorithm>
 #include <exception>
@@ -7,10 +7,10 @@
 
 namespace zelkora {
 
-TProbeCache::TProbeCache(IFileSystem& fileSystem, Clock clock, std::chrono::milliseconds life)
+ImmediateProbes::ImmediateProbes(IFileSystem& fileSystem, Clock clock, std::chrono::milliseconds life)
     : fileSystem_(fileSystem), clock_(std::move(clock)), life_(life) {}
 
-void TProbeCache::EndPass() {
+void ImmediateProbes::EndPass() {
   if (--scopes_ > 0 || !errorModeEntered_) return;
   errorModeEntered_ = false;
   fileSystem_.LeaveErrorMode();
@@ -34,7 +34,7 @@ void ForgetOlder(Map& map, std::chrono::steady_clock::time_point limit, std::chr
 
 }  // namespace
 
-void TProbeCache::BeginTick() {
+void ImmediateProbes::BeginTick() {
   if ((answers_.empty() && listings_.empty()) || clock_() - oldest_ < life_) return;
   const TimePoint limit = clock_() - life_;
   oldest_ = TimePoint::max();
@@ -43,14 +43,14 @@ void TProbeCache::BeginTick() {
   ++generation_;
 }
 
-void TProbeCache::Forget() {
+void ImmediateProbes::Forget() {
   answers_.clear();
   listings_.clear();
   oldest_ = TimePoint::max();
   ++generation_;
 }
 
-TProbeCache::Answer& TProbeCache::AnswerFor(std::u16string_view path) {
+ImmediateProbes::Answer& ImmediateProbes::AnswerFor(std::u16string_view path) {
   const auto found = answers_.find(path);
   if (found != answers_.end()) return found->second;
   const TimePoint now = clock_();
@@ -58,7 +58,7 @@ TProbeCache::Answer& TProbeCache::AnswerFor(std::u16string_view path) {
   return answers_.emplace(std::u16string(path), Answer{std::nullopt, std::nullopt, now}).first->second;
 }
 
-bool TProbeCache::Probe(const std::function<bool()>& probe) {
+bool ImmediateProbes::Probe(const std::function<bool()>& probe) {
   if (scopes_ > 0 && !errorModeEntered_) {
     fileSystem_.EnterErrorMode();
     errorModeEntered_ = true;
@@ -73,13 +73,13 @@ bool TProbeCache::Probe(const std::function<bool()>& probe) {
   }
 }
 
-bool TProbeCache::DirectoryExists(std::u16string_view path) {
+bool ImmediateProbes::DirectoryExists(std::u16string_view path) {
   Answer& answer = AnswerFor(path);
   if (!answer.directory) answer.directory = Probe([&] { return fileSystem_.DirectoryExists(path); });
   return *answer.directory;
 }
 
-const std::vector<DirectoryEntry>& TProbeCache::FindEntries(std::u16string_view mask) {
+const std::vector<DirectoryEntry>& ImmediateProbes::FindEntries(std::u16string_view mask) {
   const auto found = listings_.find(mask);
   if (found != listings_.end()) return found->second.entries;
   const TimePoint now = clock_();
@@ -92,7 +92,7 @@ const std::vector<DirectoryEntry>& TProbeCache::FindEntries(std::u16string_view 
   return listing.entries;
 }
 
-bool TProbeCache::IsMissing(std::u16string_view path) {
+bool ImmediateProbes::IsMissing(std::u16string_view path) {
   if (DirectoryExists(path)) return false;
   Answer& answer = AnswerFor(path);
   if (!answer.found) answer.found = Probe([&] { return fileSystem_.PathExists(path); });

@@ -26,16 +26,16 @@
 namespace zelkora {
 
 // Answers every question at once, on the caller's thread.
-class TProbeCache final : public IPathProbes {
+class ImmediateProbes final : public IPathProbes {
  public:
   using Clock = std::function<std::chrono::steady_clock::time_point()>;
   // With the 200 ms timer, a change outside is seen within a second.
   static constexpr std::chrono::milliseconds kLife{750};
 
-  explicit TProbeCache(IFileSystem& fileSystem, Clock clock = &std::chrono::steady_clock::now,
+  explicit ImmediateProbes(IFileSystem& fileSystem, Clock clock = &std::chrono::steady_clock::now,
                        std::chrono::milliseconds life = kLife);
-  TProbeCache(const TProbeCache&) = delete;
-  TProbeCache& operator=(const TProbeCache&) = delete;
+  ImmediateProbes(const ImmediateProbes&) = delete;
+  ImmediateProbes& operator=(const ImmediateProbes&) = delete;
 
   // Once per tick: forgets the answers that have grown too old.
   void BeginTick();
@@ -59,13 +59,13 @@ class TProbeCache final : public IPathProbes {
 
   class ProbeScope {
    public:
-    explicit ProbeScope(TProbeCache& cache) : cache_(cache) { cache_.BeginPass(); }
+    explicit ProbeScope(ImmediateProbes& cache) : cache_(cache) { cache_.BeginPass(); }
     ~ProbeScope() { cache_.EndPass(); }
     ProbeScope(const ProbeScope&) = delete;
     ProbeScope& operator=(const ProbeScope&) = delete;
 
    private:
-    TProbeCache& cache_;
+    ImmediateProbes& cache_;
   };
 
  private:

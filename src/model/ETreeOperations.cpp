@@ -24,19 +24,19 @@ void TETree::undo() {
 
 // A new element goes first under a focused variable, right after a focused
 // element.
-TNode& TETree::InsertAtFocus(std::u16string_view value) {
-  TNode& focused = *focused_;
+TreeNode& TETree::InsertAtFocus(std::u16string_view value) {
+  TreeNode& focused = *focused_;
   if (focused.IsVariable()) return InsertElement(focused, 0, std::u16string(value));
   return InsertElement(*focused.parent_, IndexOf(focused) + 1, std::u16string(value));
 }
 
 void TETree::AddElements(std::vector<std::u16string> values) {
-  TNode* first = nullptr;
+  TreeNode* first = nullptr;
   {
     UpdateBatch batch(*this);
-    TNode* previous = nullptr;
+    TreeNode* previous = nullptr;
     for (std::u16string& value : values) {
-      TNode& element = previous == nullptr
+      TreeNode& element = previous == nullptr
                            ? InsertAtFocus(value)
                            : InsertElement(*previous->parent_, IndexOf(*previous) + 1, std::move(value));
       if (first == nullptr) first = &element;
@@ -73,10 +73,10 @@ void TETree::UndoableAddEmptyElement() {
 
 void TETree::UndoableAddEmptyVariable(std::u16string_view name, TRegDataType datatype, bool readOnly) {
   Push();
-  TNode* element = nullptr;
+  TreeNode* element = nullptr;
   {
     UpdateBatch batch(*this);
-    TNode& variable = AddVariable(name, u"", datatype, readOnly);
+    TreeNode& variable = AddVariable(name, u"", datatype, readOnly);
     element = variable.children_.front().get();
     ActivateNode(element);
   }
@@ -93,7 +93,7 @@ void TETree::UndoableAddVariable(std::u16string_view name, std::u16string_view v
 void TETree::UndoableReplaceVariable(std::u16string_view name, std::u16string_view value) {
   Push();
   UpdateBatch batch(*this);
-  TNode* variable = FindVariable(name);
+  TreeNode* variable = FindVariable(name);
   SetVariableValue(*variable, value);
   ActivateNode(variable);
 }
@@ -103,7 +103,7 @@ void TETree::UndoableReplaceVariable(std::u16string_view name, std::u16string_vi
 void TETree::UndoableChangeType() {
   Push();
   UpdateBatch batch(*this);
-  TNode& variable = GetVariableNode(*focused_);
+  TreeNode& variable = GetVariableNode(*focused_);
   TVarData& var = *variable.var_;
   var.SetDataType(ToggledDataType(var.GetDataType()));
   NotifyNodeChanged(variable);
@@ -120,7 +120,7 @@ void TETree::MoveFocusedElement(int direction) {
   FinishEditing();
   Push();
   UpdateBatch batch(*this);
-  TNode* moved = focused_;
+  TreeNode* moved = focused_;
   auto& siblings = moved->parent_->children_;
   const std::size_t index = IndexOf(*moved);
   std::swap(siblings[index], siblings[static_cast<std::size_t>(static_cast<std::ptrdiff_t>(index) + direction)]);
@@ -132,12 +132,12 @@ void TETree::UndoableMoveUp() { MoveFocusedElement(-1); }
 
 void TETree::UndoableMoveDown() { MoveFocusedElement(+1); }
 
-void TETree::UndoableDoSomething(const std::function<std::optional<std::u16string>(const TNode&)>& proc) {
+void TETree::UndoableDoSomething(const std::function<std::optional<std::u16string>(const TreeNode&)>& proc) {
   Push();
   UpdateBatch batch(*this);
-  TNode& focused = *focused_;
-  std::vector<std::pair<TNode*, std::u16string>> results;
-  const auto apply = [&](TNode& element) {
+  TreeNode& focused = *focused_;
+  std::vector<std::pair<TreeNode*, std::u16string>> results;
+  const auto apply = [&](TreeNode& element) {
     std::optional<std::u16string> text = proc(element);
     if (text) results.emplace_back(&element, std::move(*text));
   };
@@ -149,7 +149,7 @@ void TETree::UndoableDoSomething(const std::function<std::optional<std::u16strin
   ReplaceTexts(std::move(results));
 }
 
-void TETree::ReplaceTexts(std::vector<std::pair<TNode*, std::u16string>> results) {
+void TETree::ReplaceTexts(std::vector<std::pair<TreeNode*, std::u16string>> results) {
   // A result holding ";" (an expansion, say) becomes as many elements as a
   // save and a reload would make of it.
   for (auto& [element, text] : results) {
@@ -165,11 +165,11 @@ void TETree::ReplaceTexts(std::vector<std::pair<TNode*, std::u16string>> results
   }
 }
 
-void TETree::ReplaceElement(TNode& element, std::vector<std::u16string> pieces) {
+void TETree::ReplaceElement(TreeNode& element, std::vector<std::u16string> pieces) {
   UpdateBatch batch(*this);
   element.elem_->SetElement(std::move(pieces.front()));
   NotifyNodeChanged(element);
-  TNode& variable = *element.parent_;
+  TreeNode& variable = *element.parent_;
   std::size_t at = IndexOf(element);
   for (std::size_t i = 1; i < pieces.size(); ++i) InsertElement(variable, ++at, std::move(pieces[i]));
 }
@@ -177,7 +177,7 @@ void TETree::ReplaceElement(TNode& element, std::vector<std::u16string> pieces) 
 void TETree::UndoableInline() {
   // An element whose references loop keeps its text rather than taking the
   // loop message.
-  UndoableDoSomething([this](const TNode& element) -> std::optional<std::u16string> {
+  UndoableDoSomething([this](const TreeNode& element) -> std::optional<std::u16string> {
     const std::u16string& text = GetElement(element);
     if (GetVariableType(element) == TRegDataType::rdString) return text;
     return ExpandVariables(text);
@@ -212,11 +212,11 @@ PathConversion TETree::BeginPathConversion(PathForm form) const {
 bool TETree::FinishPathConversion(const PathConversion& conversion,
                                   const std::vector<std::optional<std::u16string>>& converted) {
   // Elements may have gone meanwhile: only those still here are touched.
-  std::unordered_map<const TNode*, TNode*> present;
+  std::unordered_map<const TreeNode*, TreeNode*> present;
   for (const auto& variable : variables_) {
     for (const auto& element : variable->children_) present.emplace(element.get(), element.get());
   }
-  std::vector<std::pair<TNode*, std::u16string>> results;
+  std::vector<std::pair<TreeNode*, std::u16string>> results;
   for (std::size_t i = 0; i < conversion.elements.size() && i < converted.size(); ++i) {
     const auto& [node, text] = conversion.elements[i];
     const auto found = present.find(node);
@@ -240,7 +240,7 @@ void TETree::SetElement(std::u16string_view value) {
 void TETree::DeleteSelectedNodes() {
   Push();
   UpdateBatch batch(*this);
-  TNode* selected = nullptr;
+  TreeNode* selected = nullptr;
   for (const auto& variable : variables_) {
     if (variable->selected_) selected = variable.get();
     for (const auto& element : variable->children_) {
@@ -249,7 +249,7 @@ void TETree::DeleteSelectedNodes() {
   }
   if (selected == nullptr) return;
 
-  TNode* chosen = nullptr;
+  TreeNode* chosen = nullptr;
   if (focused_ != nullptr) {
     const auto& siblings = focused_->parent_ ? focused_->parent_->children_ : variables_;
     const std::size_t index = IndexOf(*focused_);
@@ -268,13 +268,13 @@ void TETree::DeleteSelectedNodes() {
 
 // ---- In-place editing ---------------------------------------------------------
 
-bool TETree::CanEdit(const TNode& node) const { return !GetVariableReadOnly(node); }
+bool TETree::CanEdit(const TreeNode& node) const { return !GetVariableReadOnly(node); }
 
-std::u16string TETree::GetEditText(const TNode& node) const {
+std::u16string TETree::GetEditText(const TreeNode& node) const {
   return node.IsVariable() ? GetVariableName(node) : GetElement(node);
 }
 
-void TETree::AcceptEdit(TNode& node, std::u16string_view newText) {
+void TETree::AcceptEdit(TreeNode& node, std::u16string_view newText) {
   if (newText != GetEditText(node)) NewText(node, newText);
   isOnEdited_ = true;
 }
@@ -286,7 +286,7 @@ void TETree::CancelEdit(bool byEscape) {
   if (byEscape && editOfAddedNode) undo();
 }
 
-void TETree::NewText(TNode& node, std::u16string_view newText) {
+void TETree::NewText(TreeNode& node, std::u16string_view newText) {
   if (node.IsVariable()) {
     RenameVariable(node, newText);
   } else {
@@ -294,7 +294,7 @@ void TETree::NewText(TNode& node, std::u16string_view newText) {
   }
 }
 
-void TETree::RenameVariable(TNode& variable, std::u16string_view newName) {
+void TETree::RenameVariable(TreeNode& variable, std::u16string_view newName) {
   const std::u16string& oldName = GetVariableName(variable);
   if (std::optional<std::u16string> problem = VariableNameProblem(newName)) {
     services_.prompts.ShowMessage(*problem, MessageKind::Error);
@@ -318,7 +318,7 @@ void TETree::RenameVariable(TNode& variable, std::u16string_view newName) {
   Resplit(variable);
 }
 
-void TETree::ChangeElementText(TNode& element, std::u16string_view newText) {
+void TETree::ChangeElementText(TreeNode& element, std::u16string_view newText) {
   std::optional<std::vector<std::u16string>> pieces =
       ElementsOfEnteredText(newText, IsSplitName(GetVariableName(*element.parent_)));
   if (!pieces) {

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-namespace zelkora::ui {
+namespace zelkora::kit {
 
 void ChildRouter::OnCommand(HWND child, CommandHandler handler) { commands_[child] = std::move(handler); }
 void ChildRouter::OnNotify(HWND child, NotifyHandler handler) { notifications_[child] = std::move(handler); }
@@ -33,4 +33,4 @@ bool ChildRouter::RouteDraw(const DRAWITEMSTRUCT& item) const {
   return true;
 }
 
-}  // namespace zelkora::ui
+}  // namespace zelkora::kit

@@ -8,7 +8,7 @@
 #include <optional>
 #include <unordered_map>
 
-namespace zelkora::ui {
+namespace zelkora::kit {
 
 class ChildRouter {
  public:
@@ -37,4 +37,9 @@ class ChildRouter {
   std::unordered_map<HWND, DrawHandler> drawings_;
 };
 
+}  // namespace zelkora::kit
+
+// The windows of the program take the kit as their own.
+namespace zelkora::ui {
+using namespace kit;
 }  // namespace zelkora::ui

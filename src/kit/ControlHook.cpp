@@ -5,7 +5,7 @@
 
 #include "kit/UnexpectedError.h"
 
-namespace zelkora::ui {
+namespace zelkora::kit {
 namespace {
 
 // Where a hook that had to stay in a chain leaves the procedure to pass on to.
@@ -62,4 +62,4 @@ LRESULT CALLBACK ControlHook::Procedure(HWND control, UINT message, WPARAM wPara
   return CallWindowProcW(hook->original_, control, message, wParam, lParam);
 }
 
-}  // namespace zelkora::ui
+}  // namespace zelkora::kit

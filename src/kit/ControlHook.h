@@ -10,7 +10,7 @@
 
 #include <functional>
 
-namespace zelkora::ui {
+namespace zelkora::kit {
 
 class ControlHook {
  public:
@@ -38,4 +38,9 @@ class ControlHook {
   Handler handler_;
 };
 
+}  // namespace zelkora::kit
+
+// The windows of the program take the kit as their own.
+namespace zelkora::ui {
+using namespace kit;
 }  // namespace zelkora::ui

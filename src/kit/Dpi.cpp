@@ -1,6 +1,6 @@
 #include "kit/Dpi.h"
 
-namespace zelkora::ui {
+namespace zelkora::kit {
 
 UINT DpiOf(HWND window) {
   const UINT dpi = window != nullptr ? GetDpiForWindow(window) : GetDpiForSystem();
@@ -22,4 +22,4 @@ UniqueFont CreateInterfaceFont(UINT dpi, bool bold) {
   return UniqueFont(CreateFontIndirectW(&metrics.lfMessageFont));
 }
 
-}  // namespace zelkora::ui
+}  // namespace zelkora::kit

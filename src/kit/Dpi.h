@@ -4,7 +4,7 @@
 
 #include "kit/GdiObjects.h"
 
-namespace zelkora::ui {
+namespace zelkora::kit {
 
 constexpr UINT kDesignDpi = 96;
 
@@ -18,4 +18,9 @@ inline int Scale(int designPixels, UINT dpi) { return MulDiv(designPixels, stati
 // Tahoma cannot be made, and empty when neither can.
 UniqueFont CreateInterfaceFont(UINT dpi, bool bold = false);
 
+}  // namespace zelkora::kit
+
+// The windows of the program take the kit as their own.
+namespace zelkora::ui {
+using namespace kit;
 }  // namespace zelkora::ui

@@ -7,7 +7,7 @@
 
 #include "platform/WideText.h"
 
-namespace zelkora::ui {
+namespace zelkora::kit {
 
 FileDialogAnswer AskFile(HWND owner, FileDialogKind kind, const std::wstring& filter, std::u16string_view proposed,
                          DWORD flags) {
@@ -25,4 +25,4 @@ FileDialogAnswer AskFile(HWND owner, FileDialogKind kind, const std::wstring& fi
   return {platform::AsUtf16(path.data()), 0};
 }
 
-}  // namespace zelkora::ui
+}  // namespace zelkora::kit

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace zelkora::ui {
+namespace zelkora::kit {
 
 enum class FileDialogKind { Open, Save };
 
@@ -21,4 +21,9 @@ struct FileDialogAnswer {
 FileDialogAnswer AskFile(HWND owner, FileDialogKind kind, const std::wstring& filter, std::u16string_view proposed,
                          DWORD flags);
 
+}  // namespace zelkora::kit
+
+// The windows of the program take the kit as their own.
+namespace zelkora::ui {
+using namespace kit;
 }  // namespace zelkora::ui

@@ -7,7 +7,7 @@
 
 #include "kit/Dpi.h"
 
-namespace zelkora::ui {
+namespace zelkora::kit {
 namespace {
 
 // Wide enough for a multi-line hint; any width makes line breaks count.
@@ -66,4 +66,4 @@ void AddControlHint(HWND hints, HWND control, const std::wstring& text) {
   SendMessageW(hints, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
-}  // namespace zelkora::ui
+}  // namespace zelkora::kit

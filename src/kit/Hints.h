@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace zelkora::ui {
+namespace zelkora::kit {
 
 // How long a hint stays on screen.
 constexpr int kHintHidePauseMs = 20000;
@@ -26,4 +26,9 @@ HWND CreateControlHints(HWND dialog);
 // nothing when `hints` or `control` is null.
 void AddControlHint(HWND hints, HWND control, const std::wstring& text);
 
+}  // namespace zelkora::kit
+
+// The windows of the program take the kit as their own.
+namespace zelkora::ui {
+using namespace kit;
 }  // namespace zelkora::ui

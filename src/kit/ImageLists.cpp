@@ -10,7 +10,7 @@
 #include "kit/Dpi.h"
 #include "kit/GdiObjects.h"
 
-namespace zelkora::ui {
+namespace zelkora::kit {
 namespace {
 
 // The names are those of src/resources/icons.rc.
@@ -236,4 +236,4 @@ int AppendDrawnImage(HIMAGELIST images, const std::function<void(HDC, int, int)>
   return ImageList_AddMasked(images, bitmap.get(), kMaskColour);
 }
 
-}  // namespace zelkora::ui
+}  // namespace zelkora::kit

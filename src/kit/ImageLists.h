@@ -10,7 +10,7 @@
 #include <functional>
 #include <span>
 
-namespace zelkora::ui {
+namespace zelkora::kit {
 
 // Owns an HIMAGELIST and destroys it when it goes. Move-only. Keep the owner
 // alive as long as the controls that show the list; give a ListView
@@ -62,4 +62,9 @@ int IconSize(UINT dpi);
 // size; returns its index, or -1 when it cannot be made.
 int AppendDrawnImage(HIMAGELIST images, const std::function<void(HDC dc, int width, int height)>& draw);
 
+}  // namespace zelkora::kit
+
+// The windows of the program take the kit as their own.
+namespace zelkora::ui {
+using namespace kit;
 }  // namespace zelkora::ui

@@ -1,6 +1,6 @@
 #include "kit/Mnemonic.h"
 
-namespace zelkora::ui {
+namespace zelkora::kit {
 namespace {
 
 bool SameLetter(wchar_t a, wchar_t b) {
@@ -23,4 +23,4 @@ bool HasMnemonic(std::wstring_view caption, wchar_t key) {
   return letter != 0 && SameLetter(letter, key);
 }
 
-}  // namespace zelkora::ui
+}  // namespace zelkora::kit

@@ -10,7 +10,7 @@
 #include "kit/Dpi.h"
 #include "kit/SkinColours.h"
 
-namespace zelkora::ui {
+namespace zelkora::kit {
 namespace {
 
 // The distance from a control to the dialog's right edge, at 96 DPI.
@@ -45,7 +45,7 @@ INT_PTR ModalDialog::ShowModal(HWND owner) {
                                  owner, &ModalDialog::DialogProc, reinterpret_cast<LPARAM>(this));
 }
 
-int ModalDialog::Scale(int designPixels) const { return ui::Scale(designPixels, dpi_); }
+int ModalDialog::Scale(int designPixels) const { return kit::Scale(designPixels, dpi_); }
 
 HWND ModalDialog::AddControl(const wchar_t* className, const std::wstring& text, DWORD style, int x, int y,
                              int width, int height, int id, DWORD exStyle) {
@@ -231,4 +231,4 @@ INT_PTR ModalDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   }
 }
 
-}  // namespace zelkora::ui
+}  // namespace zelkora::kit

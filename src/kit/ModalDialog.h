@@ -9,7 +9,7 @@
 
 #include "kit/GdiObjects.h"
 
-namespace zelkora::ui {
+namespace zelkora::kit {
 
 class ModalDialog {
  public:
@@ -79,4 +79,9 @@ class ModalDialog {
   int neededClientWidth_ = 0;
 };
 
+}  // namespace zelkora::kit
+
+// The windows of the program take the kit as their own.
+namespace zelkora::ui {
+using namespace kit;
 }  // namespace zelkora::ui

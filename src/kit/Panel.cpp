@@ -8,7 +8,7 @@
 #include "kit/ImageLists.h"
 #include "kit/SkinColours.h"
 
-namespace zelkora::ui {
+namespace zelkora::kit {
 namespace {
 
 constexpr int kDesignTitleHeight = 24;
@@ -210,4 +210,4 @@ void Panel::OnPaint() {
   EndPaint(hwnd(), &paint);
 }
 
-}  // namespace zelkora::ui
+}  // namespace zelkora::kit

@@ -11,7 +11,7 @@
 #include "kit/Window.h"
 #include "kit/GdiObjects.h"
 
-namespace zelkora::ui {
+namespace zelkora::kit {
 
 class Panel final : public Window {
  public:
@@ -63,4 +63,9 @@ class Panel final : public Window {
   UniqueFont captionFont_;
 };
 
+}  // namespace zelkora::kit
+
+// The windows of the program take the kit as their own.
+namespace zelkora::ui {
+using namespace kit;
 }  // namespace zelkora::ui

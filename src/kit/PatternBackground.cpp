@@ -2,7 +2,7 @@
 
 #include "kit/GdiObjects.h"
 
-namespace zelkora::ui {
+namespace zelkora::kit {
 namespace {
 
 constexpr COLORREF kWhite = RGB(255, 255, 255);
@@ -49,4 +49,4 @@ void PaintPatternBackground(HDC dc, const RECT& client, int line) {
   }
 }
 
-}  // namespace zelkora::ui
+}  // namespace zelkora::kit

@@ -3,7 +3,7 @@
 // field with thin diagonal stripes falling to the right, five pixels apart.
 #include <windows.h>
 
-namespace zelkora::ui {
+namespace zelkora::kit {
 
 inline constexpr COLORREF kPatternBackground = RGB(140, 172, 115);
 inline constexpr COLORREF kPatternStripes = RGB(117, 155, 92);
@@ -14,4 +14,9 @@ inline constexpr COLORREF kPatternStripes = RGB(117, 155, 92);
 // brush cannot be made stays unpainted; nothing is reported.
 void PaintPatternBackground(HDC dc, const RECT& client, int line);
 
+}  // namespace zelkora::kit
+
+// The windows of the program take the kit as their own.
+namespace zelkora::ui {
+using namespace kit;
 }  // namespace zelkora::ui

@@ -4,7 +4,7 @@
 
 #include "kit/GdiObjects.h"
 
-namespace zelkora::ui {
+namespace zelkora::kit {
 namespace {
 
 int SystemColourIndex(SkinPart part) {
@@ -50,4 +50,4 @@ HBRUSH SkinBrush(SkinPart part) {
   return brush ? brush.get() : GetSysColorBrush(SystemColourIndex(part));
 }
 
-}  // namespace zelkora::ui
+}  // namespace zelkora::kit

@@ -6,7 +6,7 @@
 
 #include "editor/Skins.h"
 
-namespace zelkora::ui {
+namespace zelkora::kit {
 
 // Never fails.
 COLORREF SkinColour(SkinPart part);
@@ -14,4 +14,9 @@ COLORREF SkinColour(SkinPart part);
 // The system's brush for the part when a brush cannot be made; never null.
 HBRUSH SkinBrush(SkinPart part);
 
+}  // namespace zelkora::kit
+
+// The windows of the program take the kit as their own.
+namespace zelkora::ui {
+using namespace kit;
 }  // namespace zelkora::ui

@@ -4,7 +4,7 @@
 
 #include <utility>
 
-namespace zelkora::ui {
+namespace zelkora::kit {
 
 void Splitter::Create(HWND parent, int id, std::function<void(int)> moved) {
   moved_ = std::move(moved);
@@ -38,4 +38,4 @@ LRESULT Splitter::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   }
 }
 
-}  // namespace zelkora::ui
+}  // namespace zelkora::kit

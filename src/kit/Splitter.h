@@ -6,7 +6,7 @@
 
 #include "kit/Window.h"
 
-namespace zelkora::ui {
+namespace zelkora::kit {
 
 class Splitter final : public Window {
  public:
@@ -29,4 +29,9 @@ class Splitter final : public Window {
   int grabOffset_ = 0;
 };
 
+}  // namespace zelkora::kit
+
+// The windows of the program take the kit as their own.
+namespace zelkora::ui {
+using namespace kit;
 }  // namespace zelkora::ui

@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-namespace zelkora::ui {
+namespace zelkora::kit {
 namespace {
 
 UnexpectedErrorHandler& Handler() {
@@ -45,4 +45,4 @@ void ReportUnexpectedError(const std::exception_ptr& error) noexcept {
   showing = false;
 }
 
-}  // namespace zelkora::ui
+}  // namespace zelkora::kit

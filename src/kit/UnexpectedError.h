@@ -5,7 +5,7 @@
 #include <exception>
 #include <functional>
 
-namespace zelkora::ui {
+namespace zelkora::kit {
 
 using UnexpectedErrorHandler = std::function<void(const std::exception_ptr& error)>;
 
@@ -17,4 +17,9 @@ void SetUnexpectedErrorHandler(UnexpectedErrorHandler handler);
 // under the open box) are dropped rather than stacked.
 void ReportUnexpectedError(const std::exception_ptr& error) noexcept;
 
+}  // namespace zelkora::kit
+
+// The windows of the program take the kit as their own.
+namespace zelkora::ui {
+using namespace kit;
 }  // namespace zelkora::ui

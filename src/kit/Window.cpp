@@ -6,7 +6,7 @@
 #include "kit/SkinColours.h"
 #include "kit/UnexpectedError.h"
 
-namespace zelkora::ui {
+namespace zelkora::kit {
 
 Window::~Window() {
   if (hwnd_ != nullptr) {
@@ -104,4 +104,4 @@ LRESULT CALLBACK Window::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPAR
   }
 }
 
-}  // namespace zelkora::ui
+}  // namespace zelkora::kit

@@ -5,7 +5,7 @@
 
 #include <exception>
 
-namespace zelkora::ui {
+namespace zelkora::kit {
 
 class Window {
  public:
@@ -34,4 +34,9 @@ class Window {
   std::exception_ptr createError_;
 };
 
+}  // namespace zelkora::kit
+
+// The windows of the program take the kit as their own.
+namespace zelkora::ui {
+using namespace kit;
 }  // namespace zelkora::ui

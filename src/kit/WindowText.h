@@ -7,7 +7,7 @@
 #include "i18n/Translate.h"
 #include "platform/WideText.h"
 
-namespace zelkora::ui {
+namespace zelkora::kit {
 
 // The translation of an English text, ready for a window.
 inline std::wstring Text(const char16_t* english) { return platform::ToWide(_(english)); }
@@ -19,4 +19,9 @@ inline std::wstring WindowText(HWND window) {
   return text;
 }
 
+}  // namespace zelkora::kit
+
+// The windows of the program take the kit as their own.
+namespace zelkora::ui {
+using namespace kit;
 }  // namespace zelkora::ui

@@ -59,7 +59,7 @@ bool InformationArea::TakeMnemonic(const std::function<bool(std::wstring_view ca
 }
 
 void InformationArea::OnTabChanged() {
-  if (parts_.information.SelectedTab() == InformationTab::Which) parts_.makeWhich();
+  parts_.makePages();
   // The tabs never take the focus: the Which page's name box does, ready
   // for a name; otherwise the tree keeps it.
   if (parts_.which && parts_.information.SelectedTab() == InformationTab::Which) {

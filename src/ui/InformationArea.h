@@ -22,10 +22,11 @@ namespace zelkora::ui {
 struct InformationAreaParts {
   Panel& panel;
   InformationPanel& information;
-  // Made once the window has shown, or when its tab is first chosen;
-  // null until then.
+  // Made once the window has shown, or when a tab is first chosen; null
+  // until then.
   const std::unique_ptr<WhichView>& which;
-  std::function<void()> makeWhich;
+  // Makes the pages not made yet, in the window's direction.
+  std::function<void()> makePages;
   const std::unique_ptr<TreeView>& systemView;
   const std::unique_ptr<TreeView>& userView;
   // The view of the active tree; null when no tree is active.

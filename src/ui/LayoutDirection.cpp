@@ -59,7 +59,10 @@ void MirrorChild(HWND child, bool rightToLeft) {
   // A list's off-screen buffer is not mirrored with it: its texts would
   // come out backwards, so a mirrored list paints directly.
   if (IsClass(child, WC_LISTVIEWW)) {
-    SendMessageW(child, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_DOUBLEBUFFER, rightToLeft ? 0 : LVS_EX_DOUBLEBUFFER);
+    const LRESULT wanted = rightToLeft ? 0 : LVS_EX_DOUBLEBUFFER;
+    if ((SendMessageW(child, LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0) & LVS_EX_DOUBLEBUFFER) != wanted) {
+      SendMessageW(child, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_DOUBLEBUFFER, wanted);
+    }
   }
 }
 
@@ -69,16 +72,17 @@ void SetLayoutDirection(HWND window, bool rightToLeft) {
   // Every descendant, parents before their children.
   std::vector<Placed> placed;
   EnumChildWindows(window, &CollectChild, reinterpret_cast<LPARAM>(&placed));
-  // Already so (a start in a left-to-right language): laying every frame
-  // out anew would only cost the start its time.
   const auto isMirrored = [](HWND part) { return (GetWindowLongPtrW(part, GWL_EXSTYLE) & WS_EX_LAYOUTRTL) != 0; };
-  if (isMirrored(window) == rightToLeft &&
-      std::all_of(placed.begin(), placed.end(),
-                  [&](const Placed& child) { return isMirrored(child.window) == rightToLeft; })) {
-    return;
-  }
+  const bool turned = isMirrored(window) != rightToLeft ||
+                      std::any_of(placed.begin(), placed.end(),
+                                  [&](const Placed& child) { return isMirrored(child.window) != rightToLeft; });
+  // A part made later inside a mirrored window is mirrored already, but its
+  // pop-ups and its list buffer are not: every part is looked at.
   SetMirrored(window, rightToLeft);
   for (const Placed& child : placed) MirrorChild(child.window, rightToLeft);
+  // Nothing changed side (a start in a left-to-right language, a part made
+  // later): laying every frame out anew would only cost time.
+  if (!turned) return;
   // A child stays where it was in the coordinates of its parent, which now
   // count from the other edge; its own frame (borders, scroll bars) is laid
   // out anew for its side.

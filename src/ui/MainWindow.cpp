@@ -283,7 +283,7 @@ void TfrmMain::CreateControls() {
 
   const int closeImage = Panel::AppendCloseGlyph(images_.header.get());
   area_ = std::make_unique<InformationArea>(InformationAreaParts{informationPanel_, information_, which_,
-                                                                 [this] { MakeWhichPage(); }, systemView_, userView_,
+                                                                 [this] { MakeLatePages(); }, systemView_, userView_,
                                                                  [this] { return ActiveView(); }});
   informationPanel_.Create(hwnd(), kInformationPanelId, images_.header.get(), -1, Text(u"Information"), {},
                            kCloseInformation, closeImage);
@@ -351,7 +351,6 @@ void TfrmMain::CreateViews() {
 // Everything the first screen shows in place; the rest once it has shown.
 void TfrmMain::FinishCreation() {
   SetTimer(hwnd(), kVerifyTimer, kVerifyPeriodMs, nullptr);
-  SetTimer(hwnd(), kSettleTimer, kSettleAtLatestMs, nullptr);
   layout_->ShareEvenly();
   interface_->ApplySkin();
   interface_->ApplyLayoutDirection();
@@ -369,8 +368,7 @@ void TfrmMain::FinishStart() {
   if (settled_) return;
   settled_ = true;
   editor_->ProbeCache().Release();
-  information_.MakeGrids();
-  MakeWhichPage();
+  MakeLatePages();
   // Every control with hints exists by now.
   KeepHintsUp(hwnd());
   systemView_->AcceptDrops();
@@ -378,14 +376,16 @@ void TfrmMain::FinishStart() {
   if (options_->checkForUpdates && services_.updateServer) StartUpdateCheck(true);
 }
 
-void TfrmMain::MakeWhichPage() {
+void TfrmMain::MakeLatePages() {
   if (which_) return;
+  information_.MakeGrids();
   which_ = std::make_unique<WhichView>(editor_->SystemTree(), editor_->UserTree(), services_.fileSystem,
                                        [this](PathScope scope, std::size_t index) { area_->ShowPathElement(scope, index); },
                                        services_.makeFolderWatch);
   which_->Create(information_.hwnd(), kWhichPageId);
   information_.SetPage(InformationTab::Which, which_->hwnd());
-  // Made inside the mirrored panel it is mirrored already; its pop-ups follow.
+  // Made inside a mirrored panel, the pages are mirrored already; their
+  // pop-ups and list buffers are set here.
   interface_->ApplyLayoutDirection();
 }
 

@@ -85,7 +85,7 @@ class TfrmMain : public Window {
   InformationPanel& information() { return information_; }
   const std::u16string& searchString() const { return commands_->searchString(); }
   WhichView& whichView() {
-    MakeWhichPage();
+    MakeLatePages();
     return *which_;
   }
   HWND userSelector() const;
@@ -106,7 +106,9 @@ class TfrmMain : public Window {
   void CreateEditor();
   void CreateViews();
   void FinishCreation();
-  void MakeWhichPage();
+  // The information panel's pages not made with the window: its hidden
+  // lists and the Which page.
+  void MakeLatePages();
   void OnSize();
   void OnCommand(int commandId);
   void OnWindowPosChanging(const WINDOWPOS& position);

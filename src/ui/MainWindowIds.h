@@ -10,11 +10,9 @@ namespace zelkora::ui {
 constexpr int kMinimumWidth = 380;
 constexpr UINT_PTR kVerifyTimer = 1;
 constexpr UINT kVerifyPeriodMs = 200;
-// What the first screen does not need waits until the window has shown and
-// gone idle, when the message loop sets this timer anew to run at once; a
-// window not driven by the loop gets it this long after its creation.
+// What the first screen does not need runs at this timer, which the message
+// loop sets once the window has shown and is about to wait for input.
 constexpr UINT_PTR kSettleTimer = 2;
-constexpr UINT kSettleAtLatestMs = 250;
 
 // Child ids; the panels' title-bar buttons use their own range.
 enum ChildId : int {

@@ -682,6 +682,31 @@ int LanguageRow(std::u16string_view code) {
 // The window after any sequence of languages looks as one opened in the last:
 // every window and pop-up mirrored or not, and each row of parts running from
 // the language's leading edge.
+// The pages made after the window has shown come out as those made with it:
+// mirrored, and a mirrored list paints directly (its buffer would turn its
+// texts backwards).
+TEST_F(LanguageTest, PagesMadeLaterInAMirroredWindowAreMirroredAndPaintDirectly) {
+  registry.SetText(RegRoot::CurrentUser, kOptionsKey, u"language", u"Arabic");
+  Open();
+  std::vector<HWND> lists;
+  EnumChildWindows(
+      window->hwnd(),
+      [](HWND child, LPARAM all) {
+        wchar_t className[64] = {};
+        GetClassNameW(child, className, 64);
+        if (lstrcmpiW(className, WC_LISTVIEWW) == 0) reinterpret_cast<std::vector<HWND>*>(all)->push_back(child);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&lists));
+  const std::vector<HWND> expected{window->information().Grid(InformationTab::Inspector),
+                                   window->information().Grid(InformationTab::Legend), window->whichView().list()};
+  for (const HWND list : expected) EXPECT_NE(std::find(lists.begin(), lists.end(), list), lists.end());
+  for (const HWND list : lists) {
+    EXPECT_NE(GetWindowLongPtrW(list, GWL_EXSTYLE) & WS_EX_LAYOUTRTL, 0);
+    EXPECT_EQ(SendMessageW(list, LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0) & LVS_EX_DOUBLEBUFFER, 0);
+  }
+}
+
 TEST_F(LanguageTest, EveryPartFollowsTheDirectionOfEachNewLanguage) {
   Open();
   const HWND main = window->hwnd();

@@ -82,7 +82,10 @@ TContentAssist::TContentAssist(IVariablesGetter& varGetter, HWND editField, IFil
                                  LBS_NOINTEGRALHEIGHT,
                              1, 1, width - 2, height - 2, form_, nullptr, GetModuleHandleW(nullptr), nullptr);
   if (listBox_ == nullptr) return;
-  SetWindowSubclass(listBox_, &TContentAssist::ListProc, 1, reinterpret_cast<DWORD_PTR>(this));
+  listHook_.Attach(listBox_, [this](UINT message, WPARAM, LPARAM lParam, bool& handled) {
+    handled = OnListMessage(message, lParam);
+    return 0;
+  });
   auto font = reinterpret_cast<HFONT>(SendMessageW(editField_, WM_GETFONT, 0, 0));
   if (font == nullptr) font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
   SendMessageW(listBox_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
@@ -110,7 +113,7 @@ TContentAssist::TContentAssist(IVariablesGetter& varGetter, HWND editField, IFil
 }
 
 TContentAssist::~TContentAssist() {
-  if (listBox_ != nullptr) RemoveWindowSubclass(listBox_, &TContentAssist::ListProc, 1);
+  listHook_.Detach();
   if (form_ != nullptr) {
     SetWindowLongPtrW(form_, GWLP_USERDATA, 0);
     DestroyWindow(form_);
@@ -357,12 +360,6 @@ LRESULT TContentAssist::OnFormMessage(UINT message, WPARAM wParam, LPARAM lParam
     default:
       return DefWindowProcW(form_, message, wParam, lParam);
   }
-}
-
-LRESULT CALLBACK TContentAssist::ListProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                          DWORD_PTR self) {
-  if (reinterpret_cast<TContentAssist*>(self)->OnListMessage(message, lParam)) return 0;
-  return DefSubclassProc(hwnd, message, wParam, lParam);
 }
 
 bool TContentAssist::OnListMessage(UINT message, LPARAM lParam) {

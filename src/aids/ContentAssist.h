@@ -11,6 +11,7 @@
 
 #include "aids/BackgroundCandidates.h"
 #include "aids/Completion.h"
+#include "kit/ControlHook.h"
 #include "kit/GdiObjects.h"
 
 namespace zelkora {
@@ -56,7 +57,6 @@ class TContentAssist {
 
  private:
   static LRESULT CALLBACK FormProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-  static LRESULT CALLBACK ListProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id, DWORD_PTR self);
   LRESULT OnFormMessage(UINT message, WPARAM wParam, LPARAM lParam);
   bool OnListMessage(UINT message, LPARAM lParam);
   void AddEntry(const std::u16string& text, bool directory);
@@ -70,6 +70,7 @@ class TContentAssist {
   HWND form_ = nullptr;
   TContentAssistType isVars_ = TContentAssistType::Path;
   HWND listBox_ = nullptr;
+  ControlHook listHook_;
   HWND editField_;
   int fOldIndex_ = -1;
   IVariablesGetter& varGetter_;

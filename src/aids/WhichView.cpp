@@ -92,7 +92,9 @@ void WhichView::OnCreate() {
                           0, hwnd(), reinterpret_cast<HMENU>(static_cast<INT_PTR>(kListId)), instance, nullptr);
   if (label == nullptr || edit_ == nullptr || list_ == nullptr)
     throw std::runtime_error("Cannot create the Which page");
-  SetWindowSubclass(edit_, &WhichView::NameBoxProc, 1, reinterpret_cast<DWORD_PTR>(this));
+  nameBoxHook_.Attach(edit_, [this](UINT message, WPARAM wParam, LPARAM, bool& handled) {
+    return OnNameBoxMessage(message, wParam, handled);
+  });
   for (const HWND control : {label, edit_, list_}) SendMessageW(control, WM_SETFONT, font, FALSE);
   SendMessageW(list_, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER);
   job_.emplace([window = hwnd()] { PostMessageW(window, kRowsReady, 0, 0); });
@@ -181,33 +183,24 @@ void WhichView::EnterList() {
   SendMessageW(list_, LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&state));
 }
 
-LRESULT CALLBACK WhichView::NameBoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
-                                        DWORD_PTR self) {
-  auto& view = *reinterpret_cast<WhichView*>(self);
+LRESULT WhichView::OnNameBoxMessage(UINT message, WPARAM wParam, bool& handled) {
   switch (message) {
     case WM_KEYDOWN:
-      if (wParam != VK_RETURN && wParam != VK_DOWN) break;
-      try {
-        if (wParam == VK_RETURN) {
-          view.ShowWinner();
-        } else {
-          view.EnterList();
-        }
-      } catch (...) {
-        ReportUnexpectedError(std::current_exception());
+      if (wParam != VK_RETURN && wParam != VK_DOWN) return 0;
+      handled = true;
+      if (wParam == VK_RETURN) {
+        ShowWinner();
+      } else {
+        EnterList();
       }
       return 0;
     case WM_CHAR:
       // The Return already acted; a single-line box would only beep.
-      if (wParam == L'\r') return 0;
-      break;
-    case WM_NCDESTROY:
-      RemoveWindowSubclass(box, &WhichView::NameBoxProc, id);
-      break;
+      handled = wParam == L'\r';
+      return 0;
     default:
-      break;
+      return 0;
   }
-  return DefSubclassProc(box, message, wParam, lParam);
 }
 
 WhichInputs WhichView::CurrentInputs() const {

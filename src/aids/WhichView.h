@@ -22,6 +22,7 @@
 #include "model/ImmediateProbes.h"
 #include "model/WhichProgram.h"
 #include "model/WhichSchedule.h"
+#include "kit/ControlHook.h"
 #include "kit/Window.h"
 
 namespace zelkora {
@@ -83,8 +84,7 @@ class WhichView final : public Window {
   void ShowRow(std::size_t row);
   void ShowWinner();
   void EnterList();
-  static LRESULT CALLBACK NameBoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
-                                      DWORD_PTR self);
+  LRESULT OnNameBoxMessage(UINT message, WPARAM wParam, bool& handled);
   // `fresh`: the answers kept from earlier searches may be out of date.
   void StartSearch(const std::u16string& name, bool fresh);
   // A new watch, in place of the one there was.
@@ -115,6 +115,7 @@ class WhichView final : public Window {
   ShowElement showElement_;
   MakeFolderWatch makeWatch_;
   HWND edit_ = nullptr;
+  ControlHook nameBoxHook_;
   HWND list_ = nullptr;
   std::vector<WhichRow> rows_;
   WhichSchedule schedule_;

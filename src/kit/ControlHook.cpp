@@ -48,6 +48,8 @@ LRESULT CALLBACK ControlHook::Procedure(HWND control, UINT message, WPARAM wPara
     return passOn != nullptr ? CallWindowProcW(passOn, control, message, wParam, lParam)
                              : DefWindowProcW(control, message, wParam, lParam);
   }
+  // The handler may detach the hook, or end its owner.
+  const WNDPROC original = hook->original_;
   if (hook->handler_) {
     bool handled = false;
     LRESULT result = 0;
@@ -59,7 +61,16 @@ LRESULT CALLBACK ControlHook::Procedure(HWND control, UINT message, WPARAM wPara
     }
     if (handled) return result;
   }
-  return CallWindowProcW(hook->original_, control, message, wParam, lParam);
+  const LRESULT result = CallWindowProcW(original, control, message, wParam, lParam);
+  if (message == WM_NCDESTROY) {
+    // The window is gone and its handle may come back for another one,
+    // which a later Detach must not touch.
+    if (auto* still = reinterpret_cast<ControlHook*>(GetWindowLongPtrW(control, GWLP_USERDATA))) {
+      still->control_ = nullptr;
+      still->handler_ = nullptr;
+    }
+  }
+  return result;
 }
 
 }  // namespace zelkora::kit

@@ -5,7 +5,7 @@
 // window server on some systems, and a tree takes a message per row made.
 //
 // The control's GWLP_USERDATA holds the hook; the controls hooked here
-// (tree views, combo boxes) leave it to their owner.
+// (tree views, edit, combo and list boxes) leave it to their owner.
 #include <windows.h>
 
 #include <functional>
@@ -22,7 +22,8 @@ class ControlHook {
   ControlHook(const ControlHook&) = delete;
   ControlHook& operator=(const ControlHook&) = delete;
 
-  // Does nothing when `control` is null or already hooked by another.
+  // Does nothing when `control` is null or already hooked by another. The
+  // hook ends by itself with the control's window.
   void Attach(HWND control, Handler handler);
   // Gives the control its own procedure back; a later hook by someone else
   // keeps working, with this handler taken out of its way.

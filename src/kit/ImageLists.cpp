@@ -71,18 +71,9 @@ class IconStrip {
   // Appends the icon `name` when it holds a 32-bit picture of exactly the
   // strip's size; false (and nothing appended) otherwise.
   bool Append(HMODULE module, const wchar_t* name) {
-    const std::span<const std::uint8_t> group = ResourceBytes(module, name, RT_GROUP_ICON);
-    if (group.size() < sizeof(GroupIconHeader)) return false;
-    GroupIconHeader header;
-    std::memcpy(&header, group.data(), sizeof(header));
-    for (std::size_t i = 0; i < header.count; ++i) {
-      const std::size_t at = sizeof(header) + i * sizeof(GroupIconEntry);
-      if (at + sizeof(GroupIconEntry) > group.size()) return false;
-      GroupIconEntry entry;
-      std::memcpy(&entry, group.data() + at, sizeof(entry));
-      const int side = entry.width == 0 ? 256 : entry.width;
-      if (side != size_ || entry.bitCount != 32) continue;
-      return AppendImage(ResourceBytes(module, MAKEINTRESOURCEW(entry.id), RT_ICON));
+    for (const IconImage& image : IconGroupImages(module, name)) {
+      if (image.side != size_ || image.bitCount != 32) continue;
+      return AppendImage(ResourceBytes(module, MAKEINTRESOURCEW(image.id), RT_ICON));
     }
     return false;
   }
@@ -159,6 +150,22 @@ class IconStrip {
 };
 
 }  // namespace
+
+std::vector<IconImage> IconGroupImages(HMODULE module, const wchar_t* name) {
+  std::vector<IconImage> images;
+  const std::span<const std::uint8_t> group = ResourceBytes(module, name, RT_GROUP_ICON);
+  if (group.size() < sizeof(GroupIconHeader)) return images;
+  GroupIconHeader header;
+  std::memcpy(&header, group.data(), sizeof(header));
+  for (std::size_t i = 0; i < header.count; ++i) {
+    const std::size_t at = sizeof(header) + i * sizeof(GroupIconEntry);
+    if (at + sizeof(GroupIconEntry) > group.size()) break;
+    GroupIconEntry entry;
+    std::memcpy(&entry, group.data() + at, sizeof(entry));
+    images.push_back({entry.width == 0 ? 256 : entry.width, entry.bitCount, entry.id});
+  }
+  return images;
+}
 
 ImageList::ImageList(ImageList&& other) noexcept : list_(std::exchange(other.list_, nullptr)) {}
 

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <span>
+#include <vector>
 
 namespace zelkora::kit {
 
@@ -32,6 +33,16 @@ class ImageList {
  private:
   HIMAGELIST list_ = nullptr;
 };
+
+// One picture of an icon group resource.
+struct IconImage {
+  int side;      // 256 where the resource says 0
+  int bitCount;
+  WORD id;       // of its RT_ICON resource
+};
+// The pictures of the icon group `name` in `module`; none when it is
+// missing, and only those whole when it is cut short.
+std::vector<IconImage> IconGroupImages(HMODULE module, const wchar_t* name);
 
 // The side of the images at `dpi`, one the icons are drawn at: 16 pixels at
 // 96 DPI, 20 at 120, 24 at 144, 32 at 192 and above; in between, the

@@ -65,7 +65,13 @@ void InterfaceChooser::Attach(ChildRouter& children) {
   for (const int id : {parts_.languageListId, parts_.skinListId}) {
     const HWND list = parts_.toolbar.InterfaceList(id);
     if (list == nullptr) continue;
-    SetWindowSubclass(list, &InterfaceChooser::ListProc, 1, reinterpret_cast<DWORD_PTR>(this));
+    // Return in the closed list applies the choice; the list itself only beeps.
+    hooks_[id == parts_.languageListId ? 0 : 1].Attach(list, [this, list, id](UINT message, WPARAM wParam, LPARAM,
+                                                                               bool& handled) {
+      handled = message == WM_KEYDOWN && wParam == VK_RETURN && SendMessageW(list, CB_GETDROPPEDSTATE, 0, 0) == FALSE;
+      if (handled) OnChoice(id);
+      return 0;
+    });
     children.OnCommand(list, [this, id](WORD code) {
       if (code == CBN_SELCHANGE) return true;
       if (code != CBN_CLOSEUP) return false;
@@ -96,20 +102,6 @@ void InterfaceChooser::OnChoice(int id) {
     if (chosen == nullptr || chosen->name == ActiveSkin().name) return;
     OnSkinSelected();
   }
-}
-
-LRESULT CALLBACK InterfaceChooser::ListProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
-                                            DWORD_PTR self) {
-  if (message == WM_KEYDOWN && wParam == VK_RETURN && SendMessageW(list, CB_GETDROPPEDSTATE, 0, 0) == FALSE) {
-    try {
-      reinterpret_cast<InterfaceChooser*>(self)->OnChoice(GetDlgCtrlID(list));
-    } catch (...) {
-      ReportUnexpectedError(std::current_exception());
-    }
-    return 0;
-  }
-  if (message == WM_NCDESTROY) RemoveWindowSubclass(list, &InterfaceChooser::ListProc, id);
-  return DefSubclassProc(list, message, wParam, lParam);
 }
 
 void InterfaceChooser::OnLanguageSelected() {

@@ -12,6 +12,7 @@
 
 #include "editor/Editor.h"
 #include "i18n/LanguageSelection.h"
+#include "kit/ControlHook.h"
 #include "kit/ChildRouter.h"
 #include "settings/Options.h"
 #include "ui/MainToolbar.h"
@@ -69,13 +70,13 @@ class InterfaceChooser {
   // A choice is made when the list closes or takes Return, not at each step
   // through a closed list; choosing what is in force already does nothing.
   void OnChoice(int id);
-  static LRESULT CALLBACK ListProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
-                                   DWORD_PTR self);
   void OnLanguageSelected();
   void OnSkinSelected();
 
   InterfaceChooserParts parts_;
   std::unique_ptr<CatalogueSource> embeddedCatalogues_;
+  // The language list's and the skin list's.
+  ControlHook hooks_[2];
 };
 
 }  // namespace zelkora::ui

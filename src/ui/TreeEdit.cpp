@@ -13,7 +13,6 @@
 namespace zelkora::ui {
 namespace {
 
-constexpr UINT_PTR kSubclassId = 1;
 constexpr int kMinimumWidth = 30;
 
 bool KeyDown(int key) { return (GetKeyState(key) & 0x8000) != 0; }
@@ -39,14 +38,16 @@ TETreeEdit::TETreeEdit(TETreeStringEditLink& link, HWND tree, HFONT font, bool c
                           nullptr, GetModuleHandleW(nullptr), nullptr);
   if (hwnd_ == nullptr) return;
   SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-  SetWindowSubclass(hwnd_, &TETreeEdit::SubclassProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
+  hook_.Attach(hwnd_, [this](UINT message, WPARAM wParam, LPARAM lParam, bool& handled) {
+    return OnMessage(message, wParam, lParam, handled);
+  });
   if (completion) contentAssist_ = std::make_unique<TContentAssist>(*this, hwnd_, fileSystem);
 }
 
 TETreeEdit::~TETreeEdit() {
   contentAssist_.reset();
   if (hwnd_ != nullptr) {
-    RemoveWindowSubclass(hwnd_, &TETreeEdit::SubclassProc, kSubclassId);
+    hook_.Detach();
     DestroyWindow(hwnd_);
   }
 }
@@ -130,18 +131,11 @@ std::optional<std::vector<std::u16string>> TETreeEdit::GetResolvedVariablesStart
   return link_->Tree().GetResolvingTree()->GetVariablesStartedWith(s);
 }
 
-LRESULT CALLBACK TETreeEdit::SubclassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                          DWORD_PTR self) {
-  bool handled = false;
-  const LRESULT result = reinterpret_cast<TETreeEdit*>(self)->OnMessage(message, wParam, lParam, handled);
-  return handled ? result : DefSubclassProc(hwnd, message, wParam, lParam);
-}
-
 LRESULT TETreeEdit::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) {
   switch (message) {
     case WM_GETDLGCODE:
       handled = true;
-      return DefSubclassProc(hwnd_, message, wParam, lParam) | DLGC_WANTARROWS | DLGC_WANTTAB | DLGC_WANTALLKEYS;
+      return hook_.CallControl(message, wParam, lParam) | DLGC_WANTARROWS | DLGC_WANTTAB | DLGC_WANTALLKEYS;
     case WM_CHAR: {
       const bool control = KeyDown(VK_CONTROL) && !KeyDown(VK_MENU);
       // Ctrl+Enter arrives as a line feed: the value stays one line.
@@ -151,7 +145,7 @@ LRESULT TETreeEdit::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& 
         return 0;
       }
       handled = true;
-      const LRESULT result = DefSubclassProc(hwnd_, message, wParam, lParam);
+      const LRESULT result = hook_.CallControl(message, wParam, lParam);
       UpdateCompletion(false);
       return result;
     }
@@ -163,7 +157,7 @@ LRESULT TETreeEdit::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& 
     case WM_PASTE: {
       // A pasted line break would make a second, invisible line.
       handled = true;
-      const LRESULT result = DefSubclassProc(hwnd_, message, wParam, lParam);
+      const LRESULT result = hook_.CallControl(message, wParam, lParam);
       std::u16string text = Text();
       if (text.find_first_of(u"\r\n") != std::u16string::npos) {
         DWORD start = 0;
@@ -182,7 +176,7 @@ LRESULT TETreeEdit::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& 
     }
     case WM_KILLFOCUS: {
       handled = true;
-      const LRESULT result = DefSubclassProc(hwnd_, message, wParam, lParam);
+      const LRESULT result = hook_.CallControl(message, wParam, lParam);
       HidePopup();
       if (link_ != nullptr && !link_->IsStopping()) link_->View().EndEditing(true, false);
       return result;
@@ -192,7 +186,6 @@ LRESULT TETreeEdit::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& 
       link_ = nullptr;
       return 0;
     case WM_NCDESTROY:
-      RemoveWindowSubclass(hwnd_, &TETreeEdit::SubclassProc, kSubclassId);
       hwnd_ = nullptr;
       return 0;
     default:
@@ -227,7 +220,7 @@ bool TETreeEdit::OnKeyDown(WPARAM key, LPARAM lParam, LRESULT& result) {
         return true;
       }
       // One line: up and down move the caret sideways.
-      result = DefSubclassProc(hwnd_, WM_KEYDOWN, key == VK_UP ? VK_LEFT : VK_RIGHT, lParam);
+      result = hook_.CallControl(WM_KEYDOWN, key == VK_UP ? VK_LEFT : VK_RIGHT, lParam);
       return true;
     case 'A':
       if (!control || KeyDown(VK_SHIFT) || KeyDown(VK_MENU)) return false;
@@ -235,7 +228,7 @@ bool TETreeEdit::OnKeyDown(WPARAM key, LPARAM lParam, LRESULT& result) {
       SendMessageW(hwnd_, EM_SETSEL, 0, -1);
       return true;
     default:
-      result = DefSubclassProc(hwnd_, WM_KEYDOWN, key, lParam);
+      result = hook_.CallControl(WM_KEYDOWN, key, lParam);
       if (contentAssist_ && contentAssist_->IsVisible()) UpdateCompletion(false);
       return true;
   }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "aids/ContentAssist.h"
+#include "kit/ControlHook.h"
 #include "aids/VariablesGetter.h"
 #include "model/ETree.h"
 
@@ -46,14 +47,13 @@ class TETreeEdit final : public IVariablesGetter {
   std::optional<std::vector<std::u16string>> GetResolvedVariablesStartedWith(std::u16string_view s) override;
 
  private:
-  static LRESULT CALLBACK SubclassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
-                                       DWORD_PTR self);
   LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& handled);
   bool OnKeyDown(WPARAM key, LPARAM lParam, LRESULT& result);
   void ShowTextFromItsStart();
   void HidePopup();
 
   HWND hwnd_ = nullptr;
+  ControlHook hook_;
   HWND tree_;
   std::unique_ptr<TContentAssist> contentAssist_;
   TETreeStringEditLink* link_;

@@ -48,38 +48,10 @@ TEST(ImageLists, AnIconThatDoesNotLoadIsSkipped) {
   EXPECT_EQ(LoadIconList(names, 16).Count(), 2);
 }
 
-#pragma pack(push, 2)
-struct GroupIconHeader {
-  std::uint16_t reserved;
-  std::uint16_t type;
-  std::uint16_t count;
-};
-struct GroupIconEntry {
-  std::uint8_t width;
-  std::uint8_t height;
-  std::uint8_t colorCount;
-  std::uint8_t reserved;
-  std::uint16_t planes;
-  std::uint16_t bitCount;
-  std::uint32_t bytes;
-  std::uint16_t id;
-};
-#pragma pack(pop)
-
 // The images of an icon group resource, as (side, bits per pixel).
 std::vector<std::pair<int, int>> GroupImages(const wchar_t* name) {
-  HRSRC found = FindResourceW(nullptr, name, RT_GROUP_ICON);
-  if (found == nullptr) return {};
-  const auto* data = static_cast<const std::uint8_t*>(LockResource(LoadResource(nullptr, found)));
-  if (data == nullptr || SizeofResource(nullptr, found) < sizeof(GroupIconHeader)) return {};
-  GroupIconHeader header;
-  std::memcpy(&header, data, sizeof(header));
   std::vector<std::pair<int, int>> images;
-  for (int i = 0; i < header.count; ++i) {
-    GroupIconEntry entry;
-    std::memcpy(&entry, data + sizeof(header) + i * sizeof(entry), sizeof(entry));
-    images.emplace_back(entry.width == 0 ? 256 : entry.width, entry.bitCount);
-  }
+  for (const IconImage& image : IconGroupImages(nullptr, name)) images.emplace_back(image.side, image.bitCount);
   return images;
 }
 

@@ -130,8 +130,8 @@ void InterfaceChooser::ApplySkin() {
 }
 
 // A right-to-left language mirrors the window and every control in it.
-void InterfaceChooser::ApplyLayoutDirection() {
-  SetLayoutDirection(parts_.window, IsRightToLeftLanguage(SelectedLanguageCode()));
+void InterfaceChooser::ApplyLayoutDirection(HWND part) {
+  SetLayoutDirection(part != nullptr ? part : parts_.window, IsRightToLeftLanguage(SelectedLanguageCode()));
 }
 
 std::u16string InterfaceChooser::LanguageName() const {

@@ -63,7 +63,9 @@ class InterfaceChooser {
   std::u16string SkinName() const { return ListText(parts_.skinListId); }
 
   void ApplySkin();
-  void ApplyLayoutDirection();
+  // The direction of the language in force, for the whole window or for a
+  // `part` of it made later.
+  void ApplyLayoutDirection(HWND part = nullptr);
 
  private:
   std::u16string ListText(int id) const;

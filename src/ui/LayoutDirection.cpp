@@ -3,16 +3,21 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <string>
 #include <utility>
 #include <vector>
 
 namespace zelkora::ui {
 namespace {
 
-bool IsClass(HWND window, const wchar_t* name) {
-  wchar_t className[32] = {};
-  return GetClassNameW(window, className, 32) > 0 && lstrcmpiW(className, name) == 0;
+// The class of `window`, for comparing with lstrcmpiW; asked once per
+// window, as asking may cost a round trip to the window server.
+std::wstring ClassOf(HWND window) {
+  wchar_t name[32] = {};
+  return GetClassNameW(window, name, 32) > 0 ? std::wstring(name) : std::wstring();
 }
+
+bool Is(const std::wstring& className, const wchar_t* name) { return lstrcmpiW(className.c_str(), name) == 0; }
 
 void SetMirrored(HWND window, bool rightToLeft) {
   if (window == nullptr) return;
@@ -23,18 +28,18 @@ void SetMirrored(HWND window, bool rightToLeft) {
 
 // The pop-ups a control keeps beside it: they are no children, so the
 // enumeration of children misses them.
-void MirrorOwnedPopups(HWND control, bool rightToLeft) {
-  if (IsClass(control, WC_COMBOBOXW)) {
+void MirrorOwnedPopups(HWND control, const std::wstring& className, bool rightToLeft) {
+  if (Is(className, WC_COMBOBOXW)) {
     COMBOBOXINFO info{};
     info.cbSize = sizeof(info);
     if (GetComboBoxInfo(control, &info)) SetMirrored(info.hwndList, rightToLeft);
     return;
   }
   UINT getTips = 0;
-  if (IsClass(control, TOOLBARCLASSNAMEW)) getTips = TB_GETTOOLTIPS;
-  if (IsClass(control, WC_TREEVIEWW)) getTips = TVM_GETTOOLTIPS;
-  if (IsClass(control, WC_TABCONTROLW)) getTips = TCM_GETTOOLTIPS;
-  if (IsClass(control, WC_LISTVIEWW)) getTips = LVM_GETTOOLTIPS;
+  if (Is(className, TOOLBARCLASSNAMEW)) getTips = TB_GETTOOLTIPS;
+  if (Is(className, WC_TREEVIEWW)) getTips = TVM_GETTOOLTIPS;
+  if (Is(className, WC_TABCONTROLW)) getTips = TCM_GETTOOLTIPS;
+  if (Is(className, WC_LISTVIEWW)) getTips = LVM_GETTOOLTIPS;
   if (getTips != 0) SetMirrored(reinterpret_cast<HWND>(SendMessageW(control, getTips, 0, 0)), rightToLeft);
 }
 
@@ -55,10 +60,11 @@ BOOL CALLBACK CollectChild(HWND child, LPARAM placed) {
 
 void MirrorChild(HWND child, bool rightToLeft) {
   SetMirrored(child, rightToLeft);
-  MirrorOwnedPopups(child, rightToLeft);
+  const std::wstring className = ClassOf(child);
+  MirrorOwnedPopups(child, className, rightToLeft);
   // A list's off-screen buffer is not mirrored with it: its texts would
   // come out backwards, so a mirrored list paints directly.
-  if (IsClass(child, WC_LISTVIEWW)) {
+  if (Is(className, WC_LISTVIEWW)) {
     const LRESULT wanted = rightToLeft ? 0 : LVS_EX_DOUBLEBUFFER;
     if ((SendMessageW(child, LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0) & LVS_EX_DOUBLEBUFFER) != wanted) {
       SendMessageW(child, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_DOUBLEBUFFER, wanted);
@@ -76,6 +82,9 @@ void SetLayoutDirection(HWND window, bool rightToLeft) {
   const bool turned = isMirrored(window) != rightToLeft ||
                       std::any_of(placed.begin(), placed.end(),
                                   [&](const Placed& child) { return isMirrored(child.window) != rightToLeft; });
+  // A left-to-right window that stays so has nothing to set: its parts are
+  // made left to right, and asking a control for its pop-ups may make them.
+  if (!turned && !rightToLeft) return;
   // A part made later inside a mirrored window is mirrored already, but its
   // pop-ups and its list buffer are not: every part is looked at.
   SetMirrored(window, rightToLeft);

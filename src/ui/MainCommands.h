@@ -50,8 +50,6 @@ class MainCommands {
   const std::u16string& searchString() const { return searchString_; }
   // The file system has answered the paths of the last conversion.
   void OnPathsConverted();
-  // A conversion's answers are awaited.
-  bool Converting() const { return conversionJob_.Running(); }
 
  private:
   // Delete, Copy and Paste on the text of the open edit.

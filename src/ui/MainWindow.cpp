@@ -386,7 +386,7 @@ void TfrmMain::MakeLatePages() {
   information_.SetPage(InformationTab::Which, which_->hwnd());
   // Made inside a mirrored panel, the pages are mirrored already; their
   // pop-ups and list buffers are set here.
-  interface_->ApplyLayoutDirection();
+  interface_->ApplyLayoutDirection(information_.hwnd());
 }
 
 void TfrmMain::StartUpdateCheck(bool isAutoUpdate) { updateCheck_->Start(isAutoUpdate); }

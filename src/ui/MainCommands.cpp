@@ -198,7 +198,7 @@ void MainCommands::Execute(CommandId id) {
     case CommandId::ViewShowUser: {
       const MainToolbar::Band band = BandOf(id);
       toolbar_.SetBandVisible(band, !toolbar_.IsBandVisible(band));
-      layout_.OnSize();
+      layout_.Arrange();
       break;
     }
     default:

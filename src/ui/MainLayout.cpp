@@ -25,7 +25,24 @@ void MainLayout::ShareEvenly() {
   proportion_ = ProportionOf((client.right - splitterWidth) / 2, client.right, splitterWidth);
 }
 
+MainLayout::Inputs MainLayout::CurrentInputs() const {
+  RECT client{};
+  GetClientRect(parts_.window, &client);
+  return {client.right,
+          client.bottom,
+          parts_.toolbar.Height(),
+          parts_.statusBar.Height(),
+          parts_.options.showInformation,
+          parts_.options.informationHeight,
+          proportion_};
+}
+
 void MainLayout::OnSize() {
+  if (CurrentInputs() == arranged_) return;
+  Arrange();
+}
+
+void MainLayout::Arrange() {
   RECT client{};
   GetClientRect(parts_.window, &client);
   if (parts_.toolbar.rebar() == nullptr) return;
@@ -51,6 +68,7 @@ void MainLayout::OnSize() {
   parts_.systemPanel.Move(0, top, columns.systemWidth, height);
   parts_.splitter.Move(columns.splitterLeft, top, Scale(kSplitterWidth, dpi_), height);
   parts_.userPanel.Move(columns.userLeft, top, columns.userWidth, height);
+  arranged_ = CurrentInputs();
 }
 
 void MainLayout::OnSplitterMoved(int left) {
@@ -59,7 +77,7 @@ void MainLayout::OnSplitterMoved(int left) {
   const int splitterWidth = Scale(kSplitterWidth, dpi_);
   const int systemWidth = std::clamp(left, 0, std::max(0, static_cast<int>(client.right) - splitterWidth));
   proportion_ = ProportionOf(systemWidth, client.right, splitterWidth);
-  OnSize();
+  Arrange();
 }
 
 void MainLayout::OnInformationSplitterMoved(int top) {
@@ -67,7 +85,7 @@ void MainLayout::OnInformationSplitterMoved(int top) {
   GetClientRect(parts_.window, &client);
   const int panelBottom = client.bottom - parts_.statusBar.Height();
   parts_.options.informationHeight = std::max(1, panelBottom - (top + Scale(kSplitterWidth, dpi_)));
-  OnSize();
+  Arrange();
   RECT panel{};
   GetWindowRect(parts_.informationPanel.hwnd(), &panel);
   parts_.options.informationHeight = panel.bottom - panel.top;
@@ -75,7 +93,7 @@ void MainLayout::OnInformationSplitterMoved(int top) {
 
 void MainLayout::ToggleInformation() {
   parts_.options.showInformation = !parts_.options.showInformation;
-  OnSize();
+  Arrange();
 }
 
 }  // namespace zelkora::ui

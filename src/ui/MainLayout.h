@@ -34,6 +34,9 @@ class MainLayout {
   // The panels share the width evenly.
   void ShareEvenly();
   // Places every part in the window's client area.
+  void Arrange();
+  // The window's size changed: the parts move unless nothing they depend on
+  // did (the first show reports the size the parts were placed at).
   void OnSize();
   void OnSplitterMoved(int left);
   // The information panel's top follows the bar; OnSize keeps it within bounds.
@@ -44,6 +47,18 @@ class MainLayout {
   MainLayoutParts parts_;
   UINT dpi_;
   double proportion_ = 0.5;
+  struct Inputs {
+    LONG width = -1;
+    LONG height = -1;
+    int toolbarHeight = 0;
+    int statusHeight = 0;
+    bool showInformation = false;
+    int informationHeight = 0;
+    double proportion = 0;
+    bool operator==(const Inputs&) const = default;
+  };
+  Inputs CurrentInputs() const;
+  Inputs arranged_;
 };
 
 }  // namespace zelkora::ui

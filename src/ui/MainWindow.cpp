@@ -354,7 +354,7 @@ void TfrmMain::FinishCreation() {
   layout_->ShareEvenly();
   interface_->ApplySkin();
   interface_->ApplyLayoutDirection();
-  OnSize();
+  layout_->Arrange();
   UpdateStatusBar();
   SetFocus(userView_->hwnd());
   updateCheck_ = MakeMainUpdateCheck(
@@ -415,7 +415,7 @@ void TfrmMain::RetranslateWindow() {
   area_->Retranslate();
   FillUserSelector();
   interface_->ApplyLayoutDirection();
-  OnSize();
+  layout_->Arrange();
   UpdateStatusBar();
   OnIdle();
   RedrawWindow(hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);

@@ -91,6 +91,10 @@ std::optional<int> RunCommandLineMode(const wchar_t* commandLine) {
     platform::WinRegistry registry;
     return RunCommandLine(ParseParameters(parameters), registry,
                           [] { platform::BroadcastEnvironmentChange(kBroadcastTimeout); });
+  } catch (const std::exception& error) {
+    // The exit code is the answer; the reason is for whoever reads the log.
+    platform::ConsoleOutput().Line(DecodeUtf8Substituting(error.what()), true);
+    return kExitFailed;
   } catch (...) {
     return kExitFailed;
   }

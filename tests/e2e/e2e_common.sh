@@ -30,7 +30,13 @@ wait_for_window() {
       echo "$window"
       return
     fi
-    kill -0 "$E2E_PID" 2>/dev/null || fail "program ended before its window '$pattern' appeared"
+    if ! kill -0 "$E2E_PID" 2>/dev/null; then
+      # Its exit code tells a crash (an exception code) from a refusal.
+      local code=0
+      wait "$E2E_PID" 2>/dev/null || code=$?
+      E2E_PID=""
+      fail "program ended with $code before its window '$pattern' appeared"
+    fi
     sleep 0.2
   done
   fail "no window '$pattern'"

@@ -19,8 +19,11 @@ void ToolRow::Create(HWND parent, HWND owner, std::vector<List> lists) {
                                  0, 0, 0, 0, hwnd(), reinterpret_cast<HMENU>(static_cast<INT_PTR>(list.id)), instance,
                                  nullptr);
     SendMessageW(combo, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
+    // One update of the list's scroll bar for all its entries, not one each.
+    SendMessageW(combo, WM_SETREDRAW, FALSE, 0);
     for (const std::wstring& entry : list.entries)
       SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry.c_str()));
+    SendMessageW(combo, WM_SETREDRAW, TRUE, 0);
     SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(list.selected), 0);
     EnableWindow(combo, list.enabled);
     placed_.push_back({label, combo, list.designWidth, list.label});

@@ -1126,6 +1126,32 @@ TEST_F(MainWindowTest, AResizeRepaintsTheBarsWholeAndEachFieldKeepsItsText) {
   EXPECT_EQ(window->statusBar().ShownText(2), L"You have no write access to the system variables");
 }
 
+// A size message at the size the parts stand at (as the first show sends)
+// repaints no bar; a band shown or hidden still moves the panels.
+TEST_F(MainWindowTest, ASizeMessageAtTheSameSizeMovesNothingAndABandToggleStillLaysOut) {
+  Open(false);
+  RedrawWindow(window->hwnd(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+  HWND rebar = FindWindowExW(window->hwnd(), nullptr, REBARCLASSNAMEW, nullptr);
+  ASSERT_NE(rebar, nullptr);
+  RECT client{};
+  GetClientRect(window->hwnd(), &client);
+  SendMessageW(window->hwnd(), WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.right, client.bottom));
+  EXPECT_FALSE(GetUpdateRect(rebar, nullptr, FALSE));
+  EXPECT_FALSE(GetUpdateRect(window->statusBar().hwnd(), nullptr, FALSE));
+
+  const auto panelTop = [this] {
+    RECT panel{};
+    GetWindowRect(window->systemPanel().hwnd(), &panel);
+    MapWindowPoints(nullptr, window->hwnd(), reinterpret_cast<POINT*>(&panel), 2);
+    return panel.top;
+  };
+  const LONG before = panelTop();
+  window->RunCommand(C::ViewShowMain);
+  EXPECT_LT(panelTop(), before) << "the panels rise into the main toolbar's place";
+  window->RunCommand(C::ViewShowMain);
+  EXPECT_EQ(panelTop(), before);
+}
+
 // F10 in the window or any of its controls enters the menu bar; Shift+F10
 // is the context menu's, and keys elsewhere are not the window's.
 TEST_F(MainWindowTest, F10EntersTheMenuBar) {

@@ -39,7 +39,7 @@ class MainLayout {
   // did (the first show reports the size the parts were placed at).
   void OnSize();
   void OnSplitterMoved(int left);
-  // The information panel's top follows the bar; OnSize keeps it within bounds.
+  // The information panel's top follows the bar; Arrange keeps it within bounds.
   void OnInformationSplitterMoved(int top);
   void ToggleInformation();
 

@@ -6,10 +6,11 @@
 // outside the program shows within a second, even when probing all paths
 // takes longer than that.
 //
-// Probes run with critical-error dialogs off. Inside a ProbeScope the error
-// mode is switched at the first real probe and back at the scope's end, so
-// a scope answered from memory makes no system call at all. A probe that
-// throws counts as a path that cannot be reached.
+// Probes run with critical-error dialogs off. Inside a pass
+// (IPathProbes::PassScope) the error mode is switched at the first real
+// probe and back at the pass's end, so a pass answered from memory makes no
+// system call at all. A probe that throws counts as a path that cannot be
+// reached.
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -56,17 +57,6 @@ class ImmediateProbes final : public IPathProbes {
   std::optional<bool> Directory(std::u16string_view path) override { return DirectoryExists(path); }
   void BeginPass() override { ++scopes_; }
   void EndPass() override;
-
-  class ProbeScope {
-   public:
-    explicit ProbeScope(ImmediateProbes& cache) : cache_(cache) { cache_.BeginPass(); }
-    ~ProbeScope() { cache_.EndPass(); }
-    ProbeScope(const ProbeScope&) = delete;
-    ProbeScope& operator=(const ProbeScope&) = delete;
-
-   private:
-    ImmediateProbes& cache_;
-  };
 
  private:
   using TimePoint = std::chrono::steady_clock::time_point;

@@ -187,7 +187,7 @@ std::vector<WhichRow> FindProgram(std::u16string_view name, const std::vector<Pa
                                   const std::stop_token& stop) {
   if (!IsProgramName(name)) return {};
   Search search(name, extensions, probes);
-  ImmediateProbes::ProbeScope scope(probes);
+  IPathProbes::PassScope scope(probes);
   for (const PathElement& element : path) {
     if (stop.stop_requested()) break;
     search.Element(element);

@@ -40,6 +40,11 @@ class IFileSystem {
   // the current folder.
   virtual std::vector<DirectoryEntry> FindEntries(std::u16string_view mask) = 0;
 
+  // The path starts with the letter of a fixed local drive: only there does
+  // "not found" mean the folder is gone, rather than a share that is down or
+  // a drive without its medium. Without a way to tell, no.
+  virtual bool OnLocalFixedDrive(std::u16string_view) { return false; }
+
   // Critical-error dialogs off while probing; always used in nested pairs.
   virtual void EnterErrorMode() = 0;
   virtual void LeaveErrorMode() = 0;

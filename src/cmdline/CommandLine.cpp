@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "model/EnteredText.h"
+#include "model/EnvironmentMerge.h"
 #include "base/TextServices.h"
 #include "model/ValueList.h"
 #include "model/VariableNameRules.h"
@@ -42,7 +43,7 @@ std::u16string BuildValue(const CommandLineRequest& request, std::u16string_view
   if (request.append) value = std::u16string(stored) + u';' + value;
   // Remove compares against what insert and append built, if they ran.
   if (request.remove) value = RemoveElement(stored, value);
-  if (request.cleanUp) value = CleanupValue(value);
+  if (request.cleanUp) value = CleanupValue(request.name, value);
   return value;
 }
 
@@ -88,7 +89,11 @@ int RunCommandLine(const CommandLineRequest& request, IRegistry& registry, const
       if (!text) return kExitFailed;
       stored = std::move(*text);
     }
-    key->WriteText(request.name, BuildValue(request, stored), *type);
+    const std::u16string value = BuildValue(request, stored);
+    // No program could be given a longer variable: writing it would only
+    // lose it on the way.
+    if (value.size() > kMaxProgramValueLength) return kExitFailed;
+    key->WriteText(request.name, value, *type);
     broadcast();
     return kExitDone;
   } catch (...) {

@@ -1,21 +1,18 @@
 #include "cmdline/ScriptCommands.h"
 
-#include <algorithm>
 #include <array>
 #include <exception>
 #include <optional>
-#include <unordered_set>
 
 #include "base/Prompts.h"
 #include "i18n/Translate.h"
+#include "model/CleanupRule.h"
 #include "model/ETree.h"
 #include "base/FileSystem.h"
-#include "model/PathRules.h"
 #include "model/ImmediateProbes.h"
 #include "model/ReadOnlyVariables.h"
 #include "model/Restore.h"
 #include "base/TextServices.h"
-#include "model/ValueList.h"
 #include "settings/Exclusions.h"
 #include "system/Backup.h"
 
@@ -188,6 +185,12 @@ int SaveTrees(const std::vector<TETree*>& trees, ScriptServices& services,
       return 1;
     }
     if (services.recordHistory) services.recordHistory(std::vector<const TETree*>(trees.begin(), trees.end()));
+    // Another program may have written while the history was recorded.
+    for (const TETree::PreparedSave& save : saves) {
+      if (save.StillCurrent()) continue;
+      services.printError(_(u"Another program changed the variables while they were being saved; nothing was saved"));
+      return 1;
+    }
     for (TETree::PreparedSave& save : saves) save.Commit(true);
     for (const auto& [tree, value] : otherValues) {
       if (!tree->WriteValueIfAbsent(value)) {
@@ -206,42 +209,6 @@ int SaveTrees(const std::vector<TETree*>& trees, ScriptServices& services,
   return 0;
 }
 
-struct Removal {
-  std::size_t number;
-  std::u16string text;
-  std::u16string_view reason;
-};
-
-// The elements clean-up drops from one split variable, with their reasons.
-std::vector<Removal> Removals(const TETree& tree, const TreeNode& variable, bool missing) {
-  std::vector<Removal> removals;
-  std::unordered_set<std::u16string> seen;
-  const std::vector<std::optional<std::u16string>> expanded = tree.GetElementsEx(variable);
-  std::size_t number = 0;
-  for (const auto& element : variable.Children()) {
-    const std::u16string& text = tree.GetElement(*element);
-    const std::optional<std::u16string>& resolved = expanded[number++];
-    const std::vector<NodeProblem> problems = tree.GetNodeProblems(*element);
-    const bool inSystem = std::any_of(problems.begin(), problems.end(), [](const NodeProblem& problem) {
-      return problem.kind == ProblemKind::DuplicateOfSystem;
-    });
-    if (text.empty()) {
-      removals.push_back({number, text, u"empty"});
-    } else if (!seen.insert(PathKey(text)).second) {
-      removals.push_back({number, text, u"duplicate"});
-    } else if (inSystem) {
-      // The system's copy comes first in every process's value anyway.
-      removals.push_back({number, text, u"duplicate-system"});
-    } else if (missing && !tree.IsValid(*element) && resolved && resolved->find(u'%') == std::u16string::npos &&
-               LooksLikePath(*resolved)) {
-      // Only a local folder that is surely missing: never a network path
-      // (LooksLikePath refuses those) nor one whose references do not resolve.
-      removals.push_back({number, text, u"missing"});
-    }
-  }
-  return removals;
-}
-
 int Clean(const ScriptRequest& request, ScriptServices& services) {
   Environment environment(services);
   const std::vector<bool> scopes = Scopes(request);
@@ -252,11 +219,12 @@ int Clean(const ScriptRequest& request, ScriptServices& services) {
     bool treeChanged = false;
     for (const auto& variable : tree.Variables()) {
       if (tree.GetVariableReadOnly(*variable) || !services.exclusions.isSplit(tree.GetVariableName(*variable))) continue;
-      const std::vector<Removal> removals = Removals(tree, *variable, request.missing);
+      const std::vector<CleanupRemoval> removals =
+          CleanupRemovals(tree, *variable, request.missing, services.fileSystem);
       if (removals.empty()) continue;
       const std::u16string name = tree.GetVariableName(*variable);
       const std::u16string_view verb = request.dryRun ? u"would remove" : u"removed";
-      for (const Removal& removal : removals) {
+      for (const CleanupRemoval& removal : removals) {
         if (request.json) {
           services.print(u"{\"scope\":\"" + std::u16string(ScopeName(system)) + u"\",\"variable\":" + JsonString(name) +
                          u",\"element\":" + DecimalText(removal.number) + u",\"text\":" + JsonString(removal.text) +
@@ -267,18 +235,7 @@ int Clean(const ScriptRequest& request, ScriptServices& services) {
                          removal.text + u"\": " + std::u16string(verb) + u" (" + std::u16string(removal.reason) + u")");
         }
       }
-      std::vector<std::u16string> kept;
-      std::size_t next = 0;
-      std::size_t number = 0;
-      for (const auto& element : variable->Children()) {
-        ++number;
-        if (next < removals.size() && removals[next].number == number) {
-          ++next;
-          continue;
-        }
-        kept.push_back(tree.GetElement(*element));
-      }
-      tree.SetVariableValue(*variable, JoinValue(kept));
+      tree.SetVariableValue(*variable, ValueWithout(tree, *variable, removals));
       treeChanged = true;
     }
     if (treeChanged) changed.push_back(&tree);

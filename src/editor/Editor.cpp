@@ -105,21 +105,18 @@ Editor::SaveOutcome Editor::Save() {
   SaveOutcome outcome = SaveOutcome::Saved;
   try {
     std::vector<TETree::PreparedSave> saves;
-    const std::optional<bool> overwrite = PrepareAndAsk(saves);
-    if (!overwrite) {
-      clearStatus();
-      return SaveOutcome::Cancelled;
-    }
-    const bool changes = HasPendingInForce() || std::any_of(saves.begin(), saves.end(), [](const auto& save) {
-                           return save.HasChanges();
-                         });
-    if (changes && system_.recordHistory) {
-      std::vector<const TETree*> trees;
-      for (const TETree* tree : {&sysTree_, &userTree_}) {
-        if (CanSave(*tree)) trees.push_back(tree);
+    std::optional<bool> overwrite;
+    // The history write may warn, and any question waits for the user:
+    // another program may write meanwhile. Nothing is written over a value
+    // the user has not seen, so a change since the plan starts over.
+    do {
+      overwrite = PrepareAndAsk(saves);
+      if (!overwrite) {
+        clearStatus();
+        return SaveOutcome::Cancelled;
       }
-      system_.recordHistory(trees);
-    }
+      RecordHistory(saves);
+    } while (!std::all_of(saves.begin(), saves.end(), [](const auto& save) { return save.StillCurrent(); }));
     bool outside = false;
     for (TETree::PreparedSave& save : saves) {
       if (!save.Commit(*overwrite)) outcome = SaveOutcome::KeptTheirs;
@@ -134,6 +131,18 @@ Editor::SaveOutcome Editor::Save() {
   if (system_.broadcastChange) system_.broadcastChange();
   clearStatus();
   return outcome;
+}
+
+void Editor::RecordHistory(const std::vector<TETree::PreparedSave>& saves) {
+  const bool changes = HasPendingInForce() || std::any_of(saves.begin(), saves.end(), [](const auto& save) {
+                         return save.HasChanges();
+                       });
+  if (!changes || !system_.recordHistory) return;
+  std::vector<const TETree*> trees;
+  for (const TETree* tree : {&sysTree_, &userTree_}) {
+    if (CanSave(*tree)) trees.push_back(tree);
+  }
+  system_.recordHistory(trees);
 }
 
 std::optional<bool> Editor::PrepareAndAsk(std::vector<TETree::PreparedSave>& saves) {

@@ -167,6 +167,7 @@ class Editor final : public IPushInterface {
   // Prepares both trees' saves and asks about their conflicts until the
   // answer covers what the keys hold; nullopt when the user cancels.
   std::optional<bool> PrepareAndAsk(std::vector<TETree::PreparedSave>& saves);
+  void RecordHistory(const std::vector<TETree::PreparedSave>& saves);
   void WritePendingValues();
 
   TreeServices services_;

@@ -36,8 +36,10 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
+#include "model/EnvironmentMerge.h"
 #include "model/NameHash.h"
 #include "model/NodeInfo.h"
 #include "model/PathConversion.h"
@@ -151,7 +153,7 @@ class TETree {
   // Values longer than this many code units get the length error.
   static constexpr std::size_t kMaxValueLength = 2047;
   // The system's limit for one expanded value: a longer expansion is an error.
-  static constexpr std::size_t kMaxExpandedLength = 32767;
+  static constexpr std::size_t kMaxExpandedLength = kMaxProgramValueLength;
 
   TETree(TreeServices services, IPushInterface* undo);
   ~TETree();
@@ -208,6 +210,11 @@ class TETree {
     std::vector<ConflictSeen> Conflicts() const { return plan_.Conflicts(); }
     bool OutsideChanges() const { return plan_.outsideChanges; }
     bool HasChanges() const { return !plan_.changes.empty(); }
+    // Reads the key again: false when another program changed a value this
+    // save would write or delete since it was prepared (or the key can no
+    // longer be read). Asked after every question and the history write,
+    // right before Commit.
+    bool StillCurrent() const;
     // True when a conflicting change was left out: the tree then still
     // holds something the key does not. A rename is left out whole when
     // either of its names conflicts.
@@ -338,6 +345,9 @@ class TETree {
   // Every element of the variable expanded as GetElementEx does, through one
   // resolver; nullopt for an element whose expansion fails.
   std::vector<std::optional<std::u16string>> GetElementsEx(const TreeNode& variable) const;
+  // How long the variable is in a program's environment: expanded where
+  // its type says so, and for a search path after the system's part.
+  std::size_t ProgramValueLength(const TreeNode& variable) const;
   // Changes whenever names, values, types or the structure change.
   std::uint64_t ContentGeneration() const { return contentGeneration_; }
   // One validation pass over every variable; repaints only nodes whose
@@ -452,6 +462,8 @@ class TETree {
   std::vector<DesiredVariable> DesiredVariables() const;
   // After a save: a variable that is in the key now has its name there.
   void UpdateStoredNames();
+  // What the key is known to hold under `name` now (nullopt: nothing).
+  void Settle(std::u16string_view name, const std::optional<RegValue>& value);
   bool IsCheckName(std::u16string_view name) const;
   TVarData& VarOf(const TreeNode& variable) const;
   TElemData& ElemOf(const TreeNode& element) const;
@@ -525,6 +537,10 @@ class TETree {
 
   // The key's values as loaded or last saved: what a save compares with.
   std::vector<RegValue> stored_;
+  // Names (folded) whose other program's value the user kept at a save: the
+  // key's value is then what is stored, and the next save that would write
+  // over it asks again.
+  std::unordered_set<std::u16string> askAgain_;
   std::uint64_t storedGeneration_ = 0;
   std::u16string loadError_;
   struct UnsavedState {

@@ -113,7 +113,8 @@ void TETree::UndoableChangeType() {
 void TETree::UndoableCleanupPaths() {
   Push();
   UpdateBatch batch(*this);
-  SetVariableValue(*focused_, CleanupValue(GetVariableValue(*focused_)));
+  TreeNode& variable = GetVariableNode(*focused_);
+  SetVariableValue(*focused_, CleanupValue(GetVariableName(variable), GetVariableValue(*focused_)));
 }
 
 void TETree::MoveFocusedElement(int direction) {

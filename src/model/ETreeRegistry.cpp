@@ -38,6 +38,7 @@ void TETree::LoadFromRegistry(RegRoot root, std::u16string_view key) {
   root_ = root;
   key_ = std::u16string(key);
   stored_.clear();
+  askAgain_.clear();
   ++storedGeneration_;
   const std::unique_ptr<IRegistryKey> regKey = services_.registry.Open(root_, key_, RegAccess::Read);
   if (!regKey) return;
@@ -72,7 +73,7 @@ TETree::PreparedSave TETree::PrepareSave() {
   const std::optional<std::vector<RegValue>> current = regKey->ReadValues();
   if (!current) throw TreeSaveError(_(u"Error reading the registry key; nothing was saved"));
 
-  SavePlan plan = PlanSave(stored_, *current, DesiredVariables());
+  SavePlan plan = PlanSave(stored_, *current, DesiredVariables(), askAgain_);
   if (!plan.otherTypeNames.empty()) {
     throw TreeSaveError(FormatText(_(u"A value of another type already has the name '%s'; nothing was saved"),
                                    JoinNames(plan.otherTypeNames)));
@@ -86,7 +87,25 @@ TETree::PreparedSave TETree::PrepareSave() {
         _(u"Windows can not carry the variable name '%s'; rename or delete the variable. Nothing was saved"),
         JoinNames(plan.invalidNames)));
   }
+  // Windows gives no program a variable beyond its limit; a value it cannot
+  // hand on is refused rather than written to be lost on the way.
+  for (const SaveChange& change : plan.changes) {
+    if (change.kind != SaveChange::Kind::Write) continue;
+    const TreeNode* variable = FindVariable(change.name);
+    if (variable == nullptr) continue;
+    const std::size_t length = ProgramValueLength(*variable);
+    if (length <= kMaxExpandedLength) continue;
+    throw TreeSaveError(FormatText(
+        _(u"The variable '%s' would be %s characters long in a program's environment; Windows allows at most 32767. "
+          u"Nothing was saved"),
+        {change.name, DecimalText(static_cast<std::int64_t>(length))}));
+  }
   return PreparedSave(*this, std::move(regKey), std::move(plan));
+}
+
+bool TETree::PreparedSave::StillCurrent() const {
+  const std::optional<std::vector<RegValue>> now = key_->ReadValues();
+  return now && plan_.StillMatches(*now);
 }
 
 // Order of writing, so that a failure at any step leaves every variable of
@@ -104,11 +123,17 @@ bool TETree::PreparedSave::Commit(bool overwriteConflicts) {
   bool keptTheirs = false;
   std::vector<const SaveChange*> applied;
   for (std::size_t i = 0; i < plan_.changes.size(); ++i) {
+    const SaveChange& change = plan_.changes[i];
     if (!overwriteConflicts && plan_.KeptWhenTheirs(i)) {
+      // What the key holds is now what is stored: the window is modified
+      // exactly while it differs from that, in any undo position.
       keptTheirs = true;
+      tree_->Settle(change.name, change.present);
+      tree_->askAgain_.insert(FoldName(change.name));
       continue;
     }
-    applied.push_back(&plan_.changes[i]);
+    tree_->askAgain_.erase(FoldName(change.name));
+    applied.push_back(&change);
   }
   for (const SaveChange* change : applied) {
     // The registry keeps the spelling of a value it holds on rewrite.
@@ -122,14 +147,15 @@ bool TETree::PreparedSave::Commit(bool overwriteConflicts) {
     Delete(*change->storedSpelling);
     Write(*change, change->name);
   }
-  for (const auto& settled : plan_.settled) {
-    std::vector<RegValue>& stored = tree_->stored_;
-    std::erase_if(stored, [&settled](const RegValue& value) { return SameName(value.name, settled.first); });
-    if (settled.second) stored.push_back(*settled.second);
-    ++tree_->storedGeneration_;
-  }
+  for (const auto& [name, value] : plan_.settled) tree_->Settle(name, value);
   tree_->UpdateStoredNames();
   return !keptTheirs;
+}
+
+void TETree::Settle(std::u16string_view name, const std::optional<RegValue>& value) {
+  std::erase_if(stored_, [name](const RegValue& stored) { return SameName(stored.name, name); });
+  if (value) stored_.push_back(*value);
+  ++storedGeneration_;
 }
 
 void TETree::UpdateStoredNames() {

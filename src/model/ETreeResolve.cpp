@@ -6,11 +6,13 @@
 // variable whose expansion needs itself is a loop; only a value that is
 // nothing but a reference to its own variable stands for itself, as one
 // more pass would not change it.
+#include <algorithm>
 #include <memory>
 #include <utility>
 
 #include "i18n/Translate.h"
 #include "model/ETree.h"
+#include "model/EnvironmentMerge.h"
 #include "model/NameHash.h"
 #include "model/PathProbes.h"
 #include "model/PathRules.h"
@@ -210,6 +212,24 @@ std::optional<std::u16string> TETree::ExpandVariables(std::u16string_view text) 
   return *expansion.text;
 }
 
+std::size_t TETree::ProgramValueLength(const TreeNode& variable) const {
+  const std::u16string value = GetVariableValue(variable);
+  std::size_t length = value.size();
+  if (GetVariableType(variable) != TRegDataType::rdString) {
+    Resolver resolver(*this);
+    const Expansion expansion = resolver.Expand(value);
+    // The expansion stops at the limit: all that is known is that it is over.
+    if (expansion.fault == ExpandFault::Length) length = std::max(length, kMaxExpandedLength + 1);
+    if (expansion.fault == ExpandFault::None) length = expansion.text->size();
+  }
+  const std::u16string& name = GetVariableName(variable);
+  if (root_ == RegRoot::LocalMachine || resolvingTree_ == nullptr || !UserValueExtendsSystem(name)) return length;
+  const TreeNode* system = resolvingTree_->FindVariable(name);
+  if (system == nullptr) return length;
+  const std::size_t systemLength = resolvingTree_->ProgramValueLength(*system);
+  return systemLength == 0 ? length : systemLength + 1 + length;
+}
+
 std::u16string TETree::ExpandedOrMessage(const TreeNode& variable, std::u16string_view text) const {
   if (GetVariableType(variable) == TRegDataType::rdString) return std::u16string(text);
   Resolver resolver(*this);
@@ -354,11 +374,14 @@ void TETree::MarkDuplicates(TreeNode& variable, const std::vector<std::u16string
 }
 
 // The keys of the same variable's elements in the system scope, each with
-// the number of its first element; none for the system tree itself.
+// the number of its first element; none for the system tree itself, and none
+// where the user's value replaces the system's: there the user's copy of a
+// system element is the only one a program sees.
 std::unordered_map<std::u16string, std::uint32_t> TETree::SystemPathKeys(std::u16string_view name) const {
   std::unordered_map<std::u16string, std::uint32_t> keys;
   const TETree* system = resolvingTree_;
   if (root_ == RegRoot::LocalMachine || system == nullptr || system->root_ != RegRoot::LocalMachine) return keys;
+  if (!UserValueExtendsSystem(name)) return keys;
   const TreeNode* variable = system->FindVariable(name);
   if (variable == nullptr || !system->IsSplitName(system->GetVariableName(*variable))) return keys;
   const std::vector<std::optional<std::u16string>> texts = system->GetElementsEx(*variable);

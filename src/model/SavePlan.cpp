@@ -1,5 +1,6 @@
 #include "model/SavePlan.h"
 
+#include <algorithm>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -53,13 +54,24 @@ std::vector<ConflictSeen> SavePlan::Conflicts() const {
   return seen;
 }
 
+bool SavePlan::StillMatches(const std::vector<RegValue>& now) const {
+  for (const SaveChange& change : changes) {
+    const auto found = std::find_if(now.begin(), now.end(),
+                                    [&change](const RegValue& value) { return SameName(value.name, change.name); });
+    const RegValue* present = found == now.end() ? nullptr : &*found;
+    const RegValue* planned = change.present ? &*change.present : nullptr;
+    if (!SameStored(present, planned)) return false;
+  }
+  return true;
+}
+
 bool SavePlan::KeptWhenTheirs(std::size_t index) const {
   const SaveChange& change = changes[index];
   return change.conflict || (change.partner && changes[*change.partner].conflict);
 }
 
 SavePlan PlanSave(std::span<const RegValue> baseline, std::span<const RegValue> current,
-                  std::span<const DesiredVariable> desired) {
+                  std::span<const DesiredVariable> desired, const std::unordered_set<std::u16string>& askAgain) {
   const ValueIndex base = IndexOf(baseline);
   const ValueIndex now = IndexOf(current);
   SavePlan plan;
@@ -87,7 +99,7 @@ SavePlan PlanSave(std::span<const RegValue> baseline, std::span<const RegValue> 
     }
     SaveChange change{SaveChange::Kind::Write, variable.name, variable.type, variable.value, std::nullopt, false, std::nullopt, std::nullopt};
     if (present != nullptr && present->name != variable.name) change.storedSpelling = present->name;
-    change.conflict = !SameStored(stored, present);
+    change.conflict = !SameStored(stored, present) || askAgain.contains(folded);
     if (present != nullptr) change.present = *present;
     if (!variable.storedName.empty() && !SameName(variable.storedName, variable.name)) {
       renames.emplace_back(plan.changes.size(), FoldName(variable.storedName));
@@ -108,7 +120,7 @@ SavePlan PlanSave(std::span<const RegValue> baseline, std::span<const RegValue> 
       continue;
     }
     SaveChange change{SaveChange::Kind::Delete, present->name, present->type, u"", std::nullopt, false, std::nullopt, std::nullopt};
-    change.conflict = !SameStored(&stored, present);
+    change.conflict = !SameStored(&stored, present) || askAgain.contains(folded);
     change.present = *present;
     plan.changes.push_back(std::move(change));
   }

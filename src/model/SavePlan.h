@@ -10,6 +10,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -73,12 +74,19 @@ struct SavePlan {
   bool DiffersFromStored() const {
     return !changes.empty() || !otherTypeNames.empty() || !duplicateNames.empty() || !invalidNames.empty();
   }
+  // The key (`now`) still holds, under every name the plan writes or
+  // deletes, what it held when the plan was made: nothing another program
+  // wrote since would be overwritten unseen.
+  bool StillMatches(const std::vector<RegValue>& now) const;
   // Whether the change is left out when conflicts are kept as they are:
   // it conflicts, or its rename partner does.
   bool KeptWhenTheirs(std::size_t index) const;
 };
 
+// `askAgain`: folded names whose write or delete counts as a conflict even
+// where the key still holds the baseline (the user kept another program's
+// value there before).
 SavePlan PlanSave(std::span<const RegValue> baseline, std::span<const RegValue> current,
-                  std::span<const DesiredVariable> desired);
+                  std::span<const DesiredVariable> desired, const std::unordered_set<std::u16string>& askAgain = {});
 
 }  // namespace zelkora

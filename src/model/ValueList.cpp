@@ -3,6 +3,7 @@
 #include <unordered_set>
 
 #include "base/TextServices.h"
+#include "model/EnvironmentMerge.h"
 
 namespace zelkora {
 namespace {
@@ -48,13 +49,14 @@ std::u16string JoinValue(const std::vector<std::u16string>& elements) {
   return value;
 }
 
-std::u16string CleanupValue(std::u16string_view value) {
+std::u16string CleanupValue(std::u16string_view name, std::u16string_view value) {
   std::vector<std::u16string> elements;
   SplitValue(value, elements);
+  const bool dropEmpty = EmptyElementsMeanNothing(name);
   std::unordered_set<std::u16string> seen;
   std::vector<std::u16string> kept;
   for (const std::u16string& element : elements) {
-    if (element.empty() || !seen.insert(PathKey(element)).second) continue;
+    if (element.empty() ? dropEmpty : !seen.insert(PathKey(element)).second) continue;
     kept.push_back(element);
   }
   return JoinValue(kept);

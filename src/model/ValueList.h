@@ -22,11 +22,11 @@ std::u16string JoinValue(const std::vector<std::u16string>& elements);
 // one trailing "\" unless it follows a drive ("C:\").
 std::u16string PathKey(std::u16string_view element);
 
-// The value without empty elements and without elements that name the same
-// path as one kept before: compared as the file system compares names
-// (ordinal, each code unit upper-cased), after dropping one trailing "\".
-// The first of equal elements keeps its spelling. Nothing left to keep gives
-// the empty string.
-std::u16string CleanupValue(std::u16string_view value);
+// The value of variable `name` without elements that name the same path as
+// one kept before: compared as the file system compares names (ordinal, each
+// code unit upper-cased), after dropping one trailing "\". Empty elements go
+// only where they mean nothing (PATH). The first of equal elements keeps its
+// spelling. Nothing left to keep gives the empty string.
+std::u16string CleanupValue(std::u16string_view name, std::u16string_view value);
 
 }  // namespace zelkora

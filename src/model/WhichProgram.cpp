@@ -3,6 +3,7 @@
 #include <unordered_set>
 
 #include "model/ETree.h"
+#include "model/EnvironmentMerge.h"
 #include "model/FolderWatch.h"
 #include "model/ImmediateProbes.h"
 #include "base/TextServices.h"
@@ -141,14 +142,15 @@ class Search {
 
 std::vector<PathElement> EffectivePath(const TETree& system, const TETree& user) {
   std::vector<PathElement> path;
-  AppendElements(system, PathScope::System, path);
+  const bool userSetsIt = user.FindVariable(kPathName) != nullptr;
+  if (!userSetsIt || UserValueExtendsSystem(kPathName)) AppendElements(system, PathScope::System, path);
   AppendElements(user, PathScope::User, path);
   return path;
 }
 
 std::vector<std::u16string> EffectivePathExtensions(const TETree& system, const TETree& user) {
-  std::optional<std::u16string> value = ExpandedValue(user, kPathExtName);
-  if (!value) value = ExpandedValue(system, kPathExtName);
+  const std::optional<std::u16string> value =
+      MergedValue(kPathExtName, ExpandedValue(system, kPathExtName), ExpandedValue(user, kPathExtName));
   std::vector<std::u16string> pieces;
   SplitValue(value ? *value : kDefaultPathExt, pieces);
   std::vector<std::u16string> extensions;

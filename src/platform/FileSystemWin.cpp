@@ -94,6 +94,15 @@ std::vector<DirectoryEntry> WinFileSystem::FindEntries(std::u16string_view mask)
   return entries;
 }
 
+bool WinFileSystem::OnLocalFixedDrive(std::u16string_view path) {
+  const bool driveLetter = path.size() >= 2 && path[1] == u':' &&
+                           ((path[0] >= u'A' && path[0] <= u'Z') || (path[0] >= u'a' && path[0] <= u'z'));
+  if (!driveLetter) return false;
+  const wchar_t root[] = {static_cast<wchar_t>(path[0]), L':', L'\\', L'\0'};
+  // A letter mapped with subst reports the type of the drive beneath it.
+  return GetDriveTypeW(root) == DRIVE_FIXED;
+}
+
 void WinFileSystem::EnterErrorMode() {
   auto& stack = ErrorModeStack();
   // Room first, so the mode is never switched without its way back.

@@ -17,6 +17,7 @@ class WinFileSystem final : public IFileSystem {
   std::u16string GetShortPath(std::u16string_view path) override;
   std::u16string GetLongPath(std::u16string_view path) override;
   std::vector<DirectoryEntry> FindEntries(std::u16string_view mask) override;
+  bool OnLocalFixedDrive(std::u16string_view path) override;
   // Pushes the current mode and makes critical errors fail silently.
   void EnterErrorMode() override;
   // Restores the mode pushed last; does nothing when none is pushed.

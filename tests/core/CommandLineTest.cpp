@@ -30,7 +30,8 @@ TEST(CommandLine, BuildsTheValueInAFixedOrderOfSteps) {
       {{u"-A", u"PATH", u"C:\\Tools"}, u"C:\\a", u"C:\\a;C:\\Tools"},
       {{u"-I", u"PATH", u"C:\\Tools"}, u"C:\\a", u"C:\\Tools;C:\\a"},
       {{u"-I", u"NEWVAR", u"x"}, u"", u"x;"},  // nothing stored leaves a separator
-      {{u"-I", u"-C", u"NEWVAR", u"x"}, u"", u"x"},
+      {{u"-I", u"-C", u"PATH", u"x"}, u"", u"x"},
+      {{u"-I", u"-C", u"NEWVAR", u"x"}, u"", u"x;"},  // only PATH's empty elements mean nothing
       {{u"-A", u"-I", u"X", u"v"}, u"s", u"s;v;s"},
       {{u"-R", u"PATH", u"c:\\A"}, u"C:\\a;C:\\b;c:\\A;", u"C:\\b;"},
       {{u"-R", u"PATH", u"c:\\A"}, u";C:\\a;C:\\b", u"C:\\b"},  // leading empties vanish
@@ -223,6 +224,10 @@ TEST_F(CommandLineRun, LongValuesStayWhole) {
   Store({kUser, u"Path", RegType::ExpandString, path});
   EXPECT_EQ(Run({u"-A", u"Path", u"C:\\x"}), kExitDone);
   ExpectStored({kUser, u"Path", RegType::ExpandString, path + u";C:\\x"}, "append");
+  // Past what Windows can give a program: refused, the value as it was.
+  EXPECT_EQ(Run({u"-A", u"Path", std::u16string(2762, u'q')}), kExitFailed);
+  EXPECT_EQ(Run({u"-A", u"Path", std::u16string(2761, u'q')}), kExitDone);
+  EXPECT_EQ(registry_.GetText(kUser, kUserKey, u"Path")->size(), 32767u);
 }
 
 TEST_F(CommandLineRun, DeleteIsDoneWhenTheVariableIsGone) {

@@ -60,8 +60,28 @@ TEST_F(DuplicatePaths, AnySplitVariableButNotThoseLeftWhole) {
   exclusions.Add(u"WHOLE", false, true);
   Verify();
   EXPECT_EQ(Marks(sys, u"PSModulePath"), (Marks_{u"-", u"o1"}));
-  EXPECT_EQ(Marks(user, u"PSModulePath"), (Marks_{u"s1"}));
+  EXPECT_EQ(Marks(user, u"PSModulePath"), (Marks_{u"-"}));  // the user's value replaces the system's
   EXPECT_EQ(Marks(user, u"WHOLE"), (Marks_{u"-"}));
+}
+
+// Only where a program gets the system's value and then the user's is the
+// user's copy of a system element a repeat; elsewhere it is the only copy.
+TEST_F(DuplicatePaths, AcrossScopesOnlyWhereTheUserValueExtendsTheSystems) {
+  const struct {
+    std::u16string_view name;
+    bool extends;
+  } cases[] = {{u"pATH", true},      {u"libpath", true}, {u"Os2LibPath", true},
+               {u"PATHEXT", false}, {u"TEMP", false},     {u"FOO", false},    {u"PathX", false},
+               {u"LUA_PATH", false}};
+  for (const auto& c : cases) {
+    sys.AddVariable(c.name, u"C:\\a;.EXE", TRegDataType::rdString, false);
+    user.AddVariable(c.name, u"C:\\b;C:\\a;.exe", TRegDataType::rdString, false);
+  }
+  Verify();
+  for (const auto& c : cases) {
+    const Marks_ expected = c.extends ? Marks_{u"-", u"s1", u"s2"} : Marks_{u"-", u"-", u"-"};
+    EXPECT_EQ(Marks(user, c.name), expected) << ::testing::PrintToString(std::u16string(c.name));
+  }
 }
 
 TEST_F(DuplicatePaths, MarksFollowEditsInEitherTree) {

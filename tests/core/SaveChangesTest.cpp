@@ -213,6 +213,47 @@ TEST_F(SaveChanges, ValuesOfOtherTypesAreNeverWrittenOver) {
   EXPECT_EQ(registry.WriteCount(), 0u);
 }
 
+// Windows gives no program a variable beyond 32767 characters, counted as
+// the program gets it: expanded, and a search path after the system's.
+TEST_F(SaveChanges, AValueNoProgramCouldBeGivenIsRefusedWithItsLength) {
+  const struct {
+    std::u16string_view name;
+    std::u16string value;
+    TRegDataType type;
+    std::u16string systemValue;
+    std::optional<std::u16string> refusedLength;
+  } cases[] = {
+      {u"FOO", std::u16string(32767, u'f'), TRegDataType::rdString, u"", std::nullopt},
+      {u"FOO", std::u16string(32768, u'f'), TRegDataType::rdString, u"", u"32768"},
+      {u"X", u"%BIG%;%BIG%", TRegDataType::rdExpandString, std::u16string(20000, u'b'), u"32768"},
+      {u"X", u"%BIG%", TRegDataType::rdExpandString, std::u16string(20000, u'b'), std::nullopt},
+      {u"Path", std::u16string(20000, u'p'), TRegDataType::rdString, std::u16string(12767, u's'), u"32768"},
+      {u"PathExt", std::u16string(20000, u'p'), TRegDataType::rdString, std::u16string(12767, u's'), std::nullopt},
+  };
+  registry.CreateKey(kRoot, kKey);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name.begin(), c.name.end()) + " of " + std::to_string(c.value.size()));
+    sys.Clear();
+    sys.AddVariable(u"BIG", c.systemValue, TRegDataType::rdString, false);
+    sys.AddVariable(c.name, c.systemValue, TRegDataType::rdString, false);
+    user.LoadFromRegistry(kRoot, kKey);
+    user.UndoableAddVariable(c.name, c.value, c.type, false);
+    if (!c.refusedLength) {
+      EXPECT_NO_THROW(user.SaveToRegistry());
+      EXPECT_TRUE(registry.GetText(kRoot, kKey, c.name));
+      registry.Open(kRoot, kKey, RegAccess::Full)->DeleteValue(c.name);
+      continue;
+    }
+    try {
+      user.SaveToRegistry();
+      ADD_FAILURE() << "saved";
+    } catch (const TreeSaveError& error) {
+      EXPECT_NE(error.Message().find(*c.refusedLength), std::u16string::npos);
+    }
+    EXPECT_FALSE(registry.GetText(kRoot, kKey, c.name));
+  }
+}
+
 // A listing that fails part way must not pass for the whole key.
 TEST_F(SaveChanges, AKeyThatCannotBeReadWholeIsNeverSaved) {
   registry.SetText(kRoot, kKey, u"PATH", u"C:\\a");
@@ -342,13 +383,65 @@ TEST_F(EditorSaves, AfterKeepingTheirsTheWindowIsModifiedWhileItDiffersFromTheKe
   EXPECT_EQ(Stored(u"B"), u"theirs");
   EXPECT_TRUE(editor.IsModified());
   editor.Undo();
-  EXPECT_FALSE(editor.IsModified());  // A=2 as written, B=1 as loaded
+  EXPECT_TRUE(editor.IsModified());  // B=1 shown, B=theirs in the key
   editor.Undo();
   EXPECT_TRUE(editor.IsModified());  // A=1 shown, A=2 written
+  editor.Redo();
+  Change(u"B", u"theirs");
+  EXPECT_FALSE(editor.IsModified());  // the window now shows what the key holds
   prompts.shown.clear();
+  editor.Undo();
   prompts.answer = ModalResult::Cancel;
   EXPECT_FALSE(editor.CloseQuery(false));
   EXPECT_EQ(prompts.shown.size(), 1u);
+}
+
+// Undoing past a kept value leaves the window showing something the key does
+// not hold: that is modified, and saving it asks again before writing over
+// the other program's value.
+TEST_F(EditorSaves, UndoAfterKeepingTheirsIsModifiedAndItsSaveAsksFirst) {
+  Change(u"A", u"b");
+  SetOutside(u"A", u"c");
+  prompts.answer = ModalResult::No;
+  EXPECT_EQ(editor.Save(), Editor::SaveOutcome::KeptTheirs);
+  editor.Undo();
+  EXPECT_TRUE(editor.IsModified());
+  prompts.shown.clear();
+  prompts.answer = ModalResult::No;
+  EXPECT_EQ(editor.Save(), Editor::SaveOutcome::KeptTheirs);
+  EXPECT_EQ(prompts.shown.size(), 1u);
+  EXPECT_EQ(Stored(u"A"), u"c");
+  prompts.answer = ModalResult::Yes;
+  EXPECT_EQ(editor.Save(), Editor::SaveOutcome::Saved);
+  EXPECT_EQ(Stored(u"A"), u"1");
+  EXPECT_FALSE(editor.IsModified());
+}
+
+// Recording the history may warn and wait for the user; a value another
+// program writes meanwhile is read before anything is written over it.
+TEST(EditorSave, AValueWrittenWhileTheHistoryIsRecordedIsAskedAboutFirst) {
+  MemoryRegistry registry;
+  registry.CreateKey(RegRoot::LocalMachine, Editor::kSystemKey);
+  registry.SetText(RegRoot::CurrentUser, Editor::kUserKey, u"FOO", u"C:\\a");
+  FakeFileSystem fileSystem;
+  ScriptedPrompts prompts;
+  TExclusions exclusions;
+  EditorSystem system;
+  int histories = 0;
+  system.recordHistory = [&](const std::vector<const TETree*>&) {
+    if (histories++ == 0) registry.SetText(RegRoot::CurrentUser, Editor::kUserKey, u"FOO", u"THEIRS;C:\\new");
+  };
+  Editor editor({registry, fileSystem, prompts}, system, exclusions);
+  editor.Start(true);
+  TETree& user = editor.UserTree();
+  editor.EnterTree(user);
+  user.ActivateNode(user.FindVariable(u"FOO")->Children()[0].get());
+  user.SetElement(u"C:\\mine");
+  prompts.answer = ModalResult::No;
+  EXPECT_EQ(editor.Save(), Editor::SaveOutcome::KeptTheirs);
+  EXPECT_EQ(prompts.shown.size(), 1u);
+  EXPECT_EQ(histories, 2);
+  EXPECT_EQ(registry.GetText(RegRoot::CurrentUser, Editor::kUserKey, u"FOO"), u"THEIRS;C:\\new");
 }
 
 // What another program does while the conflict question is open is read

@@ -140,9 +140,12 @@ TEST_F(ScriptRun, CheckFindsWhatTheWindowMarksAndSaysSoInItsExitCode) {
 
 TEST_F(ScriptRun, CleanDropsRepeatsAndOnlyAskedForMissingLocalFoldersAndWritesNothingElse) {
   registry.SetText(RegRoot::CurrentUser, kUserKey, u"Path",
-                   u"C:\\Own;;c:\\OWN\\;C:\\Gone;\\\\server\\gone;%NOSUCH%\\bin;C:\\Users\\ann;C:\\tools",
+                   u"C:\\Own;;c:\\OWN\\;C:\\Gone;\\\\server\\gone;%NOSUCH%\\bin;C:\\Users\\ann;C:\\tools;"
+                   u"N:\\tools;R:\\portable\\bin",
                    RegType::ExpandString);
   fileSystem.AddDirectory(u"C:\\Own");
+  fileSystem.AddOtherDrive(u"N:");  // a network drive
+  fileSystem.AddOtherDrive(u"R:");  // a card reader without its card
   registry.SetTextWithoutNul(RegRoot::CurrentUser, kUserKey, u"ODD", u"a;a");
   exclusions.Add(u"ODD", false, true);
   const auto odd = registry.GetRaw(RegRoot::CurrentUser, kUserKey, u"ODD");
@@ -156,9 +159,10 @@ TEST_F(ScriptRun, CleanDropsRepeatsAndOnlyAskedForMissingLocalFoldersAndWritesNo
 
   EXPECT_EQ(Run({u"--clean", u"--user"}), 0);
   EXPECT_EQ(printed.size(), 3u);
-  EXPECT_EQ(User(u"Path"), u"C:\\Own;C:\\Gone;\\\\server\\gone;%NOSUCH%\\bin;C:\\Users\\ann");
+  EXPECT_EQ(User(u"Path"),
+            u"C:\\Own;C:\\Gone;\\\\server\\gone;%NOSUCH%\\bin;C:\\Users\\ann;N:\\tools;R:\\portable\\bin");
   EXPECT_EQ(Run({u"--clean", u"--user", u"--missing"}), 0);
-  EXPECT_EQ(User(u"Path"), u"C:\\Own;\\\\server\\gone;%NOSUCH%\\bin;C:\\Users\\ann");
+  EXPECT_EQ(User(u"Path"), u"C:\\Own;\\\\server\\gone;%NOSUCH%\\bin;C:\\Users\\ann;N:\\tools;R:\\portable\\bin");
   EXPECT_EQ(registry.GetType(RegRoot::CurrentUser, kUserKey, u"Path"), RegType::ExpandString);
   EXPECT_EQ(registry.GetRaw(RegRoot::CurrentUser, kUserKey, u"ODD")->bytes, odd->bytes);
   EXPECT_EQ(histories, (std::vector<std::size_t>{1, 1}));
@@ -167,6 +171,43 @@ TEST_F(ScriptRun, CleanDropsRepeatsAndOnlyAskedForMissingLocalFoldersAndWritesNo
   EXPECT_EQ(Run({u"--clean"}), 0);  // nothing left to do
   EXPECT_TRUE(printed.empty());
   EXPECT_EQ(broadcasts, 2);
+}
+
+// A user variable other than the search paths replaces the system's: its
+// copy of a system element is the one a program sees, and an empty element
+// may mean something to the program that reads it.
+TEST_F(ScriptRun, CleanLeavesWhatAProgramSeesOutsideTheSearchPaths) {
+  const struct {
+    std::u16string_view name;
+    std::u16string_view system;
+    std::u16string_view user;
+    std::u16string_view cleaned;
+  } cases[] = {
+      {u"PATHEXT", u".COM;.EXE;.BAT;.CMD", u".COM;.EXE;.BAT;.CMD;.PY", u".COM;.EXE;.BAT;.CMD;.PY"},
+      {u"TEMP", u"C:\\Windows\\Temp", u"C:\\Windows\\Temp", u"C:\\Windows\\Temp"},
+      {u"FOO", u"C:\\a", u"C:\\b;C:\\a;c:\\B\\", u"C:\\b;C:\\a"},
+      {u"LUA_PATH", u"", u"C:\\lua\\?.lua;;", u"C:\\lua\\?.lua;;"},
+      {u"LibPath", u"C:\\lib", u"C:\\mine;c:\\LIB;", u"C:\\mine;"},
+  };
+  for (const auto& c : cases) {
+    if (!c.system.empty()) registry.SetText(RegRoot::LocalMachine, kSystemKey, c.name, c.system);
+    registry.SetText(RegRoot::CurrentUser, kUserKey, c.name, c.user);
+  }
+  EXPECT_EQ(Run({u"--clean", u"--user"}), 0);
+  for (const auto& c : cases) EXPECT_EQ(User(c.name), c.cleaned) << std::string(c.name.begin(), c.name.end());
+}
+
+// Nobody is there to ask: a value another program writes between the check
+// and the write (here, while the history is recorded) stops the run.
+TEST_F(ScriptRun, CleanWritesNothingOverAValueWrittenWhileItRan) {
+  registry.SetText(RegRoot::CurrentUser, kUserKey, u"FOO", u"C:\\a;C:\\a");
+  services.recordHistory = [this](const std::vector<const TETree*>&) {
+    registry.SetText(RegRoot::CurrentUser, kUserKey, u"FOO", u"THEIRS;C:\\new");
+  };
+  EXPECT_EQ(Run({u"--clean", u"--user"}), 1);
+  EXPECT_EQ(User(u"FOO"), u"THEIRS;C:\\new");
+  EXPECT_EQ(errors.size(), 1u);
+  EXPECT_EQ(broadcasts, 0);
 }
 
 TEST_F(ScriptRun, ExportThenImportOfAnEditedCopyChangesWhatWasEditedAndNothingElse) {

@@ -72,7 +72,7 @@ TEST(ValueList, CleanupDropsEmptyElementsAndRepeatedPaths) {
       {u"\"C:\\Program Files\"\\bin;\"c:\\program files\"\\BIN\\;x", u"\"C:\\Program Files\"\\bin;x"},
       {u"\U0001F600;\U0001F600;\U0001F601", u"\U0001F600;\U0001F601"},
   };
-  for (const Case& c : cases) EXPECT_EQ(CleanupValue(c.value), c.cleaned) << testing::PrintToString(c.value);
+  for (const Case& c : cases) EXPECT_EQ(CleanupValue(u"Path", c.value), c.cleaned) << testing::PrintToString(c.value);
 }
 
 }  // namespace

@@ -128,6 +128,12 @@ std::u16string FakeFileSystem::GetLongPath(std::u16string_view path) {
   return it == longPaths_.end() ? std::u16string(path) : it->second;
 }
 
+void FakeFileSystem::AddOtherDrive(std::u16string_view drive) { otherDrives_.insert(UpperAsciiLetters(drive.substr(0, 2))); }
+
+bool FakeFileSystem::OnLocalFixedDrive(std::u16string_view path) {
+  return path.size() >= 2 && path[1] == u':' && !otherDrives_.contains(UpperAsciiLetters(path.substr(0, 2)));
+}
+
 void FakeFileSystem::EnterErrorMode() {
   ++enters_;
   ++depth_;

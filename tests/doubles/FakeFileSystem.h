@@ -22,6 +22,8 @@ class FakeFileSystem : public IFileSystem {
   void AddSystemFile(std::u16string_view path);
   void SetShortPath(std::u16string_view longPath, std::u16string_view shortPath);
   void SetLongPath(std::u16string_view shortPath, std::u16string_view longPath);
+  // Drives are fixed and local unless named here ("N:").
+  void AddOtherDrive(std::u16string_view drive);
   // Every probe from now on throws std::runtime_error.
   void FailProbes(bool fail) { failProbes_ = fail; }
 
@@ -32,6 +34,7 @@ class FakeFileSystem : public IFileSystem {
   // Names as added; "." and ".." in every folder but a drive root, as
   // Windows reports them.
   std::vector<DirectoryEntry> FindEntries(std::u16string_view mask) override;
+  bool OnLocalFixedDrive(std::u16string_view path) override;
   void EnterErrorMode() override;
   void LeaveErrorMode() override;
 
@@ -53,6 +56,7 @@ class FakeFileSystem : public IFileSystem {
   std::map<std::u16string, std::u16string> spelling_;
   std::map<std::u16string, std::u16string> shortPaths_;
   std::map<std::u16string, std::u16string> longPaths_;
+  std::set<std::u16string> otherDrives_;
   bool failProbes_ = false;
   int depth_ = 0;
   int probes_ = 0;

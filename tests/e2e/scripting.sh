@@ -12,12 +12,20 @@ program="$work/zelkora.exe"
 cp "$exe" "$program"
 # The user's PATH is part of the case: it is put back as it was.
 saved_path=$(stored "$key" PATH)
+system_key='HKLM\System\CurrentControlSet\Control\Session Manager\Environment'
+saved_temp=$(stored "$key" TEMP)
 
 finish() {
   local name
-  for name in ZelkoraScript_SELF ZelkoraScript_EDIT ZelkoraScript_ADDED; do
+  for name in ZelkoraScript_SELF ZelkoraScript_EDIT ZelkoraScript_ADDED ZelkoraScript_FOO PATHEXT; do
     wine reg delete "$key" /v "$name" /f >/dev/null 2>&1 || true
   done
+  wine reg delete "$system_key" /v ZelkoraScript_FOO /f >/dev/null 2>&1 || true
+  if [[ $saved_temp == absent ]]; then
+    wine reg delete "$key" /v TEMP /f >/dev/null 2>&1 || true
+  else
+    wine reg add "$key" /v TEMP /t "${saved_temp%% *}" /d "${saved_temp#* }" /f >/dev/null 2>&1 || true
+  fi
   if [[ $saved_path == absent ]]; then
     wine reg delete "$key" /v PATH /f >/dev/null 2>&1 || true
   else
@@ -73,9 +81,22 @@ grep -q 'would remove (missing)' "$work/out" || fail "dry run said: $(cat "$work
 [[ $(snapshot) == "$before" ]] || fail "--dry-run changed the registry"
 
 wine reg delete "$key" /v ZelkoraScript_SELF /f >/dev/null 2>&1
+# Outside Path a user variable replaces the system's: its copies of system
+# elements are what programs get, and must stay.
+wine reg add "$key" /v PATHEXT /t REG_SZ /d '.COM;.EXE;.BAT;.CMD;.PY' /f >/dev/null 2>&1
+system_temp=$(stored "$system_key" TEMP)
+[[ $system_temp != absent ]] || fail "no system TEMP to copy"
+wine reg add "$key" /v TEMP /t "${system_temp%% *}" /d "${system_temp#* }" /f >/dev/null 2>&1
+wine reg add "$system_key" /v ZelkoraScript_FOO /t REG_SZ /d 'C:\a' /f >/dev/null 2>&1
+wine reg add "$key" /v ZelkoraScript_FOO /t REG_SZ /d 'C:\b;C:\a' /f >/dev/null 2>&1
 run --clean --user --missing
 [[ $code == 0 ]] || fail "--clean exited $code: $(cat "$work/err.txt")"
 [[ $(stored "$key" PATH) == 'REG_EXPAND_SZ C:\users' ]] || fail "PATH after --clean: $(stored "$key" PATH)"
+[[ $(stored "$key" PATHEXT) == 'REG_SZ .COM;.EXE;.BAT;.CMD;.PY' ]] || fail "PATHEXT after --clean: $(stored "$key" PATHEXT)"
+[[ $(stored "$key" TEMP) == "$system_temp" ]] || fail "TEMP after --clean: $(stored "$key" TEMP)"
+[[ $(stored "$key" ZelkoraScript_FOO) == 'REG_SZ C:\b;C:\a' ]] ||
+  fail "ZelkoraScript_FOO after --clean: $(stored "$key" ZelkoraScript_FOO)"
+wine cmd /c hostname >/dev/null 2>&1 || fail "cmd no longer finds hostname after --clean"
 run --check --user
 [[ $code == 0 ]] || fail "--check after --clean exited $code: $(cat "$work/out")"
 

@@ -91,6 +91,11 @@ class Run {
     system.readProcessVariable = [](std::u16string_view name) {
       return name == u"USERNAME" ? std::u16string(u"ann") : std::u16string();
     };
+    // Recording the history may wait on a warning: another program may
+    // write meanwhile, as it may while a question is open.
+    system.recordHistory = [this](const std::vector<const TETree*>&) {
+      if (std::exchange(changeWhileRecording_, false)) ChangeOutside();
+    };
     editor_ = std::make_unique<Editor>(TreeServices{registry_, fileSystem_, prompts_}, std::move(system), exclusions_);
     editor_->Start(true);
     editor_->EnterTree(editor_->UserTree());
@@ -178,6 +183,7 @@ class Run {
   void UserTouches(std::u16string_view name) { userTouched_.insert(FoldName(name)); }
 
   void ChangeOutside() {
+    ++outsideWrites_;
     if (input_.ConsumeBool()) {
       RegValue value = Value(input_);
       outsideTouched_.insert(FoldName(value.name));
@@ -205,8 +211,10 @@ class Run {
     prompts_.whileAsked = [this, changeWhileAsked] {
       if (changeWhileAsked) ChangeOutside();
     };
+    changeWhileRecording_ = input_.ConsumeBool();
     const std::vector<RegValue> before = Everything();
     const std::size_t writesBefore = registry_.WriteCount();
+    const std::size_t outsideBefore = outsideWrites_;
     std::optional<Editor::SaveOutcome> outcome;
     try {
       outcome = editor_->Save();
@@ -215,6 +223,7 @@ class Run {
       std::abort();  // the double refuses nothing a save may write
     }
     prompts_.whileAsked = nullptr;
+    changeWhileRecording_ = false;
 
     for (const RegValue& old : before) {
       const std::u16string folded = FoldName(old.name);
@@ -224,7 +233,7 @@ class Run {
     }
     if (!outcome || *outcome == Editor::SaveOutcome::Cancelled) {
       // The other program's change during the question is its own write.
-      Require(registry_.WriteCount() - writesBefore <= (changeWhileAsked ? 1u : 0u), "a refused save writes nothing");
+      Require(registry_.WriteCount() - writesBefore <= outsideWrites_ - outsideBefore, "a refused save writes nothing");
       return;
     }
     if (*outcome != Editor::SaveOutcome::Saved) return;
@@ -262,6 +271,8 @@ class Run {
   std::unique_ptr<Editor> editor_;
   std::unordered_set<std::u16string> userTouched_;
   std::unordered_set<std::u16string> outsideTouched_;
+  std::size_t outsideWrites_ = 0;
+  bool changeWhileRecording_ = false;
 };
 
 }  // namespace

@@ -48,7 +48,7 @@ void CheckCleanup(std::u16string_view value) {
   std::vector<std::u16string> elements;
   zelkora::SplitValue(value, elements);
   std::vector<std::u16string> kept;
-  const std::u16string cleaned = zelkora::CleanupValue(value);
+  const std::u16string cleaned = zelkora::CleanupValue(u"Path", value);
   if (!cleaned.empty()) zelkora::SplitValue(cleaned, kept);
 
   // The kept elements are the first of each path, in order, unchanged.

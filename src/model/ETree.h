@@ -363,8 +363,9 @@ class TETree {
   // No focus needed.
   void UndoableAddVariable(std::u16string_view name, std::u16string_view value, TRegDataType datatype,
                            bool readOnly);
-  // A variable named `name` exists.
-  void UndoableReplaceVariable(std::u16string_view name, std::u16string_view value);
+  // A variable named `name` exists; it takes `value` and `datatype`, as a
+  // restore would, and keeps its name.
+  void UndoableReplaceVariable(std::u16string_view name, std::u16string_view value, TRegDataType datatype);
   void UndoableChangeType();
   // The focused node is a variable.
   void UndoableCleanupPaths();

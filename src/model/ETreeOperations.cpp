@@ -90,10 +90,12 @@ void TETree::UndoableAddVariable(std::u16string_view name, std::u16string_view v
   AddVariable(name, value, datatype, readOnly);
 }
 
-void TETree::UndoableReplaceVariable(std::u16string_view name, std::u16string_view value) {
+void TETree::UndoableReplaceVariable(std::u16string_view name, std::u16string_view value, TRegDataType datatype) {
   Push();
   UpdateBatch batch(*this);
   TreeNode* variable = FindVariable(name);
+  variable->var_->SetDataType(datatype);
+  NotifyNodeChanged(*variable);
   SetVariableValue(*variable, value);
   ActivateNode(variable);
 }

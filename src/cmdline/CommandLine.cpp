@@ -1,5 +1,6 @@
 #include "cmdline/CommandLine.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "model/EnteredText.h"
@@ -33,6 +34,17 @@ bool IsVariableType(std::uint32_t type) { return type == RegType::String || type
 
 bool NeedsStoredText(const CommandLineRequest& request) {
   return request.insert || request.append || request.remove;
+}
+
+// -I and -A put elements beside the stored ones: an element with an
+// unbalanced quote before others would take them in on the next read.
+bool JoinsNeighbours(const CommandLineRequest& request, std::u16string_view stored) {
+  if (!request.insert && !request.append) return false;
+  std::vector<std::u16string> elements;
+  SplitValue(request.value, elements);
+  if (std::any_of(elements.begin(), elements.end(), [](const auto& e) { return HasUnbalancedQuote(e); })) return true;
+  SplitValue(stored, elements);
+  return request.append && HasUnbalancedQuote(elements.back());
 }
 
 }  // namespace
@@ -89,6 +101,7 @@ int RunCommandLine(const CommandLineRequest& request, IRegistry& registry, const
       if (!text) return kExitFailed;
       stored = std::move(*text);
     }
+    if (JoinsNeighbours(request, stored)) return kExitFailed;
     const std::u16string value = BuildValue(request, stored);
     // No program could be given a longer variable: writing it would only
     // lose it on the way.

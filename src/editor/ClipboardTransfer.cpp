@@ -40,7 +40,7 @@ bool PasteVariableBlock(TETree& tree, std::span<const std::uint8_t> block, IProm
                                     variable->name)) != ModalResult::Yes) {
       return false;
     }
-    tree.UndoableReplaceVariable(variable->name, variable->value);
+    tree.UndoableReplaceVariable(variable->name, variable->value, variable->type);
     return true;
   }
   tree.UndoableAddVariable(variable->name, variable->value, variable->type, false);

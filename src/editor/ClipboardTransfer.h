@@ -25,7 +25,8 @@ struct CopiedNode {
 CopiedNode CopyNode(const TETree& tree, const TreeNode& node);
 
 // Adds the block's variable to `tree`, or replaces the value of the one of
-// that name after the user said Yes (it keeps its own type). One undo step;
+// that name after the user said Yes (it takes the block's type, as a restore
+// would). One undo step;
 // false, and nothing changed, for a block that is not a whole variable, for
 // any other answer, or when the variable of that name is read-only.
 bool PasteVariableBlock(TETree& tree, std::span<const std::uint8_t> block, IPrompts& prompts);

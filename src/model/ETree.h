@@ -364,7 +364,8 @@ class TETree {
   // Precondition of each: a node is focused, unless told otherwise.
   // The focused variable is writable and split. Text with line breaks or
   // ";" outside quotes adds one element per part; text with other control
-  // characters is refused with a message, and nothing changes.
+  // characters, or with an element that has an unbalanced quote or would
+  // follow one, is refused with a message, and nothing changes.
   void UndoableAddElement(std::u16string_view value);
   // The focused variable is writable and split or empty; opens an edit.
   void UndoableAddEmptyElement();
@@ -373,8 +374,9 @@ class TETree {
   // No focus needed.
   void UndoableAddVariable(std::u16string_view name, std::u16string_view value, TRegDataType datatype,
                            bool readOnly);
-  // A variable named `name` exists.
-  void UndoableReplaceVariable(std::u16string_view name, std::u16string_view value);
+  // A variable named `name` exists; it takes `value` and `datatype`, as a
+  // restore would, and keeps its name.
+  void UndoableReplaceVariable(std::u16string_view name, std::u16string_view value, TRegDataType datatype);
   void UndoableChangeType();
   // The focused node is a variable.
   void UndoableCleanupPaths();
@@ -396,8 +398,10 @@ class TETree {
   // the same order; nullopt keeps it). False, and no step, when none does.
   bool FinishPathConversion(const PathConversion& conversion,
                             const std::vector<std::optional<std::u16string>>& converted);
-  // The focused node is an element.
-  void SetElement(std::u16string_view value);
+  // The focused node is an element; it takes `path` as its whole text, in
+  // quotes in a split variable when the path holds ";", and is refused as
+  // an accepted edit is.
+  void SetElement(std::u16string_view path);
   // Deletes the selected node and activates its next visible sibling, else
   // its previous one, else its variable (nothing for a variable).
   void DeleteSelectedNodes();

@@ -11,6 +11,24 @@
 #include "model/VariableNameRules.h"
 
 namespace zelkora {
+namespace {
+
+// False, after saying why, when `variable`'s elements with `pieces` in place
+// of `replaced` of them from `at` on would not come back whole from a save:
+// an element with an unbalanced quote would take in the ones after it.
+bool KeepsNeighbours(const TETree& tree, const TreeNode& variable, std::size_t at, std::size_t replaced,
+                     const std::vector<std::u16string>& pieces, IPrompts& prompts) {
+  std::vector<std::u16string> texts;
+  const auto& children = variable.Children();
+  for (std::size_t i = 0; i < at; ++i) texts.push_back(tree.GetElement(*children[i]));
+  texts.insert(texts.end(), pieces.begin(), pieces.end());
+  for (std::size_t i = at + replaced; i < children.size(); ++i) texts.push_back(tree.GetElement(*children[i]));
+  const std::optional<std::u16string> swallowing = SwallowingElement(texts);
+  if (swallowing) prompts.ShowMessage(UnbalancedQuoteMessage(*swallowing), MessageKind::Error);
+  return !swallowing;
+}
+
+}  // namespace
 
 void TETree::Push() {
   if (undoStack_ != nullptr) undoStack_->Push();
@@ -53,12 +71,15 @@ void TETree::AddEmptyElement() {
 
 void TETree::UndoableAddElement(std::u16string_view value) {
   FinishEditing();
-  std::optional<std::vector<std::u16string>> elements =
-      ElementsOfEnteredText(value, IsSplitName(GetVariableName(GetVariableNode(*focused_))));
+  const TreeNode& variable = GetVariableNode(*focused_);
+  const bool split = IsSplitName(GetVariableName(variable));
+  std::optional<std::vector<std::u16string>> elements = ElementsOfEnteredText(value, split);
   if (!elements) {
-    services_.prompts.ShowMessage(ControlCharacterMessage(), MessageKind::Error);
+    services_.prompts.ShowMessage(EnteredTextRefusal(value, split), MessageKind::Error);
     return;
   }
+  const std::size_t at = focused_->IsVariable() ? 0 : IndexOf(*focused_) + 1;
+  if (!KeepsNeighbours(*this, variable, at, 0, *elements, services_.prompts)) return;
   Push();
   AddElements(std::move(*elements));
 }
@@ -90,10 +111,12 @@ void TETree::UndoableAddVariable(std::u16string_view name, std::u16string_view v
   AddVariable(name, value, datatype, readOnly);
 }
 
-void TETree::UndoableReplaceVariable(std::u16string_view name, std::u16string_view value) {
+void TETree::UndoableReplaceVariable(std::u16string_view name, std::u16string_view value, TRegDataType datatype) {
   Push();
   UpdateBatch batch(*this);
   TreeNode* variable = FindVariable(name);
+  variable->var_->SetDataType(datatype);
+  NotifyNodeChanged(*variable);
   SetVariableValue(*variable, value);
   ActivateNode(variable);
 }
@@ -231,11 +254,11 @@ bool TETree::FinishPathConversion(const PathConversion& conversion,
   return true;
 }
 
-void TETree::SetElement(std::u16string_view value) {
+void TETree::SetElement(std::u16string_view path) {
   FinishEditing();
-  Push();
-  focused_->elem_->SetElement(std::u16string(value));
-  NotifyNodeChanged(*focused_);
+  TreeNode& element = *focused_;
+  const bool split = IsSplitName(GetVariableName(*element.parent_));
+  ChangeElementText(element, split ? PathAsElement(path) : std::u16string(path));
 }
 
 void TETree::DeleteSelectedNodes() {
@@ -320,10 +343,14 @@ void TETree::RenameVariable(TreeNode& variable, std::u16string_view newName) {
 }
 
 void TETree::ChangeElementText(TreeNode& element, std::u16string_view newText) {
-  std::optional<std::vector<std::u16string>> pieces =
-      ElementsOfEnteredText(newText, IsSplitName(GetVariableName(*element.parent_)));
+  const bool split = IsSplitName(GetVariableName(*element.parent_));
+  std::optional<std::vector<std::u16string>> pieces = ElementsOfEnteredText(newText, split);
   if (!pieces) {
-    services_.prompts.ShowMessage(ControlCharacterMessage(), MessageKind::Error);
+    services_.prompts.ShowMessage(EnteredTextRefusal(newText, split), MessageKind::Error);
+    NotifyNodeChanged(element);
+    return;
+  }
+  if (!KeepsNeighbours(*this, *element.parent_, IndexOf(element), 1, *pieces, services_.prompts)) {
     NotifyNodeChanged(element);
     return;
   }

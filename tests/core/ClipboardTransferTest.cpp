@@ -59,15 +59,38 @@ TEST_F(Transfer, PasteAddsOrReplacesAfterAskingAsOneStep) {
   EXPECT_EQ(prompts.shown.back(), u"Variable 'PATH' already exists\r\nDo you want to overwrite it?");
   EXPECT_EQ(sys.GetNodeAsText(Var(sys, u"PATH")), u"PATH=s1;s2");
   EXPECT_EQ(stack.GetPos(), 2);
+}
 
-  // Yes: the value is replaced and the type stays the target's own.
+// As a restore would: the pasted variable's value and type, both ways, in
+// one undo step, and the save writes that type.
+TEST_F(Transfer, PasteOverAnExistingVariableTakesItsValueAndType) {
+  registry.CreateKey(RegRoot::CurrentUser, kUserKey);
   prompts.answer = ModalResult::Yes;
-  ASSERT_TRUE(PasteVariableBlock(sys, Copied(user, Var(user, u"PATH")), prompts));
-  EXPECT_EQ(sys.GetNodeAsText(Var(sys, u"PATH")), u"PATH=u1;u2");
-  EXPECT_EQ(sys.GetVariableType(Var(sys, u"PATH")), TRegDataType::rdExpandString);
-  EXPECT_EQ(stack.GetPos(), 4);
-  stack.Undo();
-  EXPECT_EQ(sys.GetNodeAsText(Var(sys, u"PATH")), u"PATH=s1;s2");
+  struct Case {
+    TETree& from;
+    TETree& into;
+    TRegDataType type;
+    std::uint32_t stored;
+  };
+  const Case cases[] = {{sys, user, TRegDataType::rdExpandString, RegType::ExpandString},
+                        {user, sys, TRegDataType::rdString, RegType::String}};
+  for (const Case& c : cases) {
+    const std::u16string pasted = c.from.GetNodeAsText(Var(c.from, u"PATH"));
+    const std::u16string before = c.into.GetNodeAsText(Var(c.into, u"PATH"));
+    const TRegDataType typeBefore = c.into.GetVariableType(Var(c.into, u"PATH"));
+    const std::int32_t position = stack.GetPos();
+    ASSERT_TRUE(PasteVariableBlock(c.into, Copied(c.from, Var(c.from, u"PATH")), prompts));
+    EXPECT_EQ(c.into.GetNodeAsText(Var(c.into, u"PATH")), pasted);
+    EXPECT_EQ(c.into.GetVariableType(Var(c.into, u"PATH")), c.type);
+    EXPECT_EQ(stack.GetPos(), position + 2);
+    stack.Undo();
+    EXPECT_EQ(c.into.GetNodeAsText(Var(c.into, u"PATH")), before);
+    EXPECT_EQ(c.into.GetVariableType(Var(c.into, u"PATH")), typeBefore);
+  }
+  ASSERT_TRUE(PasteVariableBlock(user, Copied(sys, Var(sys, u"PATH")), prompts));
+  user.SaveToRegistry();
+  EXPECT_EQ(registry.GetType(RegRoot::CurrentUser, kUserKey, u"PATH"), RegType::ExpandString);
+  EXPECT_EQ(registry.GetText(RegRoot::CurrentUser, kUserKey, u"PATH"), u"s1;s2");
 }
 
 TEST_F(Transfer, PasteRefusesWhatWouldBeLost) {

@@ -352,6 +352,36 @@ TEST_F(CommandLineRun, OtherElementsSurviveRemoveAndCleanUp) {
   }
 }
 
+// -I and -A never put an element with an unclosed quote before others, nor
+// append after a stored one: the next read would join them.
+TEST_F(CommandLineRun, EnteredElementsNeverJoinTheirNeighbours) {
+  struct Case {
+    std::vector<std::u16string> line;
+    std::optional<std::u16string> written;
+  };
+  const Case cases[] = {
+      {{u"-I", u"Path", u"\"C:\\x"}, std::nullopt},
+      {{u"-A", u"Path", u"\"C:\\x;C:\\y"}, std::nullopt},
+      {{u"-A", u"Open", u"C:\\y"}, std::nullopt},
+      {{u"-I", u"Open", u"C:\\y"}, u"C:\\y;C:\\b;\"C:\\x"},
+      {{u"-A", u"Path", u"\"C:\\x;y\""}, u"C:\\b;C:\\a;\"C:\\x;y\""},
+      {{u"-S", u"Path", u"\"C:\\x"}, u"\"C:\\x"},
+  };
+  for (const Case& c : cases) {
+    registry_ = MemoryRegistry();
+    registry_.CreateKey(kUser, kUserKey);
+    Store({kUser, u"Path", RegType::String, u"C:\\b;C:\\a"});
+    Store({kUser, u"Open", RegType::String, u"C:\\b;\"C:\\x"});
+    const std::string what = Narrow(c.line[0]) + " " + Narrow(c.line[1]) + " " + Narrow(c.line[2]);
+    EXPECT_EQ(Run(c.line), c.written ? kExitDone : kExitFailed) << what;
+    if (c.written) {
+      ExpectStored({kUser, c.line[1], RegType::String, *c.written}, what);
+    } else {
+      EXPECT_EQ(registry_.WriteCount(), 0u) << what;
+    }
+  }
+}
+
 TEST_F(CommandLineRun, FailsWithoutWritingOrBroadcasting) {
   Store({kUser, u"X", RegType::String, u"old"});
   registry_.FailWritesFrom(1);

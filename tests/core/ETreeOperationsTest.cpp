@@ -86,7 +86,7 @@ TEST_F(Editing, ElementOperations) {
   EXPECT_GE(observer.finishEdits, 4);  // every one of them closed an open edit first
 
   user.ActivateNode(&path);
-  user.UndoableReplaceVariable(u"path", u"C:\\A;c:\\a;;D:\\");
+  user.UndoableReplaceVariable(u"path", u"C:\\A;c:\\a;;D:\\", TRegDataType::rdExpandString);
   EXPECT_EQ(user.GetVariableType(path), TRegDataType::rdExpandString);
   user.UndoableCleanupPaths();
   EXPECT_EQ(user.GetVariableValue(path), u"C:\\A;D:\\");

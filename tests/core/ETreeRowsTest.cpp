@@ -74,7 +74,8 @@ TEST_F(Rows, EveryChangeToAnElementRepaintsItsVariablesRowAndMarks) {
          user.SetElement(u"C:\\Windows");
        }},
       {"a pasted element", [&] { user.UndoableAddElement(u"pasted"); }},
-      {"a pasted value", [&] { user.UndoableReplaceVariable(u"demo", u"%ROOT%;C:\\Program Files"); }},
+      {"a pasted value",
+       [&] { user.UndoableReplaceVariable(u"demo", u"%ROOT%;C:\\Program Files", TRegDataType::rdExpandString); }},
       {"Inline substitutions",
        [&] {
          user.ActivateNode(&Elem(user, u"DEMO", 0));

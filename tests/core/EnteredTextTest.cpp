@@ -3,6 +3,8 @@
 // what Windows or the registry would take differently.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "core/TreeFixture.h"
 #include "dialogs/NewVariableRules.h"
 #include "model/EnteredText.h"
@@ -34,11 +36,32 @@ TEST(EnteredText, BecomesTheElementsASaveWouldWrite) {
       {u"D:\\one\r\nD:\\\x1Btwo", true, std::nullopt},
       {std::u16string_view(u"a\0b", 3), true, std::nullopt},
       {u"a\x7F", false, std::nullopt},
+      // A quote left open would run on over the ";" after the element.
+      {u"\"D:\\x", true, std::nullopt},
+      {u"D:\\x\r\n\"D:\\y", true, std::nullopt},
+      {u"D:\\x;\"D:\\y;D:\\z", true, std::nullopt},
+      {u"a\"b\"c;\"d;e\"", true, Texts{u"a\"b\"c", u"\"d;e\""}},
+      {u"\"D:\\x", false, Texts{u"\"D:\\x"}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ElementsOfEnteredText(c.text, c.split), c.elements)
         << std::string(c.text.begin(), c.text.end()) << " split " << c.split;
+    EXPECT_EQ(EnteredTextRefusal(c.text, c.split).empty(), c.elements.has_value())
+        << std::string(c.text.begin(), c.text.end()) << " split " << c.split;
   }
+  EXPECT_EQ(EnteredTextRefusal(u"D:\\x\n\"D:\\y", true), UnbalancedQuoteMessage(u"\"D:\\y"));
+  EXPECT_EQ(EnteredTextRefusal(u"\"D:\\y\x01", true), ControlCharacterMessage());
+}
+
+TEST(EnteredText, APathIsQuotedWhereItsSemicolonWouldEndIt) {
+  const std::pair<std::u16string_view, std::u16string_view> cases[] = {
+      {u"C:\\Tools;Old\\tool.exe", u"\"C:\\Tools;Old\\tool.exe\""},
+      {u"C:\\Tools\\tool.exe", u"C:\\Tools\\tool.exe"},
+      {u"\\\\server\\a;b", u"\"\\\\server\\a;b\""},
+      // No path holds a quote: left as it is, the entry rules refuse it.
+      {u"C:\\a\"b;c", u"C:\\a\"b;c"},
+  };
+  for (const auto& [path, element] : cases) EXPECT_EQ(PathAsElement(path), element);
 }
 
 TEST(VariableNames, WhatWindowsCannotCarryIsRefused) {
@@ -106,6 +129,88 @@ TEST_F(Entering, ControlCharactersAreRefusedAndNothingChanges) {
   EXPECT_EQ(Dump(user), before);
   EXPECT_EQ(stack.GetPos(), 0);
   EXPECT_EQ(prompts.shown, Texts(3, ControlCharacterMessage()));
+}
+
+// F7 and F8: a chosen path holding ";" stays one element through a save.
+TEST_F(Entering, AChosenPathStaysOneElement) {
+  user.ActivateNode(&Elem(user, u"PATH", 0));
+  user.SetElement(u"C:\\Tools;Old\\tool.exe");
+  EXPECT_EQ(Elements(user, Var(user, u"PATH")), Texts{u"\"C:\\Tools;Old\\tool.exe\""});
+  EXPECT_EQ(Reloaded(u"PATH"), Texts{u"\"C:\\Tools;Old\\tool.exe\""});
+  EXPECT_EQ(stack.GetPos(), 2);
+  // A value that is never split takes the path as it is.
+  user.ActivateNode(&Elem(user, u"WHOLE", 0));
+  user.SetElement(u"C:\\Tools;Old");
+  EXPECT_EQ(Reloaded(u"WHOLE"), Texts{u"C:\\Tools;Old"});
+  EXPECT_TRUE(prompts.shown.empty());
+}
+
+// An element whose quote is never closed would take in the elements after
+// it on the next load: refused wherever text enters, with the element named.
+TEST_F(Entering, AnUnclosedQuoteIsRefusedBeforeItSwallowsItsNeighbours) {
+  const std::u16string before = Dump(user);
+  struct Case {
+    const char* what;
+    std::function<void()> enter;
+    std::u16string_view named;
+  };
+  const Case cases[] = {
+      {"added after an element",
+       [&] {
+         user.ActivateNode(&Elem(user, u"LIST", 0));
+         user.UndoableAddElement(u"\"C:\\x");
+       },
+       u"\"C:\\x"},
+      {"pasted lines", [&] { user.UndoableAddElement(u"C:\\x\r\n\"C:\\y"); }, u"\"C:\\y"},
+      {"edited in place", [&] { user.AcceptEdit(Elem(user, u"LIST", 1), u"y;\"C:\\x"); }, u"\"C:\\x"},
+      {"a chosen path",
+       [&] {
+         user.ActivateNode(&Elem(user, u"LIST", 0));
+         user.SetElement(u"C:\\a\"b;c");
+       },
+       u"C:\\a\"b;c"},
+  };
+  for (const Case& c : cases) {
+    prompts.shown.clear();
+    c.enter();
+    EXPECT_EQ(prompts.shown, Texts{UnbalancedQuoteMessage(c.named)}) << c.what;
+    EXPECT_EQ(Dump(user), before) << c.what;
+    EXPECT_EQ(stack.GetPos(), 0) << c.what;
+  }
+  // A value that is never split holds a quote as plain text.
+  prompts.shown.clear();
+  user.AcceptEdit(Elem(user, u"WHOLE", 0), u"\"w");
+  EXPECT_EQ(Reloaded(u"WHOLE"), Texts{u"\"w"});
+  EXPECT_TRUE(prompts.shown.empty());
+}
+
+// A stored value may end in an element with an unclosed quote: it loads,
+// saves back unchanged, and takes nothing after it.
+TEST_F(Entering, AStoredUnclosedQuoteKeepsItsValueAndTakesNothingAfterIt) {
+  const std::u16string stored = u"C:\\b;\"C:\\x;C:\\a";
+  registry.SetText(RegRoot::CurrentUser, kUserKey, u"OPEN", stored, RegType::ExpandString);
+  registry.SetText(RegRoot::CurrentUser, kUserKey, u"OTHER", u"o", RegType::String);
+  user.LoadFromRegistry(RegRoot::CurrentUser, kUserKey);
+  ASSERT_EQ(Elements(user, Var(user, u"OPEN")), (Texts{u"C:\\b", u"\"C:\\x;C:\\a"}));
+  user.ActivateNode(&Elem(user, u"OTHER", 0));
+  user.UndoableAddElement(u"p");
+  user.SaveToRegistry();
+  EXPECT_EQ(registry.GetText(RegRoot::CurrentUser, kUserKey, u"OPEN"), stored);
+
+  prompts.shown.clear();
+  user.ActivateNode(&Elem(user, u"OPEN", 1));
+  user.UndoableAddElement(u"C:\\y");
+  EXPECT_EQ(prompts.shown, Texts{UnbalancedQuoteMessage(u"\"C:\\x;C:\\a")});
+  EXPECT_EQ(Elements(user, Var(user, u"OPEN")), (Texts{u"C:\\b", u"\"C:\\x;C:\\a"}));
+  // Before it, or with its quote closed, the elements stay as shown.
+  user.ActivateNode(&Elem(user, u"OPEN", 0));
+  user.UndoableAddElement(u"C:\\y");
+  user.AcceptEdit(Elem(user, u"OPEN", 2), u"\"C:\\x;C:\\a\"");
+  user.ActivateNode(&Elem(user, u"OPEN", 2));
+  user.UndoableAddElement(u"C:\\z");
+  const Texts shown = Elements(user, Var(user, u"OPEN"));
+  EXPECT_EQ(shown, (Texts{u"C:\\b", u"C:\\y", u"\"C:\\x;C:\\a\"", u"C:\\z"}));
+  EXPECT_EQ(Reloaded(u"OPEN"), shown);
 }
 
 TEST_F(Entering, NamesWindowsCannotCarryAreRefusedWhereverTheyEnter) {

@@ -427,7 +427,7 @@ TEST(SaveHistory, RestoringTheFirstEntryAndSavingGivesTheFirstStateBack) {
   sys.ActivateNode(sys.FindVariable(u"OS"));
   sys.DeleteSelectedNodes();
   ASSERT_EQ(editor->Save(), Editor::SaveOutcome::Saved);
-  user.UndoableReplaceVariable(u"TEMP", u"D:\\other");
+  user.UndoableReplaceVariable(u"TEMP", u"D:\\other", user.GetVariableType(*user.FindVariable(u"TEMP")));
   fixture.registry.SetRaw(RegRoot::CurrentUser, Editor::kUserKey, u"Odd", RegType::Binary, {0xEE});
   ASSERT_EQ(editor->Save(), Editor::SaveOutcome::Saved);
   ASSERT_EQ(history.size(), 3u);

@@ -80,15 +80,15 @@ TEST_F(SaveChanges, ValuesComeBackExactlyThroughLoadSaveAndResplit) {
     exclusions.Add(name, false, true);
     exclusions.Remove(name);
     EXPECT_EQ(user.GetVariableValue(Var(user, name)), values[i].value);
-    // A change to the last element writes the whole value again.
-    TreeNode& variable = Var(user, name);
-    user.ActivateNode(variable.Children().back().get());
-    user.SetElement(user.GetElement(*variable.Children().back()) + u"!");
+    // An element added in front writes the whole value again. (A last
+    // element with an unclosed quote takes no typed change.)
+    user.ActivateNode(&Var(user, name));
+    user.UndoableAddElement(u"!");
   }
   ASSERT_TRUE(user.SaveToRegistry());
   for (std::size_t i = 0; i < values.size(); ++i) {
     const std::u16string name = u"V" + std::u16string(1, static_cast<char16_t>(u'A' + i));
-    EXPECT_EQ(registry.GetText(kRoot, kKey, name), values[i].value + u"!");
+    EXPECT_EQ(registry.GetText(kRoot, kKey, name), u"!;" + values[i].value);
   }
   EXPECT_EQ(registry.GetText(kRoot, kKey, u"EDITED"), u"a;c");
 }

@@ -2,7 +2,7 @@
 // names) from the in-memory registry, applies a few random edits, saves,
 // and checks that every value the edits did not touch is byte for byte
 // what it was, that a refused save wrote nothing, and that what was
-// written reads back as the tree shows it.
+// written reads back as the tree shows it, element by element.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstddef>
@@ -16,6 +16,7 @@
 #include "doubles/ScriptedPrompts.h"
 #include "model/ETree.h"
 #include "base/TextServices.h"
+#include "model/ValueList.h"
 #include "settings/Exclusions.h"
 
 namespace {
@@ -170,6 +171,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!isTouched(name)) continue;
     const std::optional<std::u16string> text = registry.GetText(kRoot, kKey, name);
     Require(text == tree.GetVariableValue(*variable));
+    // A reload shows the elements the tree showed: nothing entered joins
+    // or splits them.
+    if (!tree.IsSplitName(name)) continue;
+    std::vector<std::u16string> reloaded;
+    SplitValue(*text, reloaded);
+    std::vector<std::u16string> shown;
+    for (const auto& element : variable->Children()) shown.push_back(tree.GetElement(*element));
+    Require(reloaded == shown);
   }
   return 0;
 }

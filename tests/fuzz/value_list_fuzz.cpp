@@ -1,7 +1,9 @@
 // Splits arbitrary UTF-16 and checks what the rest of the program relies
 // on: a split is never empty, joining gives the value back exactly, only a
 // ";" outside quotes ends an element, and clean-up keeps each path once, as
-// it was written, dropping nothing else.
+// it was written, dropping nothing else. Taken as entered text or as a
+// chosen path, it becomes elements that a save and reload give back as they
+// are, wherever they stand among others.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include "base/TextServices.h"
+#include "model/EnteredText.h"
 #include "model/ValueList.h"
 
 namespace {
@@ -62,6 +65,26 @@ void CheckCleanup(std::u16string_view value) {
   Require(next == kept.size());
 }
 
+// Entered elements between two neighbours come back from the joined value
+// as they were, neighbours included.
+void CheckEntered(std::u16string_view text) {
+  if (const auto entered = zelkora::ElementsOfEnteredText(text, true)) {
+    std::vector<std::u16string> elements{u"C:\\before"};
+    elements.insert(elements.end(), entered->begin(), entered->end());
+    elements.push_back(u"C:\\after");
+    std::vector<std::u16string> reloaded;
+    zelkora::SplitValue(zelkora::JoinValue(elements), reloaded);
+    Require(reloaded == elements);
+  } else {
+    Require(!zelkora::EnteredTextRefusal(text, true).empty());
+  }
+  // A path holds neither quotes nor control characters: as an element it
+  // is one, whatever ";" it holds.
+  if (text.find(u'"') != std::u16string_view::npos || zelkora::HasControlCharacter(text)) return;
+  const auto path = zelkora::ElementsOfEnteredText(zelkora::PathAsElement(text), true);
+  Require(path && path->size() == 1);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -70,5 +93,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     value[i] = static_cast<char16_t>(data[2 * i] | (data[2 * i + 1] << 8));
   CheckSplitJoin(value);
   CheckCleanup(value);
+  CheckEntered(value);
   return 0;
 }

@@ -1,5 +1,14 @@
 ; Zelkora_setup.exe: installs zelkora.exe for all users under Program Files.
 ; makensis -DVERSION=1.2.3.45 -DPROGRAM=path\zelkora.exe -DOUTFILE=path\Zelkora_setup.exe -DICON=path\main.ico
+;          [-DSIGN=path/sign-release]   signs the uninstaller as it is made
+;
+; Exit codes, also in the README:
+;   0  installed, upgraded or repaired
+;   1  cancelled by the user
+;   2  stopped: a file could not be written
+;   3  Zelkora is running from the installation folder; nothing changed
+;   4  a newer version is installed; nothing changed
+;   5  the MSI package of Zelkora is installed; nothing changed
 ; A 64-bit setup for a 64-bit program: it sees the 64-bit Program Files
 ; and registry, and needs no 32-bit layer under it.
 Target amd64-unicode
@@ -14,14 +23,28 @@ RequestExecutionLevel admin
 !define PRODUCT "Zelkora"
 !define PUBLISHER "Zelkora"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Zelkora"
+; Written by the MSI: its installation is its own to upgrade and remove.
+!define MSI_KEY "Software\Zelkora\Setup"
+!define EXIT_RUNNING 3
+!define EXIT_NEWER 4
+!define EXIT_MSI 5
 
 !include "MUI2.nsh"
 !include "FileFunc.nsh"
+!include "LogicLib.nsh"
+!include "WordFunc.nsh"
 
 Name "${PRODUCT} ${VERSION}"
 OutFile "${OUTFILE}"
 InstallDir "$PROGRAMFILES64\${PRODUCT}"
 BrandingText "${PRODUCT} ${VERSION}"
+; A file that cannot be replaced stops the setup: never "installed" over
+; the old program.
+AllowSkipFiles off
+
+!ifdef SIGN
+  !uninstfinalize '"${SIGN}" "%1"'
+!endif
 
 VIProductVersion "${VERSION}"
 VIFileVersion "${VERSION}"
@@ -37,6 +60,7 @@ VIAddVersionKey "LegalCopyright" "${PUBLISHER}"
 ; No "Run Zelkora" on the last page: the setup runs elevated, and the
 ; program started from it would edit the administrator's variables, not the
 ; user's.
+!define MUI_PAGE_CUSTOMFUNCTION_LEAVE DirectoryLeave
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
 !insertmacro MUI_PAGE_FINISH
@@ -47,13 +71,89 @@ VIAddVersionKey "LegalCopyright" "${PUBLISHER}"
 !insertmacro MUI_UNPAGE_INSTFILES
 !insertmacro MUI_LANGUAGE "English"
 
+; A running program's file cannot be opened for writing: the test that
+; tells an installed copy in use, and no other instance, apart.
+!macro IsRunning UN
+Function ${UN}IsRunning
+  Exch $0
+  ClearErrors
+  StrCpy $1 0
+  ${If} ${FileExists} "$0\zelkora.exe"
+    FileOpen $2 "$0\zelkora.exe" a
+    ${If} ${Errors}
+      StrCpy $1 1
+    ${Else}
+      FileClose $2
+    ${EndIf}
+  ${EndIf}
+  Pop $0
+  Push $1
+FunctionEnd
+
+; Asks until the program is closed; "false" on the stack when the user
+; cancels or nobody can be asked.
+Function ${UN}WaitUntilClosed
+  Exch $0
+  retry:
+    Push $0
+    Call ${UN}IsRunning
+    Pop $1
+    StrCmp $1 0 closed
+    MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION \
+      "Zelkora is running. Close it, then choose Retry.$\r$\n$\r$\n$0\zelkora.exe" /SD IDCANCEL IDRETRY retry
+    StrCpy $0 false
+    Goto done
+  closed:
+    StrCpy $0 true
+  done:
+  Exch $0
+FunctionEnd
+!macroend
+!insertmacro IsRunning ""
+!insertmacro IsRunning "un."
+
 Function .onInit
   SetRegView 64
   SetShellVarContext all
-  ; A newer version goes where the older one is.
+  ReadRegStr $0 HKLM "${MSI_KEY}" "Package"
+  ${If} $0 != ""
+    MessageBox MB_OK|MB_ICONSTOP "Zelkora is installed from its MSI package. Upgrade it with the newer MSI \
+      (zelkora.msi), or remove it in Apps && features before running this setup." /SD IDOK
+    SetErrorLevel ${EXIT_MSI}
+    Quit
+  ${EndIf}
+  ; A newer version goes where the older one is; the same version repairs.
   ReadRegStr $0 HKLM "${UNINSTALL_KEY}" "InstallLocation"
-  StrCmp $0 "" +2
-  StrCpy $INSTDIR $0
+  ${If} $0 != ""
+    StrCpy $INSTDIR $0
+  ${EndIf}
+  ReadRegStr $0 HKLM "${UNINSTALL_KEY}" "DisplayVersion"
+  ${If} $0 != ""
+    ${VersionCompare} $0 "${VERSION}" $1
+    ${If} $1 == 1
+      MessageBox MB_OK|MB_ICONSTOP "Zelkora $0 is installed, newer than ${VERSION}. To go back to ${VERSION}, \
+        remove Zelkora in Apps && features first." /SD IDOK
+      SetErrorLevel ${EXIT_NEWER}
+      Quit
+    ${EndIf}
+  ${EndIf}
+  Push $INSTDIR
+  Call WaitUntilClosed
+  Pop $0
+  ${If} $0 != true
+    SetErrorLevel ${EXIT_RUNNING}
+    Quit
+  ${EndIf}
+FunctionEnd
+
+; The folder chosen on the page may hold a running copy too.
+Function DirectoryLeave
+  Push $INSTDIR
+  Call WaitUntilClosed
+  Pop $0
+  ${If} $0 != true
+    Abort
+  ${EndIf}
 FunctionEnd
 
 Section "${PRODUCT}" SecProgram
@@ -80,6 +180,13 @@ SectionEnd
 Function un.onInit
   SetRegView 64
   SetShellVarContext all
+  Push $INSTDIR
+  Call un.WaitUntilClosed
+  Pop $0
+  ${If} $0 != true
+    SetErrorLevel ${EXIT_RUNNING}
+    Quit
+  ${EndIf}
 FunctionEnd
 
 Section "un.${PRODUCT}" UnSecProgram

@@ -288,7 +288,7 @@ TEST_F(UpdateCheckTest, OnlyASetupSignedByTheProductsPublisherIsStarted) {
   const Case cases[] = {
       {"product", product, true},    {"product", bySubject, true}, {"impostor", bySubject, true},
       {"impostor", product, false},  {"other", product, false},    {"stranger", bySubject, false},
-      {"altered", bySubject, false}, {"unsigned", bySubject, false},
+      {"altered", bySubject, false}, {"unsigned", bySubject, false}, {"server", bySubject, false},
   };
   for (const Case& c : cases) {
     std::ifstream file(testing::SignedProgram(c.program), std::ios::binary);

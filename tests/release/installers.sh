@@ -206,7 +206,10 @@ uninstalled_within 30 "$nsis_key" || fail "uninstall: $installed or its entry is
 echo "MSI: install, upgrade, uninstall"
 older_key="$uninstall_keys\\{$(cat "$work/older/zelkora.msi.productcode")}"
 newer_key="$uninstall_keys\\{$(cat "$work/newer/zelkora.msi.productcode")}"
-wine msiexec /i "$work/older/zelkora.msi" /qn || fail "msiexec /i ended with $?"
+# The fleet's switch: no update check at start-up.
+policy_key='HKLM\Software\Zelkora'
+wine msiexec /i "$work/older/zelkora.msi" /qn DISABLEUPDATECHECK=1 || fail "msiexec /i ended with $?"
+[[ $(value "$policy_key" DisableUpdateCheck) == 0x1 ]] || fail "msi: DISABLEUPDATECHECK=1 did not turn the check off"
 cmp -s "$installed/zelkora.exe" "$work/zelkora.exe" || fail "msi: zelkora.exe not installed"
 [[ $(value "$older_key" DisplayName) == Zelkora ]] || fail "msi: no entry in the uninstall key"
 [[ $(value "$older_key" DisplayVersion) == "$(msi_version "$version")" ]] || fail "msi: entry without version $version"
@@ -223,6 +226,7 @@ wine msiexec /i "$work/newer/zelkora.msi" /qn || fail "newer msiexec /i ended wi
 cmp -s "$installed/zelkora.exe" "$work/zelkora.exe" || fail "newer msi: zelkora.exe not replaced"
 [[ $(value "$newer_key" DisplayVersion) == "$(msi_version "$newer")" ]] || fail "newer msi: no entry for $newer"
 [[ -z $(query "$older_key") ]] || fail "newer msi: the older product is still registered"
+[[ -z $(value "$policy_key" DisableUpdateCheck) ]] || fail "newer msi without DISABLEUPDATECHECK: the check stays off"
 
 echo "older" >>"$installed/zelkora.exe"
 code=$(exit_code wine msiexec /i "$work/older/zelkora.msi" /qn)

@@ -4,7 +4,6 @@
 // administrator rights, the window closed for it.
 #include <windows.h>
 
-#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string_view>

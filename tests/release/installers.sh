@@ -35,6 +35,13 @@ trap 'wineserver -k 2>/dev/null || true' EXIT
 # What ships is stripped; the installers do not care which build it is.
 x86_64-w64-mingw32-strip -o "$work/zelkora.exe" "$program"
 "$root/scripts/make-installers" "$work/zelkora.exe" "$version" "$work/older" 2>/dev/null
+# The same program and version make the same bytes, at any time.
+mkdir -p "$work/again"
+sleep 1
+"$root/scripts/make-installers" "$work/zelkora.exe" "$version" "$work/again" 2>/dev/null
+for file in zelkora.msi Zelkora_setup.exe; do
+  cmp -s "$work/older/$file" "$work/again/$file" || fail "$file differs from one build to the next"
+done
 
 for property in "ALLUSERS	1" "REBOOT	ReallySuppress" "ProductVersion	$(msi_version "$version")"; do
   msiinfo export "$work/older/zelkora.msi" Property | tr -d '\r' | grep -qx "$property" ||

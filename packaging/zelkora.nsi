@@ -1,5 +1,6 @@
 ; Zelkora_setup.exe: installs zelkora.exe for all users under Program Files.
-; makensis -DVERSION=1.2.3.45 -DPROGRAM=path\zelkora.exe -DOUTFILE=path\Zelkora_setup.exe -DICON=path\main.ico
+; makensis -DVERSION=1.2.3.45 -DPROGRAM=path\zelkora.exe -DLICENSE=path\LICENSE.txt
+;          -DOUTFILE=path\Zelkora_setup.exe -DICON=path\main.ico
 ;          [-DSIGN=path/sign-release]   signs the uninstaller as it is made
 ;
 ; Exit codes, also in the README:
@@ -16,8 +17,8 @@ SetCompressor /SOLID lzma
 ManifestDPIAware true
 RequestExecutionLevel admin
 
-!ifndef VERSION | PROGRAM | OUTFILE | ICON
-  !error "VERSION, PROGRAM, OUTFILE and ICON are required"
+!ifndef VERSION | PROGRAM | LICENSE | OUTFILE | ICON
+  !error "VERSION, PROGRAM, LICENSE, OUTFILE and ICON are required"
 !endif
 
 !define PRODUCT "Zelkora"
@@ -160,6 +161,7 @@ Section "${PRODUCT}" SecProgram
   SectionIn RO
   SetOutPath "$INSTDIR"
   File "/oname=zelkora.exe" "${PROGRAM}"
+  File "/oname=LICENSE.txt" "${LICENSE}"
   WriteUninstaller "$INSTDIR\uninstall.exe"
   CreateShortCut "$SMPROGRAMS\${PRODUCT}.lnk" "$INSTDIR\zelkora.exe"
 
@@ -193,6 +195,7 @@ Section "un.${PRODUCT}" UnSecProgram
   SectionIn RO
   Delete "$SMPROGRAMS\${PRODUCT}.lnk"
   Delete "$INSTDIR\zelkora.exe"
+  Delete "$INSTDIR\LICENSE.txt"
   Delete "$INSTDIR\uninstall.exe"
   ; Only when empty: a portable zelkora.ini or a history beside the program
   ; belongs to the user.

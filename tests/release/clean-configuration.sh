@@ -2,6 +2,8 @@
 # A build folder configured for a test, with a loopback update server, a
 # forced build number and another publisher, is configured for the release
 # as if it were new: none of those values reaches what ./package builds.
+# And ./package makes nothing for a signing certificate whose subject names
+# no country unless a thumbprint pins it.
 # Usage: clean-configuration.sh WORKDIR
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
@@ -26,5 +28,17 @@ grep -q 'kLoopbackUpdates = false' "$settings" || fail "the release allows plain
 grep -q 'kUpdateServer = u"https://www.zelkora.org"' "$settings" || fail "the release asks the test's server"
 grep -q 'kSignerSubject = u"CN=Zelkora, O=Zelkora' "$settings" || fail "the release trusts the test's publisher"
 grep -q "^#define ZELKORA_BUILD $expected_build\$" "$version" || fail "the release keeps the forced build number"
+
+# The check comes before anything is built.
+openssl req -x509 -newkey rsa:2048 -nodes -keyout "$work/key.pem" -out "$work/cert.pem" -days 2 \
+  -subj "/O=Zelkora/CN=Zelkora" -addext "extendedKeyUsage=codeSigning" 2>/dev/null
+export ZELKORA_SIGN_PASSWORD="test only"
+openssl pkcs12 -export -inkey "$work/key.pem" -in "$work/cert.pem" -out "$work/signing.pfx" \
+  -passout env:ZELKORA_SIGN_PASSWORD
+code=0
+ZELKORA_SIGN_PFX=$work/signing.pfx ZELKORA_SIGNER_THUMBPRINT= ZELKORA_SIGNER_SUBJECT= ./package >/dev/null 2>"$work/refusal" ||
+  code=$?
+[[ $code == 2 ]] || fail "./package with a subject without a country ended with $code"
+grep -q "names no country" "$work/refusal" || fail "./package did not say why: $(cat "$work/refusal")"
 rm -rf "$work"
 echo "Release configuration: all checks passed"

@@ -1,4 +1,6 @@
-; Zelkora_setup.exe: installs zelkora.exe for all users under Program Files.
+; Zelkora_setup.exe: installs zelkora.exe for all users under Program Files,
+; or just for the user (/CurrentUser, and always without administrator
+; rights) under the user's programs folder.
 ; makensis -DVERSION=1.2.3.45 -DPROGRAM=path\zelkora.exe -DLICENSE=path\LICENSE.txt
 ;          -DOUTFILE=path\Zelkora_setup.exe -DICON=path\main.ico
 ;          [-DSIGN=path/sign-release]   signs the uninstaller as it is made
@@ -15,7 +17,6 @@
 Target amd64-unicode
 SetCompressor /SOLID lzma
 ManifestDPIAware true
-RequestExecutionLevel admin
 
 !ifndef VERSION | PROGRAM | LICENSE | OUTFILE | ICON
   !error "VERSION, PROGRAM, LICENSE, OUTFILE and ICON are required"
@@ -30,6 +31,19 @@ RequestExecutionLevel admin
 !define EXIT_NEWER 4
 !define EXIT_MSI 5
 
+; An administrator chooses (a page, or /AllUsers and /CurrentUser); anyone
+; else installs just for themselves, and the entry goes under the user's
+; own uninstall key.
+!define MULTIUSER_EXECUTIONLEVEL Highest
+!define MULTIUSER_MUI
+!define MULTIUSER_INSTALLMODE_COMMANDLINE
+!define MULTIUSER_INSTALLMODE_INSTDIR "${PRODUCT}"
+!define MULTIUSER_USE_PROGRAMFILES64
+!define MULTIUSER_INSTALLMODE_INSTDIR_REGISTRY_KEY "${UNINSTALL_KEY}"
+!define MULTIUSER_INSTALLMODE_INSTDIR_REGISTRY_VALUENAME "InstallLocation"
+!define MULTIUSER_INSTALLMODE_DEFAULT_REGISTRY_KEY "${UNINSTALL_KEY}"
+!define MULTIUSER_INSTALLMODE_DEFAULT_REGISTRY_VALUENAME "InstallLocation"
+!include "MultiUser.nsh"
 !include "MUI2.nsh"
 !include "FileFunc.nsh"
 !include "LogicLib.nsh"
@@ -37,7 +51,6 @@ RequestExecutionLevel admin
 
 Name "${PRODUCT} ${VERSION}"
 OutFile "${OUTFILE}"
-InstallDir "$PROGRAMFILES64\${PRODUCT}"
 BrandingText "${PRODUCT} ${VERSION}"
 ; A file that cannot be replaced stops the setup: never "installed" over
 ; the old program.
@@ -61,6 +74,7 @@ VIAddVersionKey "LegalCopyright" "${PUBLISHER}"
 ; No "Run Zelkora" on the last page: the setup runs elevated, and the
 ; program started from it would edit the administrator's variables, not the
 ; user's.
+!insertmacro MULTIUSER_PAGE_INSTALLMODE
 !define MUI_PAGE_CUSTOMFUNCTION_LEAVE DirectoryLeave
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
@@ -115,7 +129,8 @@ FunctionEnd
 
 Function .onInit
   SetRegView 64
-  SetShellVarContext all
+  ; The folder and the registry's side (SHCTX) of this installation.
+  !insertmacro MULTIUSER_INIT
   ReadRegStr $0 HKLM "${MSI_KEY}" "Package"
   ${If} $0 != ""
     MessageBox MB_OK|MB_ICONSTOP "Zelkora is installed from its MSI package. Upgrade it with the newer MSI \
@@ -123,12 +138,9 @@ Function .onInit
     SetErrorLevel ${EXIT_MSI}
     Quit
   ${EndIf}
-  ; A newer version goes where the older one is; the same version repairs.
-  ReadRegStr $0 HKLM "${UNINSTALL_KEY}" "InstallLocation"
-  ${If} $0 != ""
-    StrCpy $INSTDIR $0
-  ${EndIf}
-  ReadRegStr $0 HKLM "${UNINSTALL_KEY}" "DisplayVersion"
+  ; A newer version goes where the older one is (MULTIUSER_INIT found the
+  ; folder); the same version repairs.
+  ReadRegStr $0 SHCTX "${UNINSTALL_KEY}" "DisplayVersion"
   ${If} $0 != ""
     ${VersionCompare} $0 "${VERSION}" $1
     ${If} $1 == 1
@@ -165,23 +177,28 @@ Section "${PRODUCT}" SecProgram
   WriteUninstaller "$INSTDIR\uninstall.exe"
   CreateShortCut "$SMPROGRAMS\${PRODUCT}.lnk" "$INSTDIR\zelkora.exe"
 
-  WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT}"
-  WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
-  WriteRegStr HKLM "${UNINSTALL_KEY}" "Publisher" "${PUBLISHER}"
-  WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\zelkora.exe,0"
-  WriteRegStr HKLM "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
-  WriteRegStr HKLM "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'
-  WriteRegStr HKLM "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
-  WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoModify" 1
-  WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoRepair" 1
+  WriteRegStr SHCTX "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT}"
+  WriteRegStr SHCTX "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
+  WriteRegStr SHCTX "${UNINSTALL_KEY}" "Publisher" "${PUBLISHER}"
+  WriteRegStr SHCTX "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\zelkora.exe,0"
+  WriteRegStr SHCTX "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
+  ; The uninstaller is told which installation it removes: a user may have
+  ; one of their own beside the machine's.
+  StrCpy $1 /AllUsers
+  StrCmp $MultiUser.InstallMode CurrentUser 0 +2
+  StrCpy $1 /CurrentUser
+  WriteRegStr SHCTX "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe" $1'
+  WriteRegStr SHCTX "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" $1 /S'
+  WriteRegDWORD SHCTX "${UNINSTALL_KEY}" "NoModify" 1
+  WriteRegDWORD SHCTX "${UNINSTALL_KEY}" "NoRepair" 1
   ${GetSize} "$INSTDIR" "/S=0K" $0 $1 $2
   IntFmt $0 "0x%08X" $0
-  WriteRegDWORD HKLM "${UNINSTALL_KEY}" "EstimatedSize" "$0"
+  WriteRegDWORD SHCTX "${UNINSTALL_KEY}" "EstimatedSize" "$0"
 SectionEnd
 
 Function un.onInit
   SetRegView 64
-  SetShellVarContext all
+  !insertmacro MULTIUSER_UNINIT
   Push $INSTDIR
   Call un.WaitUntilClosed
   Pop $0
@@ -200,7 +217,7 @@ Section "un.${PRODUCT}" UnSecProgram
   ; Only when empty: a portable zelkora.ini or a history beside the program
   ; belongs to the user.
   RMDir "$INSTDIR"
-  DeleteRegKey HKLM "${UNINSTALL_KEY}"
+  DeleteRegKey SHCTX "${UNINSTALL_KEY}"
 SectionEnd
 
 Section /o "un.My options and save history" UnSecUserData

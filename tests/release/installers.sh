@@ -170,7 +170,7 @@ cmp -s "$installed/zelkora.exe" "$work/zelkora.exe" || fail "setup: zelkora.exe 
 [[ $(value "$nsis_key" DisplayVersion) == "$version" ]] || fail "setup: entry without version $version"
 [[ $(value "$nsis_key" Publisher) == Zelkora ]] || fail "setup: entry without publisher"
 [[ $(value "$nsis_key" DisplayIcon) == 'C:\Program Files\Zelkora\zelkora.exe,0' ]] || fail "setup: entry without icon"
-[[ $(value "$nsis_key" QuietUninstallString) == '"C:\Program Files\Zelkora\uninstall.exe" /S' ]] ||
+[[ $(value "$nsis_key" QuietUninstallString) == '"C:\Program Files\Zelkora\uninstall.exe" /AllUsers /S' ]] ||
   fail "setup: entry without a silent uninstaller"
 (($(value "$nsis_key" EstimatedSize) > 0)) || fail "setup: entry without size"
 
@@ -210,6 +210,22 @@ wine "C:\\Program Files\\Zelkora\\uninstall.exe" /S
 uninstalled_within 30 "$nsis_key" || fail "uninstall: $installed or its entry is still there"
 [[ ! -e "$drive/ProgramData/Microsoft/Windows/Start Menu/Programs/Zelkora.lnk" ]] || fail "uninstall: the shortcut stayed"
 [[ $(mine) == "$before" ]] || fail "uninstall changed the environment, the options or the history"
+
+echo "Setup program: just for the user"
+user_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Zelkora'
+user_installed="$profile/AppData/Local/Programs/Zelkora"
+wine "$work/newer/Zelkora_setup.exe" /S /CurrentUser || fail "setup /CurrentUser ended with $?"
+cmp -s "$user_installed/zelkora.exe" "$work/zelkora.exe" || fail "setup /CurrentUser: zelkora.exe not in the user's programs"
+[[ ! -e $installed && -z $(query "$nsis_key") ]] || fail "setup /CurrentUser: installed for the machine"
+[[ $(value "$user_key" DisplayVersion) == "$newer" ]] || fail "setup /CurrentUser: no entry under the user's key"
+[[ -f "$profile/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Zelkora.lnk" ]] ||
+  fail "setup /CurrentUser: no shortcut in the user's Start menu"
+wine "$user_installed/uninstall.exe" /CurrentUser /S
+for tries in $(seq 150); do
+  [[ ! -e $user_installed && -z $(query "$user_key") ]] && break
+  sleep 0.2
+done
+[[ ! -e $user_installed && -z $(query "$user_key") ]] || fail "uninstall /CurrentUser: the folder or its entry is still there"
 
 echo "MSI: install, upgrade, uninstall"
 older_key="$uninstall_keys\\{$(cat "$work/older/zelkora.msi.productcode")}"

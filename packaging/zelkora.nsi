@@ -71,7 +71,7 @@ VIAddVersionKey "LegalCopyright" "${PUBLISHER}"
 
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
-; No "Run Zelkora" on the last page: the setup runs elevated, and the
+; No "Run Zelkora" on the last page: the setup may run elevated, and the
 ; program started from it would edit the administrator's variables, not the
 ; user's.
 !insertmacro MULTIUSER_PAGE_INSTALLMODE

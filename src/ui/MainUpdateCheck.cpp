@@ -10,10 +10,8 @@ namespace zelkora::ui {
 
 std::unique_ptr<UpdateCheck> MakeMainUpdateCheck(const MainWindowServices& services, MainUpdateCheckHost main) {
   const platform::ProgramVersionNumbers version = platform::ProgramVersion();
-  // No installation identifier goes with the request: a fixed one would
-  // follow one machine from request to request.
   UpdateCheckHost host{main.window,   main.doneMessage, version.major, version.minor, version.release,
-                       version.build, 0,                std::move(main.setStatus)};
+                       version.build, std::move(main.setStatus)};
   UpdateDownloadServices download;
   download.server = services.updateServer.value_or(UpdateServer{});
   download.prompts = &services.prompts;

@@ -5,7 +5,9 @@
 #include <wintrust.h>
 
 #include <array>
+#include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/WideText.h"
 
@@ -53,6 +55,41 @@ std::u16string Thumbprint(PCCERT_CONTEXT certificate) {
   return hex;
 }
 
+struct ChainRelease {
+  void operator()(PCCERT_CHAIN_CONTEXT chain) const { CertFreeCertificateChain(chain); }
+};
+
+// The certificate names code signing among its extended key usages (one
+// without that extension would be valid for anything: refused), and its
+// chain, built asking for that usage, holds no fault. Wine's chain for the
+// signature does not ask for it, so it is asked here on every system.
+bool ValidForCodeSigning(PCCERT_CONTEXT certificate) {
+  DWORD size = 0;
+  if (!CertGetEnhancedKeyUsage(certificate, CERT_FIND_EXT_ONLY_ENHKEY_USAGE_FLAG, nullptr, &size) ||
+      size < sizeof(CERT_ENHKEY_USAGE))
+    return false;
+  const auto buffer = std::make_unique<BYTE[]>(size);
+  auto* usage = reinterpret_cast<CERT_ENHKEY_USAGE*>(buffer.get());
+  if (!CertGetEnhancedKeyUsage(certificate, CERT_FIND_EXT_ONLY_ENHKEY_USAGE_FLAG, usage, &size)) return false;
+  bool named = false;
+  for (DWORD i = 0; i < usage->cUsageIdentifier; ++i)
+    named = named || std::string_view(usage->rgpszUsageIdentifier[i]) == szOID_PKIX_KP_CODE_SIGNING;
+  if (!named) return false;
+
+  char codeSigning[] = szOID_PKIX_KP_CODE_SIGNING;
+  LPSTR usages[] = {codeSigning};
+  CERT_CHAIN_PARA parameters{};
+  parameters.cbSize = sizeof(parameters);
+  parameters.RequestedUsage.dwType = USAGE_MATCH_TYPE_AND;
+  parameters.RequestedUsage.Usage.cUsageIdentifier = 1;
+  parameters.RequestedUsage.Usage.rgpszUsageIdentifier = usages;
+  PCCERT_CHAIN_CONTEXT chain = nullptr;
+  if (!CertGetCertificateChain(nullptr, certificate, nullptr, certificate->hCertStore, &parameters, 0, nullptr, &chain))
+    return false;
+  const std::unique_ptr<const CERT_CHAIN_CONTEXT, ChainRelease> owned(chain);
+  return (owned->TrustStatus.dwErrorStatus & kChainFaults) == 0;
+}
+
 // The first signer's certificate, once its chain holds no fault.
 std::optional<Signer> ReadSigner(HANDLE state) {
   CRYPT_PROVIDER_DATA* provider = WTHelperProvDataFromStateData(state);
@@ -62,6 +99,7 @@ std::optional<Signer> ReadSigner(HANDLE state) {
   if ((signer->pChainContext->TrustStatus.dwErrorStatus & kChainFaults) != 0) return std::nullopt;
   CRYPT_PROVIDER_CERT* certificate = WTHelperGetProvCertFromChain(signer, 0);
   if (certificate == nullptr || certificate->pCert == nullptr) return std::nullopt;
+  if (!ValidForCodeSigning(certificate->pCert)) return std::nullopt;
   Signer found;
   for (const SubjectAttribute& attribute : kAttributes) {
     std::u16string value = NameAttribute(certificate->pCert, attribute.oid);

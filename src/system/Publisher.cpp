@@ -70,7 +70,11 @@ bool IsPublisher(const Signer& signer, const Publisher& publisher) {
     if (found == signer.subject.end() || found->second != value) return false;
   }
   const std::u16string pinned = HexOnly(publisher.thumbprint);
-  return pinned.empty() || pinned == HexOnly(signer.thumbprint);
+  if (!pinned.empty()) return pinned == HexOnly(signer.thumbprint);
+  // Without a pinned certificate the subject is the whole proof: all of it
+  // named, the country too, since the same name is free to take elsewhere.
+  const bool namesCountry = signer.subject.contains(u"C");
+  return namesCountry && expected->size() == signer.subject.size();
 }
 
 }  // namespace zelkora

@@ -21,6 +21,7 @@ struct Signer {
 // The product's publisher, as the build names it.
 struct Publisher {
   // "CN=Zelkora, O=Zelkora, C=DE": every attribute named must match.
+  // Without a thumbprint it names all of the certificate's.
   std::u16string subject;
   // Optional: pins one certificate.
   std::u16string thumbprint;
@@ -34,8 +35,9 @@ std::optional<std::vector<std::pair<std::u16string, std::u16string>>> ParseSubje
 
 // True when every attribute of the publisher's subject equals the signer's
 // and, where the publisher names a thumbprint, the thumbprints agree
-// (blanks, colons and case aside). A subject that cannot be read matches
-// nobody.
+// (blanks, colons and case aside). Without a thumbprint the publisher must
+// name the signer's whole subject, its country included. A subject that
+// cannot be read matches nobody.
 bool IsPublisher(const Signer& signer, const Publisher& publisher);
 
 }  // namespace zelkora

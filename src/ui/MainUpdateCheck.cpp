@@ -10,8 +10,8 @@ namespace zelkora::ui {
 
 std::unique_ptr<UpdateCheck> MakeMainUpdateCheck(const MainWindowServices& services, MainUpdateCheckHost main) {
   const platform::ProgramVersionNumbers version = platform::ProgramVersion();
-  UpdateCheckHost host{main.window,    main.doneMessage,  version.major,          version.minor,
-                       version.release, version.build,    main.installationId,    std::move(main.setStatus)};
+  UpdateCheckHost host{main.window,   main.doneMessage, version.major, version.minor, version.release,
+                       version.build, std::move(main.setStatus)};
   UpdateDownloadServices download;
   download.server = services.updateServer.value_or(UpdateServer{});
   download.prompts = &services.prompts;

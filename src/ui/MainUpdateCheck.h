@@ -4,7 +4,6 @@
 // administrator rights, the window closed for it.
 #include <windows.h>
 
-#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string_view>
@@ -18,8 +17,6 @@ struct MainUpdateCheckHost {
   HWND window;
   // Posted to `window` when the check is done, its ticket as wParam.
   UINT doneMessage;
-  // The installation's identifier, from the options.
-  std::int32_t installationId;
   std::function<void(int image, std::u16string_view english)> setStatus;
   // The window's close query, answered before the setup program starts.
   std::function<bool()> closeQuery;

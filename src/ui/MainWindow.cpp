@@ -358,7 +358,7 @@ void TfrmMain::FinishCreation() {
   UpdateStatusBar();
   SetFocus(userView_->hwnd());
   updateCheck_ = MakeMainUpdateCheck(
-      services_, {hwnd(), kUpdateCheckDone, options_->id,
+      services_, {hwnd(), kUpdateCheckDone,
                   [this](int image, std::u16string_view english) { SetUpdateStatus(image, english); },
                   [this] { return OnClose(); }, [this] { PostMessageW(hwnd(), kEndForUpdate, 0, 0); }});
 }
@@ -373,7 +373,7 @@ void TfrmMain::FinishStart() {
   KeepHintsUp(hwnd());
   systemView_->AcceptDrops();
   userView_->AcceptDrops();
-  if (options_->checkForUpdates && services_.updateServer) StartUpdateCheck(true);
+  if (options_->checkForUpdates && services_.updateCheckAtStart && services_.updateServer) StartUpdateCheck(true);
 }
 
 void TfrmMain::MakeLatePages() {

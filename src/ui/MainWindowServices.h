@@ -45,6 +45,8 @@ struct MainWindowServices {
   // Where updates come from; unset: no check at start-up, and a check on
   // demand cannot retrieve anything.
   std::optional<UpdateServer> updateServer{};
+  // False when the machine's policy turns the check at start-up off.
+  bool updateCheckAtStart = true;
   // The folder of the history of saves; empty: the one the options' mode
   // gives (none on read-only media).
   std::u16string historyFolder{};

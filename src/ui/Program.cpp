@@ -17,6 +17,7 @@
 #include "platform/ProgramFile.h"
 #include "platform/RegistryWin.h"
 #include "platform/Security.h"
+#include "platform/UpdatePolicy.h"
 #include "platform/WideText.h"
 #include "platform/OptionsWin.h"
 #include "system/WriteAccess.h"
@@ -41,6 +42,7 @@ int RunEditor(int showCommand) {
     return platform::RunElevated(platform::ToUtf16(platform::ProgramFilePath()), owner);
   };
   services.updateServer = BuildUpdateServer();
+  services.updateCheckAtStart = platform::UpdateCheckAtStartAllowed();
   services.makeFolderWatch = [](std::function<void()> changed) {
     return std::make_shared<platform::WinFolderWatches>(std::move(changed));
   };

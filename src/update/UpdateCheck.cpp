@@ -39,7 +39,7 @@ void UpdateCheck::Start(bool isAutoUpdate) {
   // An earlier check still under way is forgotten.
   job_.Cancel();
   Show(outcomes_.Start(!isAutoUpdate));
-  const std::u16string address = JoinAddress(download_.server.base, UpdateRequestPath(host_.build, host_.id));
+  const std::u16string address = JoinAddress(download_.server.base, UpdateRequestPath(host_.build));
   if (!IsPermittedUpdateAddress(address, download_.server.loopbackHttp)) {
     Fail();
     return;

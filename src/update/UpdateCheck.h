@@ -27,9 +27,8 @@ struct UpdateCheckHost {
   HWND window = nullptr;
   // Posted to `window` when the document has come, or could not.
   UINT doneMessage = 0;
-  // The running version and the installation identifier.
+  // The running version.
   std::uint16_t major = 0, minor = 0, release = 0, build = 0;
-  std::int32_t id = 0;
   // Status field 4: an image (-1 for none) and an untranslated text.
   std::function<void(int image, std::u16string_view english)> setStatus;
 };

@@ -36,11 +36,7 @@ std::u16string VersionText(std::uint16_t major, std::uint16_t minor, std::uint16
   return DecimalText(major) + u'.' + DecimalText(minor) + u'.' + DecimalText(release) + u'.' + DecimalText(build);
 }
 
-std::u16string UpdateRequestPath(std::uint16_t build, std::int32_t id) {
-  std::u16string path = u"/en/updates?build=" + DecimalText(build);
-  if (id != 0) path += u"&id=" + DecimalText(id);
-  return path;
-}
+std::u16string UpdateRequestPath(std::uint16_t build) { return u"/en/updates?build=" + DecimalText(build); }
 
 std::u16string JoinAddress(std::u16string_view base, std::u16string_view path) {
   while (base.ends_with(u'/')) base.remove_suffix(1);

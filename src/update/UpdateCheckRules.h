@@ -10,9 +10,8 @@ namespace zelkora {
 // The running version as the server names versions: "1.2.3.45".
 std::u16string VersionText(std::uint16_t major, std::uint16_t minor, std::uint16_t release, std::uint16_t build);
 
-// "/en/updates?build=45", with "&id=" and the installation identifier unless
-// it is 0.
-std::u16string UpdateRequestPath(std::uint16_t build, std::int32_t id);
+// "/en/updates?build=45": nothing that tells one installation from another.
+std::u16string UpdateRequestPath(std::uint16_t build);
 
 // The server's base address with `path` after it: one "/" between them.
 std::u16string JoinAddress(std::u16string_view base, std::u16string_view path);

@@ -29,6 +29,8 @@ TEST(Publisher, SubjectTextIsReadIntoAttributes) {
   }
 }
 
+// A subject alone must be the whole one, its country included; a pinned
+// thumbprint lets a part of it do.
 TEST(Publisher, EveryNamedAttributeAndAPinnedThumbprintMustMatch) {
   const Signer signer{{{u"CN", u"Zelkora"}, {u"O", u"Zelkora Ltd"}, {u"C", u"DE"}}, u"0A1B2C3D"};
   struct Case {
@@ -36,8 +38,13 @@ TEST(Publisher, EveryNamedAttributeAndAPinnedThumbprintMustMatch) {
     bool matches;
   };
   const Case cases[] = {
-      {{u"CN=Zelkora", u""}, true},
+      {{u"CN=Zelkora", u""}, false},
+      {{u"CN=Zelkora, O=Zelkora Ltd", u""}, false},
+      {{u"CN=Zelkora, C=DE", u""}, false},
       {{u"CN=Zelkora, O=Zelkora Ltd, C=DE", u""}, true},
+      {{u"C=DE, CN=Zelkora, O=Zelkora Ltd", u""}, true},
+      {{u"CN=Zelkora, O=Zelkora Ltd, C=FR", u""}, false},
+      {{u"CN=Zelkora", u"0A1B2C3D"}, true},
       {{u"CN=Zelkora, O=Zelkora Ltd, C=DE", u"0a 1b:2c 3d"}, true},
       {{u"CN=Zelkora, O=Zelkora Ltd, C=DE", u"0A1B2C3E"}, false},
       {{u"CN=zelkora", u""}, false},

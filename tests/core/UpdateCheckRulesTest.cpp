@@ -12,9 +12,7 @@ namespace {
 TEST(UpdateCheckRules, RequestAndVersionText) {
   EXPECT_EQ(VersionText(1, 2, 3, 45), u"1.2.3.45");
   EXPECT_EQ(VersionText(65535, 0, 0, 0), u"65535.0.0.0");
-  EXPECT_EQ(UpdateRequestPath(45, 0), u"/en/updates?build=45");
-  EXPECT_EQ(UpdateRequestPath(45, 1700000000), u"/en/updates?build=45&id=1700000000");
-  EXPECT_EQ(UpdateRequestPath(7, -12), u"/en/updates?build=7&id=-12");
+  EXPECT_EQ(UpdateRequestPath(45), u"/en/updates?build=45");
   EXPECT_EQ(JoinAddress(u"https://example.org/", u"/en/history"), u"https://example.org/en/history");
   EXPECT_EQ(JoinAddress(u"http://127.0.0.1:8080", u"download/Zelkora_setup.exe"),
             u"http://127.0.0.1:8080/download/Zelkora_setup.exe");

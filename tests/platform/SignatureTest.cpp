@@ -22,15 +22,16 @@ std::optional<Signer> SignerOf(const std::string& name) {
   return TrustedSigner(handle.Get(), ToUtf16(file.wstring()));
 }
 
-// Wine's WinVerifyTrust lets an unknown root pass; the chain check behind it
-// must not.
+// Wine's WinVerifyTrust lets an unknown root and a certificate for another
+// usage pass; the checks behind it must not.
 TEST(Signature, OnlyAnIntactFileSignedUnderATrustedRootHasASigner) {
   struct Case {
     const char* name;
     bool trusted;
   };
   const Case cases[] = {{"product", true},   {"other", true},    {"impostor", true},
-                        {"stranger", false}, {"altered", false}, {"unsigned", false}};
+                        {"stranger", false}, {"altered", false}, {"unsigned", false},
+                        {"server", false},   {"anyuse", false}};
   for (const Case& c : cases) EXPECT_EQ(SignerOf(c.name).has_value(), c.trusted) << c.name;
 }
 

@@ -5,6 +5,10 @@
 #   other.exe     signed by another publisher under the same trusted root
 #   impostor.exe  the product's subject on another certificate of that root
 #   stranger.exe  the product's subject, self-signed, trusted by nobody
+#   server.exe    the product's subject under that root, its certificate
+#                 for server authentication only
+#   anyuse.exe    the product's subject under that root, its certificate
+#                 naming no usage at all
 #   altered.exe   product.exe with one byte changed after signing
 #   unsigned.exe  no signature
 # publisher.txt holds the product's subject and thumbprint, one a line.
@@ -27,23 +31,28 @@ mkdir -p "$out/keys"
 cd "$out/keys"
 
 thumbprint() { openssl x509 -in "$1" -noout -fingerprint -sha1 | sed 's/.*=//; s/://g'; }
-printf 'basicConstraints=CA:FALSE\nkeyUsage=critical,digitalSignature\nextendedKeyUsage=codeSigning\n' >leaf.ext
+usage() { printf 'basicConstraints=CA:FALSE\nkeyUsage=critical,digitalSignature\n%s' "$1" >"$2"; }
+usage $'extendedKeyUsage=codeSigning\n' product.ext
+usage $'extendedKeyUsage=serverAuth\n' server.ext
+usage '' anyuse.ext
 
 openssl req -x509 -newkey rsa:2048 -nodes -keyout root.key -out root.crt -days 2 -subj "/CN=Zelkora Test Root" \
   -addext "basicConstraints=critical,CA:TRUE" -addext "keyUsage=critical,keyCertSign,cRLSign" 2>/dev/null
 product_subject="/C=DE/O=Zelkora Test/CN=Zelkora Test Publisher"
-leaf() {  # NAME SUBJECT: a code-signing certificate under the root
+leaf() {  # NAME SUBJECT [USAGE]: a certificate under the root, for code signing unless USAGE says otherwise
   openssl req -newkey rsa:2048 -nodes -keyout "$1.key" -out "$1.csr" -subj "$2" 2>/dev/null
-  openssl x509 -req -in "$1.csr" -CA root.crt -CAkey root.key -CAcreateserial -days 2 -extfile leaf.ext \
+  openssl x509 -req -in "$1.csr" -CA root.crt -CAkey root.key -CAcreateserial -days 2 -extfile "${3:-product}.ext" \
     -out "$1.crt" 2>/dev/null
 }
 leaf product "$product_subject"
 leaf other "/C=DE/O=Other Test/CN=Other Test Publisher"
 leaf impostor "$product_subject"
+leaf server "$product_subject" server
+leaf anyuse "$product_subject" anyuse
 openssl req -x509 -newkey rsa:2048 -nodes -keyout stranger.key -out stranger.crt -days 2 -subj "$product_subject" \
   -addext "extendedKeyUsage=codeSigning" 2>/dev/null
 
-for signer in product other impostor stranger; do
+for signer in product other impostor stranger server anyuse; do
   osslsigncode sign -certs "$signer.crt" -key "$signer.key" -n "Zelkora setup" -in "$payload" -out "../$signer.exe" >/dev/null
   [[ -s ../$signer.exe ]] || { echo "could not sign with $signer" >&2; exit 1; }
 done

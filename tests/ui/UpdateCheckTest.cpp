@@ -98,18 +98,21 @@ class UpdateCheckTest : public ::testing::Test {
     std::filesystem::remove(installer);
     const platform::ProgramVersionNumbers version = platform::ProgramVersion();
     running = VersionText(version.major, version.minor, version.release, version.build);
-    request = "/en/updates?build=" + std::to_string(version.build) + "&id=" + std::to_string(kId);
+    // The options hold an installation identifier; it never goes with the
+    // request.
+    request = "/en/updates?build=" + std::to_string(version.build);
   }
   void TearDown() override {
     window.reset();
     std::filesystem::remove(installer);
   }
 
-  void Open(bool automatic) {
+  void Open(bool automatic, bool policyAllowsAtStart = true) {
     registry.SetDword(RegRoot::CurrentUser, kOptionsKey, u"checkForUpdates", automatic ? 1 : 0);
     MainWindowServices services{registry, fileSystem, prompts,
                                 [](std::u16string_view) { return std::u16string(); }, [] {}, true, u""};
     services.updateServer = UpdateServer{server.Base(), true, 700ms};
+    services.updateCheckAtStart = policyAllowsAtStart;
     window = std::make_unique<TfrmMain>(services);
     ShowWindow(window->hwnd(), SW_SHOW);
     // What the message loop does once the window has shown.
@@ -117,8 +120,8 @@ class UpdateCheckTest : public ::testing::Test {
   }
 
   // Dispatches messages until `done` holds or a generous time has passed.
-  static bool PumpUntil(const std::function<bool()>& done) {
-    const auto end = std::chrono::steady_clock::now() + 20s;
+  static bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 20s) {
+    const auto end = std::chrono::steady_clock::now() + limit;
     while (!done()) {
       if (std::chrono::steady_clock::now() > end) return false;
       MSG message;
@@ -191,6 +194,17 @@ TEST_F(UpdateCheckTest, TheSameVersionOnDemandAndAutomatically) {
   });
   Open(true);
   EXPECT_TRUE(PumpUntil([&] { return Status() == L"You have the latest version of Zelkora!"; }));
+}
+
+// The machine's policy turns the check at start-up off, whatever the user's
+// options say; a check the user asks for still runs.
+TEST_F(UpdateCheckTest, ThePolicyStopsTheCheckAtStartUpOnly) {
+  server.Serve(request, {200, Document(std::string(running.begin(), running.end()))});
+  Open(true, false);
+  PumpUntil([] { return false; }, 2s);
+  EXPECT_TRUE(server.Requests().empty());
+  CheckOnDemand();
+  EXPECT_EQ(server.Requests(), std::vector<std::string>{request});
 }
 
 TEST_F(UpdateCheckTest, AnotherVersionIsOfferedAnOlderOneToo) {
@@ -288,7 +302,7 @@ TEST_F(UpdateCheckTest, OnlyASetupSignedByTheProductsPublisherIsStarted) {
   const Case cases[] = {
       {"product", product, true},    {"product", bySubject, true}, {"impostor", bySubject, true},
       {"impostor", product, false},  {"other", product, false},    {"stranger", bySubject, false},
-      {"altered", bySubject, false}, {"unsigned", bySubject, false},
+      {"altered", bySubject, false}, {"unsigned", bySubject, false}, {"server", bySubject, false},
   };
   for (const Case& c : cases) {
     std::ifstream file(testing::SignedProgram(c.program), std::ios::binary);

@@ -1,5 +1,6 @@
 // The rows of a TreeView: one per variable at once, the elements' rows
-// when their variable is first expanded, in time-boxed batches.
+// when their variable is first expanded: a screenful at once, the rest in
+// time-boxed batches.
 #include "ui/TreeView.h"
 
 #include <algorithm>
@@ -28,7 +29,6 @@ void TreeView::Rebuild() {
   items_.clear();
   pending_.clear();
   KillTimer(hwnd_, kInsertRowsTimer);
-  const Deadline deadline = std::chrono::steady_clock::now() + kRowsFirstBatch;
   for (const auto& variable : tree_.Variables()) {
     if (!variable->IsVisible()) continue;
     TVINSERTSTRUCTW insert{};
@@ -45,7 +45,7 @@ void TreeView::Rebuild() {
     items_[variable.get()] = parent;
     // Elements of collapsed variables are inserted when first expanded.
     if (variable->IsExpanded()) {
-      InsertElements(*variable, parent, deadline);
+      InsertElements(*variable, parent);
       SendMessageW(hwnd_, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(parent));
     }
   }
@@ -56,14 +56,26 @@ void TreeView::Rebuild() {
   syncing_ = false;
 }
 
-void TreeView::InsertElements(const TreeNode& variable, HTREEITEM parent, Deadline deadline) {
+void TreeView::InsertElements(const TreeNode& variable, HTREEITEM parent) {
+  const auto& children = variable.Children();
+  if (children.empty()) return;
   if (SendMessageW(hwnd_, TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(parent)) != 0) return;
   PendingRows rows{&variable, parent, 0};
   // A collapsed parent takes rows without a layout each: no pause needed.
-  if (InsertRows(rows, deadline)) return;
+  // But the expand that follows measures the text of every row made, before
+  // it returns: only the rows that can be seen at once are made now.
+  const TreeNode* lastShown = children[std::min(children.size(), RowsOnScreen()) - 1].get();
+  if (InsertRows(rows, Deadline::max(), lastShown)) return;
   pending_.push_back(rows);
   // Timer messages come only when no input waits.
   SetTimer(hwnd_, kInsertRowsTimer, USER_TIMER_MINIMUM, nullptr);
+}
+
+std::size_t TreeView::RowsOnScreen() const {
+  const auto rowHeight = static_cast<int>(SendMessageW(hwnd_, TVM_GETITEMHEIGHT, 0, 0));
+  // Zero when it fails: one row then, and the timer makes the others.
+  const int screens = GetSystemMetrics(SM_CYVIRTUALSCREEN);
+  return static_cast<std::size_t>(std::max(screens, 0) / std::max(rowHeight, 1)) + 1;
 }
 
 bool TreeView::InsertRows(PendingRows& rows, Deadline deadline, const TreeNode* upTo) {

@@ -195,7 +195,7 @@ LRESULT TreeView::OnNotify(NMHDR& header) {
       const TreeNode* node = NodeOf(info.item.lParam);
       if (node == nullptr) return 0;
       if ((info.item.mask & TVIF_TEXT) != 0) {
-        textBuffer_ = platform::ToWide(tree_.GetNodeAsText(*node));
+        FillRowText(*node);
         info.item.pszText = textBuffer_.data();
       }
       if ((info.item.mask & (TVIF_IMAGE | TVIF_SELECTEDIMAGE)) != 0) {

@@ -116,6 +116,8 @@ class TreeView final : public ITreeObserver {
     TreeView& view_;
   };
   HTREEITEM EnsureRow(const TreeNode* node);
+  // The text of a node's row into textBuffer_.
+  void FillRowText(const TreeNode& node);
   HTREEITEM ItemOf(const TreeNode* node) const;
   static TreeNode* NodeOf(LPARAM param) { return reinterpret_cast<TreeNode*>(param); }
   LRESULT OnCustomDraw(NMTVCUSTOMDRAW& draw);

@@ -4,6 +4,9 @@
 #include "ui/TreeView.h"
 
 #include <algorithm>
+#include <limits>
+
+#include "platform/WideText.h"
 
 namespace zelkora::ui {
 namespace {
@@ -135,6 +138,32 @@ HTREEITEM TreeView::EnsureRow(const TreeNode* node) {
     break;
   }
   return ItemOf(node);
+}
+
+// A variable's row shows its name and value, but no screen shows more of it
+// than a character per pixel: the text stops there, so that a value of a
+// megabyte is neither joined nor measured whenever its row is laid out.
+void TreeView::FillRowText(const TreeNode& node) {
+  const auto append = [this](std::u16string_view text) { textBuffer_.append(platform::AsWide(text.data()), text.size()); };
+  textBuffer_.clear();
+  if (!node.IsVariable()) {
+    append(tree_.GetElement(node));
+    return;
+  }
+  const int width = GetSystemMetrics(SM_CXVIRTUALSCREEN);
+  const std::size_t limit = width > 0 ? static_cast<std::size_t>(width) : std::numeric_limits<std::size_t>::max();
+  append(tree_.GetVariableName(node));
+  textBuffer_ += L'=';
+  bool first = true;
+  for (const auto& element : node.Children()) {
+    if (textBuffer_.size() >= limit) break;
+    if (!first) textBuffer_ += L';';
+    append(tree_.GetElement(*element));
+    first = false;
+  }
+  if (textBuffer_.size() <= limit) return;
+  textBuffer_.resize(limit);
+  if (IS_HIGH_SURROGATE(textBuffer_.back())) textBuffer_.pop_back();
 }
 
 // The control redoes its layout and scroll bar after every row made while

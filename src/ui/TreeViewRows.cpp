@@ -70,8 +70,9 @@ void TreeView::InsertElements(const TreeNode& variable, HTREEITEM parent) {
   const TreeNode* lastShown = children[std::min(children.size(), RowsOnScreen()) - 1].get();
   if (InsertRows(rows, Deadline::max(), lastShown)) return;
   pending_.push_back(rows);
-  // Timer messages come only when no input waits.
-  SetTimer(hwnd_, kInsertRowsTimer, USER_TIMER_MINIMUM, nullptr);
+  // Timer messages come only when no input waits. Without a timer the rows
+  // are made at once: slow, but every element gets its row.
+  if (SetTimer(hwnd_, kInsertRowsTimer, USER_TIMER_MINIMUM, nullptr) == 0) InsertPendingRows(Deadline::max());
 }
 
 std::size_t TreeView::RowsOnScreen() const {

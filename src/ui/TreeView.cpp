@@ -195,7 +195,7 @@ LRESULT TreeView::OnNotify(NMHDR& header) {
       const TreeNode* node = NodeOf(info.item.lParam);
       if (node == nullptr) return 0;
       if ((info.item.mask & TVIF_TEXT) != 0) {
-        textBuffer_ = platform::ToWide(tree_.GetNodeAsText(*node));
+        FillRowText(*node);
         info.item.pszText = textBuffer_.data();
       }
       if ((info.item.mask & (TVIF_IMAGE | TVIF_SELECTEDIMAGE)) != 0) {
@@ -219,7 +219,7 @@ LRESULT TreeView::OnNotify(NMHDR& header) {
       const auto& change = reinterpret_cast<NMTREEVIEWW&>(header);
       const TreeNode* node = NodeOf(change.itemNew.lParam);
       if (change.action == TVE_EXPAND && node != nullptr && node->IsVariable()) {
-        InsertElements(*node, change.itemNew.hItem, std::chrono::steady_clock::now() + kRowsFirstBatch);
+        InsertElements(*node, change.itemNew.hItem);
       }
       return FALSE;
     }
@@ -415,7 +415,7 @@ void TreeView::ExpandOnHover(TreeNode* node) {
   HTREEITEM item = ItemOf(node);
   if (item == nullptr) return;
   // As the user's click would: the rows first, then the model hears of it.
-  InsertElements(*node, item, std::chrono::steady_clock::now() + kRowsFirstBatch);
+  InsertElements(*node, item);
   syncing_ = true;
   SendMessageW(hwnd_, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(item));
   syncing_ = false;

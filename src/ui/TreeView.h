@@ -3,8 +3,9 @@
 // input to it. The tree is the truth: the view rebuilds its items when the
 // tree's structure changes and asks the tree for every text, image, colour,
 // mark and hint when it paints. The rows of a variable's elements are made
-// when it is first expanded, a time-boxed batch at once and the rest on a
-// timer, so that a value of many thousand elements never holds up input.
+// when it is first expanded, a screenful at once and the rest in time-boxed
+// batches on a timer, so that a value of many thousand elements never holds
+// up input.
 #include <windows.h>
 #include <commctrl.h>
 #include <ole2.h>
@@ -85,9 +86,6 @@ class TreeView final : public ITreeObserver {
   LRESULT OnControlMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& handled);
   using Deadline = std::chrono::steady_clock::time_point;
   static constexpr UINT_PTR kInsertRowsTimer = 1;
-  // Rows made before an expand returns: short enough that typing and
-  // scrolling go on between batches.
-  static constexpr std::chrono::milliseconds kRowsFirstBatch{60};
   // Rows still to be made for the elements of one expanded variable.
   struct PendingRows {
     const TreeNode* variable;
@@ -95,7 +93,11 @@ class TreeView final : public ITreeObserver {
     std::size_t next;
   };
   void Rebuild();
-  void InsertElements(const TreeNode& variable, HTREEITEM parent, Deadline deadline);
+  // Makes the first rows of an expanded variable's elements; the rest follow
+  // on the timer.
+  void InsertElements(const TreeNode& variable, HTREEITEM parent);
+  // As many rows as the screens can show, however the window is placed.
+  std::size_t RowsOnScreen() const;
   // Makes rows until the deadline passes (or, with `upTo`, until that
   // element has its row); true when the variable has all its rows.
   bool InsertRows(PendingRows& rows, Deadline deadline, const TreeNode* upTo = nullptr);
@@ -114,6 +116,8 @@ class TreeView final : public ITreeObserver {
     TreeView& view_;
   };
   HTREEITEM EnsureRow(const TreeNode* node);
+  // The text of a node's row into textBuffer_.
+  void FillRowText(const TreeNode& node);
   HTREEITEM ItemOf(const TreeNode* node) const;
   static TreeNode* NodeOf(LPARAM param) { return reinterpret_cast<TreeNode*>(param); }
   LRESULT OnCustomDraw(NMTVCUSTOMDRAW& draw);

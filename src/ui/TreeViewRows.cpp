@@ -1,8 +1,12 @@
 // The rows of a TreeView: one per variable at once, the elements' rows
-// when their variable is first expanded, in time-boxed batches.
+// when their variable is first expanded: a screenful at once, the rest in
+// time-boxed batches.
 #include "ui/TreeView.h"
 
 #include <algorithm>
+#include <limits>
+
+#include "platform/WideText.h"
 
 namespace zelkora::ui {
 namespace {
@@ -28,7 +32,6 @@ void TreeView::Rebuild() {
   items_.clear();
   pending_.clear();
   KillTimer(hwnd_, kInsertRowsTimer);
-  const Deadline deadline = std::chrono::steady_clock::now() + kRowsFirstBatch;
   for (const auto& variable : tree_.Variables()) {
     if (!variable->IsVisible()) continue;
     TVINSERTSTRUCTW insert{};
@@ -45,7 +48,7 @@ void TreeView::Rebuild() {
     items_[variable.get()] = parent;
     // Elements of collapsed variables are inserted when first expanded.
     if (variable->IsExpanded()) {
-      InsertElements(*variable, parent, deadline);
+      InsertElements(*variable, parent);
       SendMessageW(hwnd_, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(parent));
     }
   }
@@ -56,14 +59,27 @@ void TreeView::Rebuild() {
   syncing_ = false;
 }
 
-void TreeView::InsertElements(const TreeNode& variable, HTREEITEM parent, Deadline deadline) {
+void TreeView::InsertElements(const TreeNode& variable, HTREEITEM parent) {
+  const auto& children = variable.Children();
+  if (children.empty()) return;
   if (SendMessageW(hwnd_, TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(parent)) != 0) return;
   PendingRows rows{&variable, parent, 0};
   // A collapsed parent takes rows without a layout each: no pause needed.
-  if (InsertRows(rows, deadline)) return;
+  // But the expand that follows measures the text of every row made, before
+  // it returns: only the rows that can be seen at once are made now.
+  const TreeNode* lastShown = children[std::min(children.size(), RowsOnScreen()) - 1].get();
+  if (InsertRows(rows, Deadline::max(), lastShown)) return;
   pending_.push_back(rows);
-  // Timer messages come only when no input waits.
-  SetTimer(hwnd_, kInsertRowsTimer, USER_TIMER_MINIMUM, nullptr);
+  // Timer messages come only when no input waits. Without a timer the rows
+  // are made at once: slow, but every element gets its row.
+  if (SetTimer(hwnd_, kInsertRowsTimer, USER_TIMER_MINIMUM, nullptr) == 0) InsertPendingRows(Deadline::max());
+}
+
+std::size_t TreeView::RowsOnScreen() const {
+  const auto rowHeight = static_cast<int>(SendMessageW(hwnd_, TVM_GETITEMHEIGHT, 0, 0));
+  // Zero when it fails: one row then, and the timer makes the others.
+  const int screens = GetSystemMetrics(SM_CYVIRTUALSCREEN);
+  return static_cast<std::size_t>(std::max(screens, 0) / std::max(rowHeight, 1)) + 1;
 }
 
 bool TreeView::InsertRows(PendingRows& rows, Deadline deadline, const TreeNode* upTo) {
@@ -123,6 +139,32 @@ HTREEITEM TreeView::EnsureRow(const TreeNode* node) {
     break;
   }
   return ItemOf(node);
+}
+
+// A variable's row shows its name and value, but no screen shows more of it
+// than a character per pixel: the text stops there, so that a value of a
+// megabyte is neither joined nor measured whenever its row is laid out.
+void TreeView::FillRowText(const TreeNode& node) {
+  const auto append = [this](std::u16string_view text) { textBuffer_.append(platform::AsWide(text.data()), text.size()); };
+  textBuffer_.clear();
+  if (!node.IsVariable()) {
+    append(tree_.GetElement(node));
+    return;
+  }
+  const int width = GetSystemMetrics(SM_CXVIRTUALSCREEN);
+  const std::size_t limit = width > 0 ? static_cast<std::size_t>(width) : std::numeric_limits<std::size_t>::max();
+  append(tree_.GetVariableName(node));
+  textBuffer_ += L'=';
+  bool first = true;
+  for (const auto& element : node.Children()) {
+    if (textBuffer_.size() >= limit) break;
+    if (!first) textBuffer_ += L';';
+    append(tree_.GetElement(*element));
+    first = false;
+  }
+  if (textBuffer_.size() <= limit) return;
+  textBuffer_.resize(limit);
+  if (IS_HIGH_SURROGATE(textBuffer_.back())) textBuffer_.pop_back();
 }
 
 // The control redoes its layout and scroll bar after every row made while

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cwchar>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -125,6 +126,48 @@ TEST_F(LongVariableTest, EndSelectsTheLastElementAndTheModelFollows) {
   SendMessageW(view().InPlaceEdit()->hwnd(), WM_KEYDOWN, VK_RETURN, 0);
   Pump();
   EXPECT_EQ(tree().GetElement(*Long().Children().back()), u"D:\\x");
+}
+
+// The expand makes what a screen can show at once; the timer makes the rest
+// while the window is idle.
+TEST_F(LongVariableTest, TheExpandMakesAScreenfulAndTheTimerTheRest) {
+  ExpandLong();
+  HTREEITEM variable = Item(TVGN_CARET);
+  ASSERT_EQ(NodeOf(variable), &Long());
+  const auto rows = [&] {
+    int count = 0;
+    for (HTREEITEM row = Item(TVGN_CHILD, variable); row != nullptr; row = Item(TVGN_NEXT, row)) ++count;
+    return count;
+  };
+  const int shown = static_cast<int>(SendMessageW(hwnd(), TVM_GETVISIBLECOUNT, 0, 0));
+  EXPECT_GE(rows(), shown);
+  EXPECT_LT(rows(), kElements);
+  for (int wait = 0; wait < 500 && rows() < kElements; ++wait) {
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+    Pump();
+  }
+  EXPECT_EQ(rows(), kElements);
+  EXPECT_EQ(NodeOf(Item(TVGN_LASTVISIBLE)), LastElement());
+}
+
+// The row of a value longer than any screen holds its start, a character
+// per pixel of the screens at most.
+TEST_F(LongVariableTest, TheVariableRowHoldsWhatAScreenCanShowOfTheValue) {
+  HTREEITEM row = Item(TVGN_ROOT);
+  while (row != nullptr && NodeOf(row) != &Long()) row = Item(TVGN_NEXT, row);
+  ASSERT_NE(row, nullptr);
+  TVITEMW info{};
+  std::wstring text(1 << 16, L'\0');
+  info.mask = TVIF_TEXT;
+  info.hItem = row;
+  info.pszText = text.data();
+  info.cchTextMax = static_cast<int>(text.size());
+  ASSERT_TRUE(SendMessageW(hwnd(), TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&info)));
+  text.resize(std::wcslen(info.pszText));
+  const std::wstring whole = platform::ToWide(tree().GetNodeAsText(Long()));
+  const auto width = static_cast<std::size_t>(GetSystemMetrics(SM_CXVIRTUALSCREEN));
+  ASSERT_GT(whole.size(), width);
+  EXPECT_EQ(text, whole.substr(0, width));
 }
 
 TEST_F(LongVariableTest, TheThumbAndTheWheelReachTheLastElement) {

@@ -19,9 +19,9 @@ namespace zelkora::ui {
 namespace {
 
 constexpr int kClientWidth = 586;
-constexpr int kClientHeight = 476;
+constexpr int kClientHeight = 460;
 constexpr RECT kLogo{16, 19, 16 + 64, 19 + 128};
-constexpr RECT kOkButton{255, 440, 255 + 75, 440 + 25};
+constexpr RECT kOkButton{255, 424, 255 + 75, 424 + 25};
 constexpr int kHeaderPixels = 16;
 
 constexpr COLORREF kLinkBackground = RGB(217, 255, 142);
@@ -37,7 +37,7 @@ struct Label {
   std::u16string_view text;
 };
 
-constexpr std::array<Label, 31> kLabels{{
+constexpr std::array<Label, 30> kLabels{{
     {104, 14, 215, 19, LabelKind::Header, N_(u"Command line parameters")},
     {104, 36, 248, 13, LabelKind::Link, kCommandLineUrl},
     {104, 64, 105, 13, LabelKind::Heading, N_(u"Set variable value:")},
@@ -69,8 +69,6 @@ constexpr std::array<Label, 31> kLabels{{
     {112, 368, 290, 13, LabelKind::Text, u"--clean [--user | --system] [--missing] [--dry-run] [--json]"},
     {112, 384, 165, 13, LabelKind::Text, u"--export FILE [--user | --system]"},
     {112, 400, 225, 13, LabelKind::Text, u"--import FILE [--replace] [--dry-run] [--json]"},
-    {112, 416, 420, 13, LabelKind::Text,
-     N_(u"--import writes the file's values; --replace also removes the variables the file lacks")},
 }};
 constexpr std::size_t kLinkIndex = 1;
 // Between a syntax line and its argument, and before the explanations.

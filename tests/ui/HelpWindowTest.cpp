@@ -13,8 +13,8 @@ namespace {
 // Label order of the window: header, link, then the set heading, its syntax
 // and argument, four switches each with its explanation, and the heading,
 // syntax and argument of insert, append, remove and delete, and the heading
-// and four syntax lines of the forms for scripts with a note on the last.
-constexpr std::size_t kLabelCount = 31;
+// and four syntax lines of the forms for scripts.
+constexpr std::size_t kLabelCount = 30;
 constexpr std::size_t kSetSyntax = 3;
 constexpr std::size_t kFirstSwitch = 5;
 
@@ -24,7 +24,7 @@ TEST(HelpWindow, ColumnsStandApartHoweverWideTheTextsAre) {
       // Every text wider than designed by `extra` pixels.
       const std::vector<int> designWidths{215, 248, 105, 97, 67, 11, 270, 10, 254, 11, 185, 12, 170,
                                           72,  95,  67,  80, 98, 67, 84, 77,  67, 89,  55, 38,
-                                          190, 180, 290, 165, 225, 420};
+                                          190, 180, 290, 165, 225};
       std::vector<int> widths;
       for (int width : designWidths) widths.push_back(MulDiv(width, static_cast<int>(dpi), 96) + extra);
       const TfrmCmdHelp::Layout layout = TfrmCmdHelp::LayOut(widths, dpi);

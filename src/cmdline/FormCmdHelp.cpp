@@ -68,7 +68,7 @@ constexpr std::array<Label, 30> kLabels{{
     {112, 352, 180, 13, LabelKind::Text, u"--check [--user | --system] [--json]"},
     {112, 368, 290, 13, LabelKind::Text, u"--clean [--user | --system] [--missing] [--dry-run] [--json]"},
     {112, 384, 165, 13, LabelKind::Text, u"--export FILE [--user | --system]"},
-    {112, 400, 165, 13, LabelKind::Text, u"--import FILE [--dry-run] [--json]"},
+    {112, 400, 225, 13, LabelKind::Text, u"--import FILE [--replace] [--dry-run] [--json]"},
 }};
 constexpr std::size_t kLinkIndex = 1;
 // Between a syntax line and its argument, and before the explanations.

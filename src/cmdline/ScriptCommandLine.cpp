@@ -9,7 +9,7 @@
 namespace zelkora {
 namespace {
 
-enum class Option : std::uint8_t { User, System, Json, DryRun, Missing };
+enum class Option : std::uint8_t { User, System, Json, DryRun, Missing, Replace };
 
 struct CommandForm {
   std::u16string_view name;
@@ -23,7 +23,7 @@ constexpr std::array<CommandForm, 4> kForms{{
     {u"--clean", ScriptCommand::Clean, false,
      {Option::User, Option::System, Option::Json, Option::DryRun, Option::Missing}},
     {u"--export", ScriptCommand::Export, true, {Option::User, Option::System}},
-    {u"--import", ScriptCommand::Import, true, {Option::DryRun, Option::Json}},
+    {u"--import", ScriptCommand::Import, true, {Option::DryRun, Option::Json, Option::Replace}},
 }};
 
 struct OptionName {
@@ -31,11 +31,12 @@ struct OptionName {
   Option option;
 };
 
-constexpr std::array<OptionName, 5> kOptions{{{u"--user", Option::User},
+constexpr std::array<OptionName, 6> kOptions{{{u"--user", Option::User},
                                              {u"--system", Option::System},
                                              {u"--json", Option::Json},
                                              {u"--dry-run", Option::DryRun},
-                                             {u"--missing", Option::Missing}}};
+                                             {u"--missing", Option::Missing},
+                                             {u"--replace", Option::Replace}}};
 
 bool Same(std::u16string_view a, std::u16string_view b) { return CompareAsciiFolded(a, b) == 0; }
 
@@ -103,6 +104,9 @@ ScriptParse ParseScriptCommand(const std::vector<std::u16string>& parameters) {
           break;
         case Option::Missing:
           request.missing = true;
+          break;
+        case Option::Replace:
+          request.replace = true;
           break;
       }
       continue;

@@ -3,7 +3,7 @@
 //   --check  [--user | --system] [--json]
 //   --clean  [--user | --system] [--missing] [--dry-run] [--json]
 //   --export FILE [--user | --system]
-//   --import FILE [--dry-run] [--json]
+//   --import FILE [--replace] [--dry-run] [--json]
 // They never combine with the short switches. Any parameter that starts
 // with "--" makes the line one of these forms, so a mistyped option is
 // refused instead of being taken for a variable's name or value.
@@ -27,6 +27,9 @@ struct ScriptRequest {
   bool json = false;
   bool dryRun = false;
   bool missing = false;
+  // --import: the scopes become the file's (variables it lacks go); without
+  // it the file's values are merged in.
+  bool replace = false;
   std::u16string file;
 
   bool operator==(const ScriptRequest&) const = default;
@@ -46,7 +49,9 @@ inline constexpr std::u16string_view kCommandLineUsage[] = {
     u"    drop empty and repeated elements, user elements the system's variable has too,",
     u"    and with --missing the elements naming missing local folders",
     u"zelkora --export FILE [--user | --system]",
-    u"zelkora --import FILE [--dry-run] [--json]",
+    u"zelkora --import FILE [--replace] [--dry-run] [--json]",
+    u"    write the values the file holds and delete nothing else; with --replace each scope",
+    u"    the file holds becomes what it holds, as Restore does: variables it lacks are removed",
     u"zelkora -? | /? | --help",
 };
 

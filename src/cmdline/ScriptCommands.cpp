@@ -172,8 +172,7 @@ int Check(const ScriptRequest& request, ScriptServices& services) {
 // Writes what changed in `trees` as one step: the history first, then every
 // tree, and nothing at all when another program changed a value meanwhile.
 // A failure is printed; the answer is the exit code.
-int SaveTrees(const std::vector<TETree*>& trees, ScriptServices& services,
-              const std::vector<std::pair<TETree*, RegValue>>& otherValues = {}) {
+int SaveTrees(const std::vector<TETree*>& trees, ScriptServices& services) {
   try {
     std::vector<TETree::PreparedSave> saves;
     for (TETree* tree : trees) saves.push_back(tree->PrepareSave());
@@ -192,12 +191,6 @@ int SaveTrees(const std::vector<TETree*>& trees, ScriptServices& services,
       return 1;
     }
     for (TETree::PreparedSave& save : saves) save.Commit(true);
-    for (const auto& [tree, value] : otherValues) {
-      if (!tree->WriteValueIfAbsent(value)) {
-        services.printError(FormatText(
-            _(u"These values were not restored, because the registry has a value of that name now: %s"), value.name));
-      }
-    }
   } catch (const TreeSaveError& error) {
     services.printError(error.Message());
     return 1;
@@ -271,20 +264,19 @@ int Export(const ScriptRequest& request, ScriptServices& services) {
   return 0;
 }
 
-void PrintRestore(ScriptServices& services, bool json, bool system, const ScopeRestore& plan) {
+void PrintRestore(ScriptServices& services, bool json, bool system, RestoreMode mode, const ScopeRestore& plan) {
+  const std::u16string_view modeName = mode == RestoreMode::Replace ? u"replace" : u"merge";
   const auto list = [&](const std::vector<std::u16string>& names, std::u16string_view change) {
     for (const std::u16string& name : names) {
       services.print(json ? u"{\"scope\":\"" + std::u16string(ScopeName(system)) + u"\",\"variable\":" + JsonString(name) +
-                                u",\"change\":\"" + std::u16string(change) + u"\"}"
+                                u",\"change\":\"" + std::u16string(change) + u"\",\"mode\":\"" +
+                                std::u16string(modeName) + u"\"}"
                           : std::u16string(ScopeName(system)) + u" " + name + u": " + std::u16string(change));
     }
   };
   list(plan.added, u"added");
   list(plan.changed, u"changed");
   list(plan.removed, u"removed");
-  std::vector<std::u16string> others;
-  for (const RegValue& value : plan.otherValues) others.push_back(value.name);
-  list(others, u"added");
   list(plan.skipped, u"skipped");
 }
 
@@ -300,29 +292,41 @@ int Import(const ScriptRequest& request, ScriptServices& services) {
     services.printError(FormatText(_(u"'%s' is no registry script"), request.file));
     return kExitScriptCannotRun;
   }
+  if (!content.malformed.empty()) {
+    services.printError(FormatText(_(u"'%s' is damaged or cut short; nothing was imported. %s"),
+                                   {request.file, content.malformed}));
+    return kExitScriptCannotRun;
+  }
   const RestoreSource source = EnvironmentOfScript(content);
+  if (const std::u16string foreign = ForeignUserReason(source, services.userName); !foreign.empty()) {
+    services.printError(foreign + u"; " + _(u"nothing was imported"));
+    return kExitScriptCannotRun;
+  }
   for (const std::u16string& ignored : source.ignored) services.printError(ignored);
+  const RestoreMode mode = request.replace ? RestoreMode::Replace : RestoreMode::Merge;
+  if (!request.json) {
+    services.print(request.replace
+                       ? _(u"Replacing: each scope the file holds becomes what it holds; variables it lacks are removed")
+                       : _(u"Merging: the values the file holds are written; nothing else is removed"));
+  }
   Environment environment(services);
   std::vector<bool> scopes;
   if (source.system.present) scopes.push_back(true);
   if (source.user.present) scopes.push_back(false);
   if (!AllReadable(environment, scopes, services)) return kExitScriptCannotRun;
   std::vector<TETree*> changed;
-  std::vector<std::pair<TETree*, RegValue>> otherValues;
   for (const bool system : scopes) {
     TETree& tree = environment.Tree(system);
     const ScopeValues& scope = system ? source.system : source.user;
-    const ScopeRestore plan = PlanRestore(tree, scope);
-    PrintRestore(services, request.json, system, plan);
-    if (plan.ChangesTree()) {
-      ApplyRestore(tree, scope);
+    const ScopeRestore plan = PlanRestore(tree, scope, mode);
+    PrintRestore(services, request.json, system, mode, plan);
+    if (plan.ChangesAnything()) {
+      ApplyRestore(tree, scope, mode);
       changed.push_back(&tree);
     }
-    for (const RegValue& value : plan.otherValues) otherValues.emplace_back(&tree, value);
-    if (!plan.otherValues.empty() && !plan.ChangesTree()) changed.push_back(&tree);
   }
   if (request.dryRun || changed.empty()) return 0;
-  return SaveTrees(changed, services, otherValues);
+  return SaveTrees(changed, services);
 }
 
 }  // namespace

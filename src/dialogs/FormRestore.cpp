@@ -13,6 +13,7 @@
 #include "platform/AnsiText.h"
 #include "platform/FileRead.h"
 #include "platform/HistoryFolderWin.h"
+#include "platform/ProcessEnvironment.h"
 #include "platform/WideText.h"
 #include "system/RegScriptReader.h"
 #include "system/SaveHistory.h"
@@ -33,9 +34,23 @@ struct ScriptItem {
 
 std::wstring TwoDigits(int number) { return {static_cast<wchar_t>(L'0' + number / 10 % 10), static_cast<wchar_t>(L'0' + number % 10)}; }
 
-// The entry's time in the user's time zone, and its scopes: the file holds
-// what the keys held just before the save made at that time.
-std::wstring HistoryLabel(const HistoryEntry& entry) {
+// Whose variables the entry's user key holds; empty when it does not say.
+std::u16string HistoryUser(const HistoryEntry& entry, std::u16string_view path) {
+  if (!entry.user) return {};
+  try {
+    const RegScriptContent content = ReadRegScript(platform::ReadWholeFile(path), platform::FromAnsi);
+    if (!content.recognised || !content.malformed.empty()) return {};
+    return EnvironmentOfScript(content).userName;
+  } catch (const std::exception&) {
+    // The entry is listed all the same; choosing it tells what is wrong.
+    return {};
+  }
+}
+
+// The entry's time in the user's time zone, its scopes and whose variables
+// they are: the file holds what the keys held just before the save made at
+// that time.
+std::wstring HistoryLabel(const HistoryEntry& entry, std::u16string_view user) {
   SYSTEMTIME utc{};
   utc.wYear = static_cast<WORD>(entry.time.year);
   utc.wMonth = static_cast<WORD>(entry.time.month);
@@ -48,9 +63,10 @@ std::wstring HistoryLabel(const HistoryEntry& entry) {
   const std::wstring time = std::to_wstring(local.wYear) + L'-' + TwoDigits(local.wMonth) + L'-' +
                            TwoDigits(local.wDay) + L' ' + TwoDigits(local.wHour) + L':' + TwoDigits(local.wMinute) +
                            L':' + TwoDigits(local.wSecond);
-  const std::u16string scopes = entry.system && entry.user ? _(u"system and user variables")
-                                : entry.system             ? _(u"system variables")
-                                                           : _(u"user variables");
+  const std::u16string scopes = !entry.user            ? _(u"system variables")
+                                : user.empty()           ? (entry.system ? _(u"system and user variables") : _(u"user variables"))
+                                : entry.system           ? FormatText(_(u"system variables and user variables of %s"), user)
+                                                         : FormatText(_(u"user variables of %s"), user);
   return platform::ToWide(FormatText(_(u"Before the save of %s: %s"), {platform::ToUtf16(time), scopes}));
 }
 
@@ -67,7 +83,8 @@ class RestoreForm final : public ModalDialog {
     platform::HistoryFolderWin folder(*historyFolder);
     try {
       for (const HistoryEntry& entry : ListHistory(folder)) {
-        items_.push_back({HistoryLabel(entry), *historyFolder + u"\\" + entry.fileName});
+        const std::u16string path = *historyFolder + u"\\" + entry.fileName;
+        items_.push_back({HistoryLabel(entry, HistoryUser(entry, path)), path});
       }
     } catch (const std::exception& error) {
       listError_ = ErrorText(error);
@@ -112,7 +129,7 @@ class RestoreForm final : public ModalDialog {
       case kRestore:
         // Enter reaches here even while Restore is disabled.
         if (source_ && IsWindowEnabled(restore_)) {
-          editor_.Restore(*source_);
+          editor_.Restore(*source_, editor_.ShownUserName(platform::CurrentUserName));
           EndModal(IDOK);
         }
         return true;
@@ -162,8 +179,13 @@ class RestoreForm final : public ModalDialog {
         ShowSummary(_(u"This file is not a registry script."));
         return;
       }
+      if (!content.malformed.empty()) {
+        ShowSummary(FormatText(_(u"This registry script is damaged or cut short and is not restored.\r\n%s"),
+                               content.malformed));
+        return;
+      }
       source_ = EnvironmentOfScript(content);
-      const RestorePreview preview = editor_.PreviewRestore(*source_);
+      const RestorePreview preview = editor_.PreviewRestore(*source_, editor_.ShownUserName(platform::CurrentUserName));
       ShowSummary(RestoreSummary(preview));
       EnableWindow(restore_, preview.ChangesAnything() ? TRUE : FALSE);
     } catch (const std::exception& error) {

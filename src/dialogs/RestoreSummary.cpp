@@ -86,8 +86,14 @@ void AddChange(std::u16string& text, const VariableChange& change) {
   constexpr std::u16string_view kDetail = u"        ";
   switch (change.kind) {
     case VariableChange::Kind::Added:
-      AddLine(text, kName, FormatText(_(u"Added: %s"), Joined({change.nameAfter})));
+      AddLine(text, kName,
+              FormatText(change.overOtherType ? _(u"Added in place of a value of another type: %s") : _(u"Added: %s"),
+                         Joined({change.nameAfter})));
       AddLine(text, kDetail, change.valueAfter);
+      return;
+    case VariableChange::Kind::Replaced:
+      AddLine(text, kName, FormatText(_(u"Replaced by a value of another type: %s"), Joined({change.nameAfter})));
+      AddLine(text, kDetail, change.valueBefore);
       return;
     case VariableChange::Kind::Removed:
       AddLine(text, kName, FormatText(_(u"Removed: %s"), Joined({change.nameBefore})));
@@ -102,7 +108,15 @@ void AddChange(std::u16string& text, const VariableChange& change) {
         AddLine(text, kDetail,
                 FormatText(_(u"Type: %s, after restoring: %s"), {TypeName(change.typeBefore), TypeName(change.typeAfter)}));
       }
-      if (change.valueBefore != change.valueAfter) AddValueChange(text, change);
+      if (change.valueBefore != change.valueAfter) {
+        AddValueChange(text, change);
+      } else if (change.bytesBefore != change.bytesAfter || (change.nameBefore == change.nameAfter &&
+                                                               change.typeBefore == change.typeAfter)) {
+        // The same text: the stored data beyond it differs.
+        AddLine(text, kDetail,
+                FormatText(_(u"Stored data: %s bytes, after restoring: %s bytes"),
+                           {NumberText(change.bytesBefore), NumberText(change.bytesAfter)}));
+      }
       return;
   }
 }
@@ -110,14 +124,14 @@ void AddChange(std::u16string& text, const VariableChange& change) {
 void AddScope(std::u16string& text, std::u16string_view heading, const ScopeRestore& scope) {
   text += heading;
   text += kLineEnd;
-  if (!scope.ChangesTree() && scope.otherValues.empty()) {
+  if (!scope.ChangesAnything()) {
     text += u"    ";
     text += _(u"No change");
     text += kLineEnd;
   }
   for (const VariableChange& change : scope.changes) AddChange(text, change);
-  AddList(text, _(u"Written on save where no value of that name exists: %s"), NamesOf(scope.otherValues));
-  AddList(text, _(u"Not restored, a read-only variable or a value of another type has the name: %s"), scope.skipped);
+  AddList(text, _(u"Values of other types written as the script holds them: %s"), NamesOf(scope.otherValues));
+  AddList(text, _(u"Not restored, Windows can not carry the name: %s"), scope.skipped);
   AddList(text, _(u"Kept, the script may have failed to hold them: %s"), scope.kept);
 }
 

@@ -59,22 +59,9 @@ void Editor::EnterTree(TETree& tree) {
   }
 }
 
-void Editor::Push() {
-  // Recording cuts every redo entry, and with them any undone restore.
-  const std::int32_t position = undoStack_.GetPos();
-  std::erase_if(pending_, [position](const PendingValue& entry) { return entry.position > position; });
-  undoStack_.Push(sysTree_, userTree_);
-}
+void Editor::Push() { undoStack_.Push(sysTree_, userTree_); }
 
-bool Editor::IsModified() const {
-  return HasPendingInForce() || sysTree_.HasUnsavedChanges() || userTree_.HasUnsavedChanges();
-}
-
-bool Editor::HasPendingInForce() const {
-  const std::int32_t position = undoStack_.GetPos();
-  return std::any_of(pending_.begin(), pending_.end(),
-                     [position](const PendingValue& entry) { return entry.position <= position; });
-}
+bool Editor::IsModified() const { return sysTree_.HasUnsavedChanges() || userTree_.HasUnsavedChanges(); }
 
 void Editor::Undo() { undoStack_.Undo(); }
 
@@ -123,7 +110,6 @@ Editor::SaveOutcome Editor::Save() {
       outside = outside || save.OutsideChanges();
     }
     outsideChanges_ = outside || outcome == SaveOutcome::KeptTheirs;
-    WritePendingValues();
   } catch (...) {
     clearStatus();
     throw;
@@ -134,9 +120,7 @@ Editor::SaveOutcome Editor::Save() {
 }
 
 void Editor::RecordHistory(const std::vector<TETree::PreparedSave>& saves) {
-  const bool changes = HasPendingInForce() || std::any_of(saves.begin(), saves.end(), [](const auto& save) {
-                         return save.HasChanges();
-                       });
+  const bool changes = std::any_of(saves.begin(), saves.end(), [](const auto& save) { return save.HasChanges(); });
   if (!changes || !system_.recordHistory) return;
   std::vector<const TETree*> trees;
   for (const TETree* tree : {&sysTree_, &userTree_}) {
@@ -177,41 +161,9 @@ std::optional<bool> Editor::PrepareAndAsk(std::vector<TETree::PreparedSave>& sav
   }
 }
 
-void Editor::WritePendingValues() {
-  // Values of restores that are undone wait for a redo.
-  const std::int32_t position = undoStack_.GetPos();
-  std::vector<PendingValue> pending;
-  std::vector<PendingValue> waiting;
-  for (PendingValue& entry : pending_) {
-    (entry.position <= position ? pending : waiting).push_back(std::move(entry));
-  }
-  pending_ = std::move(waiting);
-  // The latest restore speaks for a name that several restores carry.
-  std::stable_sort(pending.begin(), pending.end(),
-                   [](const PendingValue& a, const PendingValue& b) { return a.position > b.position; });
-  std::vector<std::pair<const TETree*, std::u16string>> handled;
-  std::u16string skipped;
-  for (const PendingValue& entry : pending) {
-    std::pair<const TETree*, std::u16string> key{entry.tree, FoldName(entry.value.name)};
-    if (std::find(handled.begin(), handled.end(), key) != handled.end()) continue;
-    handled.push_back(std::move(key));
-    if (!CanSave(*entry.tree) || entry.tree->WriteValueIfAbsent(entry.value)) continue;
-    if (!skipped.empty()) skipped += u", ";
-    skipped += entry.value.name;
-  }
-  if (!skipped.empty()) {
-    services_.prompts.ShowMessage(
-        FormatText(_(u"These values were not restored, because the registry has a value of that name now: %s"),
-                   skipped),
-        MessageKind::Warning);
-  }
-}
+bool RestorePreview::ChangesAnything() const { return system.ChangesAnything() || user.ChangesAnything(); }
 
-bool RestorePreview::ChangesAnything() const {
-  return system.ChangesTree() || user.ChangesTree() || !system.otherValues.empty() || !user.otherValues.empty();
-}
-
-RestorePreview Editor::PreviewRestore(const RestoreSource& source) const {
+RestorePreview Editor::PreviewRestore(const RestoreSource& source, std::u16string_view userName) const {
   RestorePreview preview;
   preview.ignored = source.ignored;
   if (source.system.present && !CanSave(sysTree_)) {
@@ -219,7 +171,9 @@ RestorePreview Editor::PreviewRestore(const RestoreSource& source) const {
   } else {
     preview.system = PlanRestore(sysTree_, source.system);
   }
-  if (source.user.present && !CanSave(userTree_)) {
+  if (const std::u16string foreign = ForeignUserReason(source, userName); !foreign.empty()) {
+    preview.ignored.push_back(foreign);
+  } else if (source.user.present && !CanSave(userTree_)) {
     preview.ignored.push_back(_(u"The user variables can not be saved here and are not restored"));
   } else {
     preview.user = PlanRestore(userTree_, source.user);
@@ -227,19 +181,16 @@ RestorePreview Editor::PreviewRestore(const RestoreSource& source) const {
   return preview;
 }
 
-void Editor::Restore(const RestoreSource& source) {
+void Editor::Restore(const RestoreSource& source, std::u16string_view userName) {
   if (activeTree_ != nullptr) activeTree_->FinishEditing();
-  const RestorePreview preview = PreviewRestore(source);
+  const RestorePreview preview = PreviewRestore(source, userName);
   if (!preview.ChangesAnything()) return;
   Push();
-  const std::int32_t position = undoStack_.GetPos();
   for (auto [tree, scope, plan] : {std::tuple{&sysTree_, &source.system, &preview.system},
                                    std::tuple{&userTree_, &source.user, &preview.user}}) {
-    if (plan->ChangesTree()) {
-      ApplyRestore(*tree, *scope);
-      tree->ShowReadOnly(showReadOnly_);
-    }
-    for (const RegValue& value : plan->otherValues) pending_.push_back({tree, value, position});
+    if (!plan->ChangesAnything()) continue;
+    ApplyRestore(*tree, *scope);
+    tree->ShowReadOnly(showReadOnly_);
   }
 }
 
@@ -308,7 +259,6 @@ bool Editor::ReloadTreesFor(const std::optional<UserInfo>& user, bool loggedIn) 
   RestorePlace(userTree_, userPlace);
   undoStack_.Clear();
   outsideChanges_ = false;
-  pending_.clear();
   return true;
 }
 

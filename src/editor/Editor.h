@@ -47,7 +47,8 @@ struct EditorSystem {
 struct RestorePreview {
   ScopeRestore system;
   ScopeRestore user;
-  // Keys outside the two, lines left out, scopes that cannot be saved here.
+  // Keys outside the two, lines left out, scopes that cannot be saved here
+  // or that hold another user's variables.
   std::vector<std::u16string> ignored;
 
   bool ChangesAnything() const;
@@ -79,8 +80,8 @@ class Editor final : public IPushInterface {
   // Entering a tree makes it active and focuses its first node when none is.
   void EnterTree(TETree& tree);
 
-  // The trees differ from what was last loaded or written, or a restore's
-  // values of other types wait for the next save.
+  // A save would write something: the trees, with the values of other
+  // types a restore gave them, differ from what was last loaded or written.
   bool IsModified() const;
   // A tree is saved only when it loaded whole and, for the system tree,
   // with write access.
@@ -141,13 +142,12 @@ class Editor final : public IPushInterface {
   // save errors pass through (the program stays).
   bool ReadyToRestart();
 
-  // Restoring a script: the trees take its variables as one undoable step
-  // (scopes that cannot be saved are left out); its values of other types
-  // are written by the first save made while that step is in force (not
-  // undone, or redone again), each only where the key has no value of that
-  // name then.
-  RestorePreview PreviewRestore(const RestoreSource& source) const;
-  void Restore(const RestoreSource& source);
+  // Restoring a script (see Restore.h): the trees take its values as one
+  // undoable step, to be written by the next save. Scopes that cannot be
+  // saved are left out, and so are user variables saved for another user
+  // than `userName`, whose variables the user tree shows.
+  RestorePreview PreviewRestore(const RestoreSource& source, std::u16string_view userName) const;
+  void Restore(const RestoreSource& source, std::u16string_view userName);
 
   // Deletes the focused node of the active tree, asking first when
   // `confirm` is set. Precondition: the Delete command is enabled.
@@ -168,7 +168,6 @@ class Editor final : public IPushInterface {
   // answer covers what the keys hold; nullopt when the user cancels.
   std::optional<bool> PrepareAndAsk(std::vector<TETree::PreparedSave>& saves);
   void RecordHistory(const std::vector<TETree::PreparedSave>& saves);
-  void WritePendingValues();
 
   TreeServices services_;
   EditorSystem system_;
@@ -186,16 +185,6 @@ class Editor final : public IPushInterface {
   // unloaded when the user tree moves on and when the editor goes.
   std::unique_ptr<ILoadedHive> loadedHive_;
   std::u16string loadedHiveName_;
-  // Values of other types restores left for a save, each with the undo
-  // position its restore reached: below it the restore is undone, and a
-  // redo brings it back.
-  struct PendingValue {
-    TETree* tree;
-    RegValue value;
-    std::int32_t position;
-  };
-  std::vector<PendingValue> pending_;
-  bool HasPendingInForce() const;
 };
 
 }  // namespace zelkora

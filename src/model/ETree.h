@@ -188,14 +188,18 @@ class TETree {
   // Empty unless a load failed part way.
   const std::u16string& LoadError() const { return loadError_; }
   // True when a value of a type other than REG_SZ and REG_EXPAND_SZ has
-  // this name (the registry's rule) in the key as loaded or last saved.
+  // this name (the registry's rule) among the key's values as the tree means
+  // them to be (KeyValues).
   bool HasOtherTypeValue(std::u16string_view name) const;
-  // The key's values as loaded or last saved, of every type.
-  const std::vector<RegValue>& StoredValues() const { return stored_; }
-  // Writes `value` as it is, unless the key has a value of that name now;
-  // false then. Throws what Open and the write throw, as PrepareSave and
-  // Commit do.
-  bool WriteValueIfAbsent(const RegValue& value);
+  // The key's values as the tree means them to be, byte for byte: each value
+  // of another type the key is to hold, and the exact data of a string value,
+  // which the save of its variable writes while the variable still reads as
+  // that data (an embedded NUL, an odd length). Starts as the key's values of
+  // other types as loaded; a restore sets it; undo and redo take it along, so
+  // that a save writes, and deletes, the values of other types as the undo
+  // history has them.
+  const std::vector<RegValue>& KeyValues() const { return keyValues_; }
+  void SetKeyValues(std::vector<RegValue> values);
 
   // A save in two steps, so that the editor can ask once about both trees
   // before either is written. Prepare opens the key, reads it again and
@@ -546,6 +550,8 @@ class TETree {
   // over it asks again.
   std::unordered_set<std::u16string> askAgain_;
   std::uint64_t storedGeneration_ = 0;
+  // See KeyValues.
+  std::vector<RegValue> keyValues_;
   std::u16string loadError_;
   struct UnsavedState {
     std::uint64_t generation = ~std::uint64_t{0};

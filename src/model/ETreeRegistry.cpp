@@ -1,6 +1,8 @@
 // TETree: loading a scope from its registry key and writing back what
 // changed.
 #include <algorithm>
+#include <iterator>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
@@ -39,6 +41,7 @@ void TETree::LoadFromRegistry(RegRoot root, std::u16string_view key) {
   key_ = std::u16string(key);
   stored_.clear();
   askAgain_.clear();
+  keyValues_.clear();
   ++storedGeneration_;
   const std::unique_ptr<IRegistryKey> regKey = services_.registry.Open(root_, key_, RegAccess::Read);
   if (!regKey) return;
@@ -48,6 +51,8 @@ void TETree::LoadFromRegistry(RegRoot root, std::u16string_view key) {
     return;
   }
   stored_ = std::move(*values);
+  std::copy_if(stored_.begin(), stored_.end(), std::back_inserter(keyValues_),
+               [](const RegValue& value) { return !IsRegTextType(value.type); });
   ++storedGeneration_;
   for (const RegValue& value : stored_) {
     if (!IsRegTextType(value.type)) continue;
@@ -60,9 +65,14 @@ void TETree::LoadFromRegistry(RegRoot root, std::u16string_view key) {
 }
 
 bool TETree::HasOtherTypeValue(std::u16string_view name) const {
-  return std::any_of(stored_.begin(), stored_.end(), [name](const RegValue& value) {
+  return std::any_of(keyValues_.begin(), keyValues_.end(), [name](const RegValue& value) {
     return !IsRegTextType(value.type) && SameName(value.name, name);
   });
+}
+
+void TETree::SetKeyValues(std::vector<RegValue> values) {
+  keyValues_ = std::move(values);
+  ++contentGeneration_;
 }
 
 TETree::PreparedSave TETree::PrepareSave() {
@@ -147,7 +157,7 @@ bool TETree::PreparedSave::Commit(bool overwriteConflicts) {
     Delete(*change->storedSpelling);
     Write(*change, change->name);
   }
-  for (const auto& [name, value] : plan_.settled) tree_->Settle(name, value);
+  for (const std::u16string& settled : plan_.settled) tree_->Settle(settled, std::nullopt);
   tree_->UpdateStoredNames();
   return !keptTheirs;
 }
@@ -169,13 +179,26 @@ void TETree::UpdateStoredNames() {
 }
 
 std::vector<DesiredVariable> TETree::DesiredVariables() const {
+  std::unordered_map<std::u16string, const RegValue*> exact;
+  for (const RegValue& value : keyValues_) {
+    if (IsRegTextType(value.type)) exact[FoldName(value.name)] = &value;
+  }
   std::vector<DesiredVariable> desired;
   desired.reserve(variables_.size());
   for (const auto& variable : variables_) {
     const TVarData& var = *variable->var_;
     if (var.GetReadOnly()) continue;
-    desired.push_back(
-        {var.GetVariableName(), RegTypeOf(var.GetDataType()), GetVariableValue(*variable), variable->storedName_});
+    DesiredVariable entry{var.GetVariableName(), RegTypeOf(var.GetDataType()), GetVariableValue(*variable),
+                          variable->storedName_, std::nullopt};
+    // The exact data holds while the variable still reads as it.
+    const auto found = exact.find(FoldName(entry.name));
+    if (found != exact.end() && found->second->type == entry.type && DecodeRegText(found->second->bytes) == entry.value) {
+      entry.bytes = found->second->bytes;
+    }
+    desired.push_back(std::move(entry));
+  }
+  for (const RegValue& value : keyValues_) {
+    if (!IsRegTextType(value.type)) desired.push_back({value.name, value.type, u"", u"", value.bytes});
   }
   return desired;
 }
@@ -188,10 +211,15 @@ bool TETree::HasUnsavedChanges() const {
 }
 
 void TETree::PreparedSave::Write(const SaveChange& change, std::u16string_view spelling) {
-  key_->WriteText(change.name, change.value, change.type);
+  RegValue written{std::u16string(spelling), change.type,
+                   change.bytes ? *change.bytes : EncodeRegText(change.value)};
+  if (change.bytes) {
+    key_->WriteValue({change.name, change.type, *change.bytes});
+  } else {
+    key_->WriteText(change.name, change.value, change.type);
+  }
   std::vector<RegValue>& stored = tree_->stored_;
   ++tree_->storedGeneration_;
-  RegValue written{std::u16string(spelling), change.type, EncodeRegText(change.value)};
   const auto found = std::find_if(stored.begin(), stored.end(),
                                   [&](const RegValue& value) { return SameName(value.name, change.name); });
   if (found == stored.end()) {
@@ -205,22 +233,6 @@ void TETree::PreparedSave::Delete(std::u16string_view name) {
   key_->DeleteValue(name);
   ++tree_->storedGeneration_;
   std::erase_if(tree_->stored_, [name](const RegValue& value) { return SameName(value.name, name); });
-}
-
-bool TETree::WriteValueIfAbsent(const RegValue& value) {
-  const std::unique_ptr<IRegistryKey> regKey = services_.registry.Open(root_, key_, kWriteAccess);
-  if (!regKey) {
-    throw TreeSaveError(_(u"Error writing to the registry, the registry key is locked by another process"));
-  }
-  const std::optional<std::vector<RegValue>> current = regKey->ReadValues();
-  if (!current) throw TreeSaveError(_(u"Error reading the registry key; nothing was saved"));
-  const auto same = [&value](const RegValue& other) { return SameName(other.name, value.name); };
-  if (std::any_of(current->begin(), current->end(), same)) return false;
-  regKey->WriteValue(value);
-  ++storedGeneration_;
-  std::erase_if(stored_, same);
-  stored_.push_back(value);
-  return true;
 }
 
 bool TETree::SaveToRegistry() {

@@ -4,12 +4,15 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "model/ETree.h"
 #include "base/TextServices.h"
+#include "i18n/Translate.h"
+#include "model/ETree.h"
 #include "model/VariableNameRules.h"
 
 namespace zelkora {
 namespace {
+
+constexpr std::u16string_view kUserComment = u"User: ";
 
 void Merge(ScopeValues& scope, const std::vector<RegValue>& values) {
   scope.present = true;
@@ -28,19 +31,8 @@ TRegDataType DataTypeOf(std::uint32_t type) {
   return type == RegType::String ? TRegDataType::rdString : TRegDataType::rdExpandString;
 }
 
-const RegValue* FindStored(const TETree& tree, std::u16string_view name) {
-  const auto& stored = tree.StoredValues();
-  const auto found = std::find_if(stored.begin(), stored.end(), [&](const RegValue& value) { return SameName(value.name, name); });
-  return found == stored.end() ? nullptr : &*found;
-}
-
-// The folded names of the scope's string values.
-std::unordered_set<std::u16string> TextNames(const ScopeValues& scope) {
-  std::unordered_set<std::u16string> names;
-  for (const RegValue& value : scope.values) {
-    if (IsRegTextType(value.type)) names.insert(FoldName(value.name));
-  }
-  return names;
+std::uint32_t RegTypeOf(TRegDataType type) {
+  return type == TRegDataType::rdString ? RegType::String : RegType::ExpandString;
 }
 
 // The writable variables by folded name. A read-only variable comes from
@@ -54,17 +46,31 @@ std::unordered_map<std::u16string, const TreeNode*> WritableVariables(const TETr
   return variables;
 }
 
-// A string value the restore leaves out: a value of another type has its
-// name in the key, or Windows cannot carry the name.
-bool LeftOut(const TETree& tree, const RegValue& value) {
-  return tree.HasOtherTypeValue(value.name) || VariableNameProblem(value.name).has_value();
+// The tree's values of other types by folded name.
+std::unordered_map<std::u16string, const RegValue*> OtherTypeValues(const TETree& tree) {
+  std::unordered_map<std::u16string, const RegValue*> values;
+  for (const RegValue& value : tree.KeyValues()) {
+    if (!IsRegTextType(value.type)) values.emplace(FoldName(value.name), &value);
+  }
+  return values;
+}
+
+// What a save would write for the variable: its exact data while it still
+// reads as that, else its text.
+std::vector<std::uint8_t> BytesOf(const TETree& tree, const TreeNode& variable) {
+  const std::u16string& name = tree.GetVariableName(variable);
+  const std::u16string value = tree.GetVariableValue(variable);
+  const std::uint32_t type = RegTypeOf(tree.GetVariableType(variable));
+  for (const RegValue& exact : tree.KeyValues()) {
+    if (exact.type == type && SameName(exact.name, name) && DecodeRegText(exact.bytes) == value) return exact.bytes;
+  }
+  return EncodeRegText(value);
 }
 
 // A variable the script lacks, but only because it could not hold or read it.
 bool MayBeUncarried(const ScopeValues& scope, std::u16string_view name) {
-  return scope.unreadUnnamed || !RegScriptHoldsName(name) ||
-         std::any_of(scope.unreadNames.begin(), scope.unreadNames.end(),
-                     [&](const std::u16string& unread) { return SameName(unread, name); });
+  return !RegScriptHoldsName(name) || std::any_of(scope.unreadNames.begin(), scope.unreadNames.end(),
+                                                  [&](const std::u16string& unread) { return SameName(unread, name); });
 }
 
 }  // namespace
@@ -73,18 +79,15 @@ RestoreSource EnvironmentOfScript(const RegScriptContent& content) {
   RestoreSource source;
   for (std::size_t i = 0; i < content.sections.size(); ++i) {
     const RegScriptSection& section = content.sections[i];
-    ScopeValues* scope = SameName(section.key, kUserScriptKey)     ? &source.user
-                         : SameName(section.key, kSystemScriptKey) ? &source.system
-                                                                   : nullptr;
+    const bool user = SameName(section.key, kUserScriptKey);
+    ScopeValues* scope = user ? &source.user : SameName(section.key, kSystemScriptKey) ? &source.system : nullptr;
     if (scope != nullptr) {
       Merge(*scope, section.values);
       for (const RegScriptContent::UnreadValue& unread : content.unreadValues) {
-        if (unread.section != i) continue;
-        if (unread.name) {
-          scope->unreadNames.push_back(*unread.name);
-        } else {
-          scope->unreadUnnamed = true;
-        }
+        if (unread.section == i) scope->unreadNames.push_back(unread.name);
+      }
+      if (user && source.userName.empty() && section.comment.starts_with(kUserComment)) {
+        source.userName = section.comment.substr(kUserComment.size());
       }
     } else if (std::find(source.ignored.begin(), source.ignored.end(), section.key) == source.ignored.end()) {
       source.ignored.push_back(section.key);
@@ -94,43 +97,68 @@ RestoreSource EnvironmentOfScript(const RegScriptContent& content) {
   return source;
 }
 
-ScopeRestore PlanRestore(const TETree& tree, const ScopeValues& scope) {
+std::u16string ForeignUserReason(const RestoreSource& source, std::u16string_view userName) {
+  if (!source.user.present || source.userName.empty() || SameName(source.userName, userName)) return {};
+  return FormatText(_(u"The user variables were saved for the user '%s' and are restored only onto that user's "
+                      u"variables, not onto those of '%s'"),
+                    {source.userName, std::u16string(userName)});
+}
+
+ScopeRestore PlanRestore(const TETree& tree, const ScopeValues& scope, RestoreMode mode) {
   ScopeRestore plan;
   if (!scope.present) return plan;
   std::vector<VariableChange> added;
   std::vector<VariableChange> changed;
   const auto writable = WritableVariables(tree);
+  const auto others = OtherTypeValues(tree);
+  std::unordered_set<std::u16string> inScript;
   for (const RegValue& value : scope.values) {
+    const std::u16string folded = FoldName(value.name);
+    inScript.insert(folded);
+    if (VariableNameProblem(value.name)) {
+      plan.skipped.push_back(value.name);
+      continue;
+    }
+    const auto foundVariable = writable.find(folded);
+    const TreeNode* variable = foundVariable == writable.end() ? nullptr : foundVariable->second;
+    const auto foundOther = others.find(folded);
+    const RegValue* other = foundOther == others.end() ? nullptr : foundOther->second;
     if (!IsRegTextType(value.type)) {
-      const RegValue* stored = FindStored(tree, value.name);
-      if (VariableNameProblem(value.name)) {
-        plan.skipped.push_back(value.name);
-      } else if (stored == nullptr) {
+      if (variable != nullptr) {
+        plan.changed.push_back(value.name);
         plan.otherValues.push_back(value);
-      } else if (*stored != value) {
-        plan.skipped.push_back(value.name);
+        const std::vector<std::uint8_t> bytes = BytesOf(tree, *variable);
+        changed.push_back({VariableChange::Kind::Replaced, tree.GetVariableName(*variable), value.name,
+                           tree.GetVariableValue(*variable), u"", tree.GetVariableType(*variable),
+                           TRegDataType::rdString, tree.IsSplitName(value.name), false, bytes.size(), value.bytes.size()});
+      } else if (other == nullptr) {
+        plan.added.push_back(value.name);
+        plan.otherValues.push_back(value);
+      } else if (*other != value) {
+        plan.changed.push_back(value.name);
+        plan.otherValues.push_back(value);
       }
       continue;
     }
-    const auto found = writable.find(FoldName(value.name));
-    const TreeNode* variable = found == writable.end() ? nullptr : found->second;
-    if (LeftOut(tree, value)) {
-      plan.skipped.push_back(value.name);
-    } else if (variable == nullptr) {
-      plan.added.push_back(value.name);
-      added.push_back({VariableChange::Kind::Added, u"", value.name, u"", DecodeRegText(value.bytes),
-                       TRegDataType::rdString, DataTypeOf(value.type), tree.IsSplitName(value.name)});
-    } else if (tree.GetVariableName(*variable) != value.name || tree.GetVariableType(*variable) != DataTypeOf(value.type) ||
-               tree.GetVariableValue(*variable) != DecodeRegText(value.bytes)) {
+    const std::u16string text = DecodeRegText(value.bytes);
+    if (variable == nullptr) {
+      (other != nullptr ? plan.changed : plan.added).push_back(value.name);
+      (other != nullptr ? changed : added)
+          .push_back({VariableChange::Kind::Added, u"", value.name, u"", text, TRegDataType::rdString,
+                      DataTypeOf(value.type), tree.IsSplitName(value.name), other != nullptr, 0, value.bytes.size()});
+      continue;
+    }
+    const std::vector<std::uint8_t> bytes = BytesOf(tree, *variable);
+    if (tree.GetVariableName(*variable) != value.name || tree.GetVariableType(*variable) != DataTypeOf(value.type) ||
+        bytes != value.bytes) {
       plan.changed.push_back(value.name);
       changed.push_back({VariableChange::Kind::Changed, tree.GetVariableName(*variable), value.name,
-                         tree.GetVariableValue(*variable), DecodeRegText(value.bytes), tree.GetVariableType(*variable),
-                         DataTypeOf(value.type), tree.IsSplitName(value.name)});
+                         tree.GetVariableValue(*variable), text, tree.GetVariableType(*variable),
+                         DataTypeOf(value.type), tree.IsSplitName(value.name), false, bytes.size(), value.bytes.size()});
     }
   }
-  const auto inScript = TextNames(scope);
   for (const auto& variable : tree.Variables()) {
-    if (tree.GetVariableReadOnly(*variable)) continue;
+    if (mode == RestoreMode::Merge || tree.GetVariableReadOnly(*variable)) continue;
     const std::u16string& name = tree.GetVariableName(*variable);
     if (inScript.contains(FoldName(name))) continue;
     if (MayBeUncarried(scope, name)) {
@@ -138,8 +166,10 @@ ScopeRestore PlanRestore(const TETree& tree, const ScopeValues& scope) {
       continue;
     }
     plan.removed.push_back(name);
+    const std::size_t bytes = BytesOf(tree, *variable).size();
     plan.changes.push_back({VariableChange::Kind::Removed, name, u"", tree.GetVariableValue(*variable), u"",
-                            tree.GetVariableType(*variable), TRegDataType::rdString, tree.IsSplitName(name)});
+                            tree.GetVariableType(*variable), TRegDataType::rdString, tree.IsSplitName(name), false,
+                            bytes, 0});
   }
   // Added, removed, changed.
   plan.changes.insert(plan.changes.begin(), added.begin(), added.end());
@@ -147,44 +177,51 @@ ScopeRestore PlanRestore(const TETree& tree, const ScopeValues& scope) {
   return plan;
 }
 
-void ApplyRestore(TETree& tree, const ScopeValues& scope) {
-  if (!scope.present) return;
+void ApplyRestore(TETree& tree, const ScopeValues& scope, RestoreMode mode) {
+  const ScopeRestore plan = PlanRestore(tree, scope, mode);
+  if (!plan.ChangesAnything()) return;
+  // What the script holds replaces the tree's variable or value of that
+  // name; read-only variables and names left out stay.
+  std::vector<const RegValue*> restored;
+  std::unordered_set<std::u16string> replaced;
+  for (const RegValue& value : scope.values) {
+    if (VariableNameProblem(value.name)) continue;
+    restored.push_back(&value);
+    replaced.insert(FoldName(value.name));
+  }
+  for (const std::u16string& name : plan.removed) replaced.insert(FoldName(name));
+
   struct Kept {
     std::u16string name;
     std::u16string value;
     TRegDataType type;
     bool readOnly;
   };
-  // Read-only variables stay, and so does a variable the script has but
-  // the restore leaves out, or one it may have failed to carry.
   std::vector<Kept> kept;
   std::unordered_set<std::u16string> expanded;
   std::u16string focusedName;
-  std::unordered_set<std::u16string> leftOut;
-  for (const RegValue& value : scope.values) {
-    if (IsRegTextType(value.type) && LeftOut(tree, value)) leftOut.insert(FoldName(value.name));
-  }
-  const auto inScript = TextNames(scope);
   for (const auto& variable : tree.Variables()) {
     const std::u16string& name = tree.GetVariableName(*variable);
     const bool readOnly = tree.GetVariableReadOnly(*variable);
-    const std::u16string folded = FoldName(name);
-    if (readOnly || leftOut.contains(folded) || (!inScript.contains(folded) && MayBeUncarried(scope, name))) {
+    if (readOnly || !replaced.contains(FoldName(name))) {
       kept.push_back({name, tree.GetVariableValue(*variable), tree.GetVariableType(*variable), readOnly});
     }
     if (variable->IsExpanded()) expanded.insert(FoldName(name));
   }
   if (const TreeNode* focused = tree.GetFocusedNode()) focusedName = tree.GetVariableName(TETree::GetVariableNode(*focused));
 
-  TETree::UpdateBatch batch(tree);
-  std::vector<const RegValue*> restored;
-  for (const RegValue& value : scope.values) {
-    if (IsRegTextType(value.type) && !LeftOut(tree, value)) restored.push_back(&value);
+  std::vector<RegValue> keyValues = tree.KeyValues();
+  for (const RegValue* value : restored) {
+    std::erase_if(keyValues, [value](const RegValue& known) { return SameName(known.name, value->name); });
+    keyValues.push_back(*value);
   }
+
+  TETree::UpdateBatch batch(tree);
   tree.Clear();
+  tree.SetKeyValues(std::move(keyValues));
   for (const Kept& variable : kept) tree.AddVariable(variable.name, variable.value, variable.type, variable.readOnly);
   for (const RegValue* value : restored) {
-    tree.AddVariable(value->name, DecodeRegText(value->bytes), DataTypeOf(value->type), false);
+    if (IsRegTextType(value->type)) tree.AddVariable(value->name, DecodeRegText(value->bytes), DataTypeOf(value->type), false);
   }
   for (const auto& variable : tree.Variables()) {
     tree.SetExpanded(*variable, expanded.contains(FoldName(tree.GetVariableName(*variable))));

@@ -3,13 +3,16 @@
 // holds for the two environment keys, what restoring it would change in a
 // tree, and the change itself (without undo: the editor records the step).
 //
-// A scope the script has a key for becomes exactly its string values: a
-// variable it lacks goes, one it has is added or takes its value, type and
-// spelling. Read-only variables stay as they are; a value of their name in
-// the key is restored like any other. A variable the script may have failed
-// to carry stays as it is too. Values of other types cannot live in a tree:
-// they are carried to the next save, which writes each only where the key
-// has no value of that name. A name Windows cannot carry is never restored.
+// A restore writes what the script says, byte for byte, or nothing. Each
+// value the script holds replaces what the key holds under its name,
+// whatever the types: a string value becomes a variable (its exact data kept
+// for the save, see TETree::KeyValues), a value of another type takes the
+// place of a variable of its name. Replacing (the window's Restore, and
+// --import --replace) also removes the variables the script lacks; merging
+// (--import) removes nothing. Values of other types the script lacks stay.
+// Read-only variables stay as they are; a value of their name in the key is
+// restored like any other. A variable the script may have failed to carry
+// is never removed, and a name Windows cannot carry is never restored.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -32,25 +35,38 @@ struct ScopeValues {
   // By name (the registry's rule), the last line of a name wins, as in an
   // import; in the order the names first appear.
   std::vector<RegValue> values;
-  // Values the script may hold but the reader left out: by name, and
-  // whether a line of an unknown name was left out.
+  // Values the script deletes, which the restore leaves out.
   std::vector<std::u16string> unreadNames;
-  bool unreadUnnamed = false;
 };
 
 struct RestoreSource {
   ScopeValues system;
   ScopeValues user;
+  // Whose variables the user key holds, as the comment above it names them
+  // ("; User: bob", as a backup and the save history write it); empty when
+  // it names nobody.
+  std::u16string userName;
   // Keys of the script outside the two, and the lines the reader left out.
   std::vector<std::u16string> ignored;
 };
 
+// Precondition: `content` is recognised and not malformed.
 RestoreSource EnvironmentOfScript(const RegScriptContent& content);
+
+// Why the script's user variables must not go onto those of `userName`
+// (another user's save); empty when they may.
+std::u16string ForeignUserReason(const RestoreSource& source, std::u16string_view userName);
+
+enum class RestoreMode : std::uint8_t {
+  Replace,  // the scope becomes the script's: variables it lacks go
+  Merge,    // only the values the script holds are written
+};
 
 // One variable a restore adds, removes or changes: what it is now and what
 // it is after restoring.
 struct VariableChange {
-  enum class Kind : std::uint8_t { Added, Removed, Changed };
+  // Replaced: a value of another type takes the variable's place.
+  enum class Kind : std::uint8_t { Added, Removed, Changed, Replaced };
   Kind kind{};
   std::u16string nameBefore;  // empty for Added
   std::u16string nameAfter;   // empty for Removed
@@ -61,30 +77,39 @@ struct VariableChange {
   // The variable's value is split into elements: its change reads best
   // element by element (ElementDifference).
   bool split = false;
+  // Added or Changed in place of a value of another type.
+  bool overOtherType = false;
+  // The bytes the registry holds, or would receive, before and after: they
+  // differ where the texts alone do not (an embedded NUL, an odd length).
+  std::size_t bytesBefore = 0;
+  std::size_t bytesAfter = 0;
 };
 
-// What restoring one scope would change, by variable name.
+// What restoring one scope would change, by name.
 struct ScopeRestore {
+  // Variables and values of other types the key gains, those it loses, and
+  // those that take another value or type (a variable a value of another
+  // type replaces is among these).
   std::vector<std::u16string> added;
   std::vector<std::u16string> removed;
   std::vector<std::u16string> changed;
-  // Values of other types to write at the next save.
+  // The values of other types among added and changed.
   std::vector<RegValue> otherValues;
-  // Names left out: a value of another type has the name, or Windows
-  // cannot carry it.
+  // Names Windows cannot carry: left out.
   std::vector<std::u16string> skipped;
   // Variables the script lacks but may not have been able to hold (a name
-  // it cannot write, a line the reader left out): kept as they are.
+  // it cannot write, a line deleting it): kept as they are.
   std::vector<std::u16string> kept;
-  // Each name of added, removed and changed in that order, with its values.
+  // The variables of added, removed and changed, in that order, with their
+  // values.
   std::vector<VariableChange> changes;
 
-  bool ChangesTree() const { return !added.empty() || !removed.empty() || !changed.empty(); }
+  bool ChangesAnything() const { return !added.empty() || !removed.empty() || !changed.empty(); }
 };
 
-ScopeRestore PlanRestore(const TETree& tree, const ScopeValues& scope);
-// Makes the tree's writable variables those of `scope` (see PlanRestore),
-// keeping the expanded state of the variables that stay.
-void ApplyRestore(TETree& tree, const ScopeValues& scope);
+ScopeRestore PlanRestore(const TETree& tree, const ScopeValues& scope, RestoreMode mode = RestoreMode::Replace);
+// Makes the tree what PlanRestore says, keeping the expanded state of the
+// variables that stay.
+void ApplyRestore(TETree& tree, const ScopeValues& scope, RestoreMode mode = RestoreMode::Replace);
 
 }  // namespace zelkora

@@ -32,8 +32,8 @@ bool SameStored(const RegValue* a, const RegValue* b) {
 }
 
 bool Unchanged(const RegValue* stored, const DesiredVariable& variable) {
-  return stored != nullptr && stored->name == variable.name && stored->type == variable.type &&
-         DecodeRegText(stored->bytes) == variable.value;
+  if (stored == nullptr || stored->name != variable.name || stored->type != variable.type) return false;
+  return variable.bytes ? stored->bytes == *variable.bytes : DecodeRegText(stored->bytes) == variable.value;
 }
 
 }  // namespace
@@ -79,9 +79,18 @@ SavePlan PlanSave(std::span<const RegValue> baseline, std::span<const RegValue> 
   std::unordered_set<std::u16string> wanted;
   // Writes of renamed variables: change index, folded old name.
   std::vector<std::pair<std::size_t, std::u16string>> renames;
+  std::unordered_set<std::u16string> otherTypes;
+  for (const DesiredVariable& variable : desired) {
+    if (!IsRegTextType(variable.type)) otherTypes.insert(FoldName(variable.name));
+  }
 
   for (const DesiredVariable& variable : desired) {
     std::u16string folded = FoldName(variable.name);
+    const bool text = IsRegTextType(variable.type);
+    if (text && otherTypes.contains(folded)) {
+      plan.otherTypeNames.push_back(variable.name);
+      continue;
+    }
     if (!wanted.insert(folded).second) {
       plan.duplicateNames.push_back(variable.name);
       continue;
@@ -93,11 +102,14 @@ SavePlan PlanSave(std::span<const RegValue> baseline, std::span<const RegValue> 
       continue;
     }
     const RegValue* present = Find(now, folded);
-    if ((stored != nullptr && !IsRegTextType(stored->type)) || (present != nullptr && !IsRegTextType(present->type))) {
+    // A value of another type the tree no longer holds (a restore wrote it)
+    // is written over; one another program wrote meanwhile never is.
+    if (text && present != nullptr && !IsRegTextType(present->type) && !SameStored(stored, present)) {
       plan.otherTypeNames.push_back(variable.name);
       continue;
     }
-    SaveChange change{SaveChange::Kind::Write, variable.name, variable.type, variable.value, std::nullopt, false, std::nullopt, std::nullopt};
+    SaveChange change{SaveChange::Kind::Write, variable.name, variable.type, variable.value, std::nullopt, false,
+                      std::nullopt, std::nullopt, variable.bytes};
     if (present != nullptr && present->name != variable.name) change.storedSpelling = present->name;
     change.conflict = !SameStored(stored, present) || askAgain.contains(folded);
     if (present != nullptr) change.present = *present;
@@ -108,18 +120,21 @@ SavePlan PlanSave(std::span<const RegValue> baseline, std::span<const RegValue> 
     planned.insert(std::move(folded));
   }
 
+  // What the tree no longer holds: a deleted variable, or a value of
+  // another type that an undone restore had written.
   for (const RegValue& stored : baseline) {
-    if (!IsRegTextType(stored.type)) continue;
     std::u16string folded = FoldName(stored.name);
     if (wanted.contains(folded)) continue;
     const RegValue* present = Find(now, folded);
     planned.insert(folded);
-    // Gone already, or replaced by a value of another type: nothing to delete.
-    if (present == nullptr || !IsRegTextType(present->type)) {
-      plan.settled.emplace_back(stored.name, present != nullptr ? std::optional<RegValue>(*present) : std::nullopt);
+    // Gone already, or a variable replaced by a value of another type:
+    // nothing to delete.
+    if (present == nullptr || (IsRegTextType(stored.type) && !IsRegTextType(present->type))) {
+      plan.settled.push_back(stored.name);
       continue;
     }
-    SaveChange change{SaveChange::Kind::Delete, present->name, present->type, u"", std::nullopt, false, std::nullopt, std::nullopt};
+    SaveChange change{SaveChange::Kind::Delete, present->name, present->type, u"", std::nullopt, false, std::nullopt,
+                      std::nullopt, std::nullopt};
     change.conflict = !SameStored(&stored, present) || askAgain.contains(folded);
     change.present = *present;
     plan.changes.push_back(std::move(change));

@@ -18,13 +18,16 @@
 
 namespace zelkora {
 
-// A variable of the tree as it is to be stored.
+// A variable of the tree as it is to be stored, or a value of another type
+// the key is to hold.
 struct DesiredVariable {
   std::u16string name;
   std::uint32_t type = RegType::String;
   std::u16string value;
   // The name it has in the key as loaded or last saved; empty for none.
   std::u16string storedName;
+  // The exact data to store, of any type; nullopt: `value` as text of `type`.
+  std::optional<std::vector<std::uint8_t>> bytes;
 };
 
 struct SaveChange {
@@ -43,6 +46,8 @@ struct SaveChange {
   // A rename is two changes, the new name's write and the old name's
   // delete: each names the other here, and both are made or neither.
   std::optional<std::size_t> partner;
+  // Write: the exact data (DesiredVariable::bytes) instead of `value`.
+  std::optional<std::vector<std::uint8_t>> bytes;
 };
 
 // A conflict as the user was asked about it: a name, and what the key held
@@ -57,16 +62,19 @@ struct SavePlan {
   std::vector<SaveChange> changes;
   // The key differs from what was loaded somewhere the plan does not write.
   bool outsideChanges = false;
-  // Names a write would put over a value of another type: the save is refused.
+  // Names a string would be written under while a value of another type is
+  // to keep them, or that another program gave such a value meanwhile: the
+  // save is refused.
   std::vector<std::u16string> otherTypeNames;
   // Names the tree holds twice by the registry's rule: the save is refused.
   std::vector<std::u16string> duplicateNames;
   // Changed variables whose names Windows cannot carry: the save is refused.
   std::vector<std::u16string> invalidNames;
   // Variables deleted in the tree that the key no longer holds as strings:
-  // nothing to write, but what is known to be stored takes the key's value
-  // (nullopt: gone).
-  std::vector<std::pair<std::u16string, std::optional<RegValue>>> settled;
+  // nothing to write, and nothing of the tree's is stored under the name any
+  // more. A value of another type that another program put there is theirs,
+  // never taken for the tree's.
+  std::vector<std::u16string> settled;
 
   std::vector<std::u16string> ConflictNames() const;
   std::vector<ConflictSeen> Conflicts() const;

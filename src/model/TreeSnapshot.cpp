@@ -135,6 +135,9 @@ TreeSnapshot TETree::TakeSnapshot(const TreeSnapshot* previous) const {
       snapshot.variables.push_back(std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes)));
     }
   }
+  snapshot.keyValues = previous != nullptr && previous->keyValues && *previous->keyValues == keyValues_
+                           ? previous->keyValues
+                           : std::make_shared<const std::vector<RegValue>>(keyValues_);
   return snapshot;
 }
 
@@ -146,6 +149,7 @@ void TETree::RestoreSnapshot(const TreeSnapshot& snapshot) {
     variables.push_back(ReadVariable(reader, *chunk));
     if (!reader.AtEnd()) throw StreamFormatError("snapshot chunk has trailing bytes");
   }
+  if (snapshot.keyValues) keyValues_ = *snapshot.keyValues;
   ReplaceVariables(std::move(variables));
 }
 

@@ -9,12 +9,16 @@
 #include <memory>
 #include <vector>
 
+#include "system/Registry.h"
+
 namespace zelkora {
 
 struct TreeSnapshot {
   using Chunk = std::shared_ptr<const std::vector<std::uint8_t>>;
 
   std::vector<Chunk> variables;
+  // The tree's KeyValues, shared with the previous snapshot while unchanged.
+  std::shared_ptr<const std::vector<RegValue>> keyValues;
 };
 
 }  // namespace zelkora

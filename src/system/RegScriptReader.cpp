@@ -19,8 +19,10 @@ std::u16string_view Trimmed(std::u16string_view text) {
   return text;
 }
 
+bool IsUnicodeFile(std::span<const std::uint8_t> bytes) { return bytes.size() >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE; }
+
 std::u16string FileText(std::span<const std::uint8_t> bytes, const AnsiDecoder& fromAnsi) {
-  if (bytes.size() >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE) {
+  if (IsUnicodeFile(bytes)) {
     std::u16string text;
     text.reserve(bytes.size() / 2);
     for (std::size_t i = 2; i + 1 < bytes.size(); i += 2) {
@@ -109,7 +111,8 @@ std::optional<std::vector<std::uint8_t>> HexBytes(std::u16string_view list) {
     const std::u16string_view item = Trimmed(list.substr(0, comma));
     // A trailing comma ends the list.
     if (item.empty() && comma == std::u16string_view::npos && !bytes.empty()) break;
-    const std::optional<std::uint32_t> byte = HexNumber(item, 2);
+    // Two digits each: a lone one is half a byte, the rest of it cut off.
+    const std::optional<std::uint32_t> byte = item.size() == 2 ? HexNumber(item, 2) : std::nullopt;
     if (!byte) return std::nullopt;
     bytes.push_back(static_cast<std::uint8_t>(*byte));
     if (comma == std::u16string_view::npos) break;
@@ -128,14 +131,19 @@ std::vector<std::uint8_t> Utf16Bytes(std::u16string_view text) {
   return bytes;
 }
 
+std::u16string LineText(std::size_t line, std::u16string_view reason) {
+  return FormatText(_(u"Line %s: %s"), {DecimalText(static_cast<std::int64_t>(line + 1)), std::u16string(reason)});
+}
+
 class ScriptParser {
  public:
-  ScriptParser(std::vector<std::u16string_view> lines, bool ansiForm, const AnsiDecoder& fromAnsi)
-      : lines_(std::move(lines)), ansiForm_(ansiForm), fromAnsi_(fromAnsi) {}
+  ScriptParser(std::vector<std::u16string_view> lines, bool ansiForm, bool endsWithBreak, const AnsiDecoder& fromAnsi)
+      : lines_(std::move(lines)), ansiForm_(ansiForm), endsWithBreak_(endsWithBreak), fromAnsi_(fromAnsi) {}
 
-  void Run(std::size_t firstLine, RegScriptContent& content) {
+  // False, with `content.malformed` set, at the first malformed line.
+  bool Run(std::size_t firstLine, RegScriptContent& content) {
     content_ = &content;
-    for (line_ = firstLine; line_ < lines_.size(); ++line_) {
+    for (line_ = firstLine; line_ < lines_.size() && content.malformed.empty(); ++line_) {
       const std::u16string_view line = Trimmed(lines_[line_]);
       if (line.empty()) continue;
       if (line.front() == u';') {
@@ -145,31 +153,29 @@ class ScriptParser {
       } else if (line.front() == u'"' || line.front() == u'@') {
         ValueLine(line);
       } else {
-        Problem(_(u"not a key or a value"));
-        Unread(std::nullopt);
+        Malformed(_(u"not a key or a value"));
       }
     }
+    return content.malformed.empty();
   }
 
  private:
-  void Problem(std::u16string_view reason) {
-    content_->problems.push_back(FormatText(_(u"Line %s: %s"), {std::u16string(DecimalText(static_cast<std::int64_t>(line_ + 1))), reason}));
-  }
+  void Problem(std::u16string_view reason) { content_->problems.push_back(LineText(line_, reason)); }
 
-  void Unread(std::optional<std::u16string> name) {
-    if (inSection_) content_->unreadValues.push_back({content_->sections.size() - 1, std::move(name)});
+  void Malformed(std::u16string_view reason) {
+    if (content_->malformed.empty()) content_->malformed = LineText(line_, reason);
   }
 
   void KeyLine(std::u16string_view line) {
     const std::size_t close = line.rfind(u']');
     inSection_ = false;
     if (close == std::u16string_view::npos) {
-      Problem(_(u"the key line does not close"));
+      Malformed(_(u"the key line does not close"));
       return;
     }
     const std::u16string_view key = Trimmed(line.substr(1, close - 1));
     if (key.empty()) {
-      Problem(_(u"the key line names no key"));
+      Malformed(_(u"the key line names no key"));
       return;
     }
     if (key.front() == u'-') {
@@ -182,7 +188,6 @@ class ScriptParser {
   }
 
   void ValueLine(std::u16string_view line) {
-    const std::size_t start = line_;
     RegValue value;
     std::size_t at = 0;
     if (line.front() == u'@') {
@@ -190,48 +195,53 @@ class ScriptParser {
     } else {
       std::optional<std::u16string> name = QuotedText(line, at);
       if (!name) {
-        Problem(_(u"the value name does not close"));
-        Unread(std::nullopt);
+        Malformed(_(u"the value name does not close"));
         return;
       }
       value.name = std::move(*name);
     }
+    if (!inSection_) {
+      Malformed(_(u"a value outside any key"));
+      return;
+    }
     while (at < line.size() && IsBlank(line[at])) ++at;
     if (at == line.size() || line[at] != u'=') {
-      Problem(_(u"no \"=\" after the value name"));
-      Unread(std::move(value.name));
+      Malformed(_(u"no \"=\" after the value name"));
       return;
     }
     std::u16string data(Trimmed(line.substr(at + 1)));
+    if (data == u"-") {
+      Problem(_(u"deleting a value is not restored"));
+      content_->unreadValues.push_back({content_->sections.size() - 1, std::move(value.name)});
+      return;
+    }
     // Hex lists go on over lines that end with a backslash.
     if (data.starts_with(u"hex")) {
-      while (!data.empty() && data.back() == u'\\' && line_ + 1 < lines_.size()) {
+      while (!data.empty() && data.back() == u'\\') {
+        if (line_ + 1 == lines_.size() || Trimmed(lines_[line_ + 1]).empty()) {
+          Malformed(_(u"the bytes go on past the end of the file or of the value"));
+          return;
+        }
         data.pop_back();
         data += Trimmed(lines_[++line_]);
       }
     }
-    if (!ParseData(data, value)) {
-      Unread(std::move(value.name));
+    // The file's last value without its line break, or with a list that ends
+    // in a comma, may have been cut anywhere in its data.
+    if (line_ + 1 == lines_.size() && !data.starts_with(u"\"") && (!endsWithBreak_ || data.ends_with(u','))) {
+      Malformed(_(u"the file ends inside this value; it may be cut short"));
       return;
     }
-    if (!inSection_) {
-      line_ = start;
-      Problem(_(u"a value outside any key"));
-      return;
-    }
+    if (!ParseData(data, value)) return;
     content_->sections.back().values.push_back(std::move(value));
   }
 
   bool ParseData(std::u16string_view data, RegValue& value) {
-    if (data == u"-") {
-      Problem(_(u"deleting a value is not restored"));
-      return false;
-    }
     if (!data.empty() && data.front() == u'"') {
       std::size_t at = 0;
       const std::optional<std::u16string> text = QuotedText(data, at);
       if (!text || !Trimmed(data.substr(at)).empty()) {
-        Problem(_(u"the text is not closed or holds an unknown escape"));
+        Malformed(_(u"the text is not closed or holds an unknown escape"));
         return false;
       }
       value.type = RegType::String;
@@ -241,7 +251,7 @@ class ScriptParser {
     if (data.starts_with(u"dword:")) {
       const std::optional<std::uint32_t> number = HexNumber(data.substr(6), 8);
       if (!number) {
-        Problem(_(u"the number is not eight hex digits"));
+        Malformed(_(u"the number is not eight hex digits"));
         return false;
       }
       value.type = RegType::Dword;
@@ -254,7 +264,7 @@ class ScriptParser {
 
   bool ParseHex(std::u16string_view data, RegValue& value) {
     if (!data.starts_with(u"hex")) {
-      Problem(_(u"unknown kind of data"));
+      Malformed(_(u"unknown kind of data"));
       return false;
     }
     data.remove_prefix(3);
@@ -264,19 +274,19 @@ class ScriptParser {
       const std::optional<std::uint32_t> type =
           close == std::u16string_view::npos ? std::nullopt : HexNumber(data.substr(1, close - 1), 8);
       if (!type) {
-        Problem(_(u"the type number is not valid"));
+        Malformed(_(u"the type number is not valid"));
         return false;
       }
       value.type = *type;
       data.remove_prefix(close + 1);
     }
     if (!data.starts_with(u":")) {
-      Problem(_(u"no \":\" before the bytes"));
+      Malformed(_(u"no \":\" before the bytes"));
       return false;
     }
     std::optional<std::vector<std::uint8_t>> bytes = HexBytes(data.substr(1));
     if (!bytes) {
-      Problem(_(u"the bytes are not valid hex"));
+      Malformed(_(u"the bytes are not valid hex"));
       return false;
     }
     // The old form holds these texts in the ANSI code page.
@@ -289,6 +299,7 @@ class ScriptParser {
 
   std::vector<std::u16string_view> lines_;
   bool ansiForm_;
+  bool endsWithBreak_;
   const AnsiDecoder& fromAnsi_;
   RegScriptContent* content_ = nullptr;
   std::size_t line_ = 0;
@@ -308,7 +319,16 @@ RegScriptContent ReadRegScript(std::span<const std::uint8_t> bytes, const AnsiDe
   const std::u16string_view first = Trimmed(lines[header]);
   if (first != kAnsiHeader && first != kUnicodeHeader) return content;
   content.recognised = true;
-  ScriptParser(std::move(lines), first == kAnsiHeader, fromAnsi).Run(header + 1, content);
+  const std::size_t lineCount = lines.size();
+  const bool endsWithBreak = text.back() == u'\r' || text.back() == u'\n';
+  if (ScriptParser(std::move(lines), first == kAnsiHeader, endsWithBreak, fromAnsi).Run(header + 1, content)) {
+    // A Unicode file of an odd length lost part of its last character.
+    if (!IsUnicodeFile(bytes) || bytes.size() % 2 == 0) return content;
+    content.malformed = LineText(lineCount - 1, _(u"the file ends inside a character; it may be cut short"));
+  }
+  content.sections.clear();
+  content.problems.clear();
+  content.unreadValues.clear();
   return content;
 }
 

@@ -87,8 +87,9 @@ TEST(RegScriptReaderTest, WhatTheWriterWritesReadsBackEqual) {
 }
 
 TEST(RegScriptReaderTest, ReadsTheRegistryEditorsOwnNotation) {
-  // Lower-case hex, blanks around items, folded lists, an unterminated last
-  // line, and the escapes the registry editor of Wine writes.
+  // Lower-case hex, blanks around items, folded lists, a list ending in a
+  // comma, a text on an unterminated last line, and the escapes the
+  // registry editor of Wine writes.
   const RegScriptContent content = ReadAnsi(
       "\r\nREGEDIT4  \r\n\r\n"
       "[HKEY_CURRENT_USER\\Environment]\r\n"
@@ -97,8 +98,8 @@ TEST(RegScriptReaderTest, ReadsTheRegistryEditorsOwnNotation) {
       "  00\r\n"
       "\"Spaced\" = hex(7): 61 , 00 ,00\r\n"
       "@=dword:0000ff\r\n"
-      "\"Escapes\"=\"a\\nb\\rc\\0d\\\\\\\"\"\n"
-      "\"Last\"=hex:de,AD,");
+      "\"Comma\"=hex:de,AD,\r\n"
+      "\"Escapes\"=\"a\\nb\\rc\\0d\\\\\\\"\"");
   ASSERT_TRUE(content.recognised);
   EXPECT_TRUE(content.problems.empty());
   ASSERT_EQ(content.sections.size(), 1u);
@@ -106,42 +107,78 @@ TEST(RegScriptReaderTest, ReadsTheRegistryEditorsOwnNotation) {
       {u"Folded", RegType::ExpandString, Utf16Bytes(std::u16string(u"AB\0", 3))},
       {u"Spaced", RegType::MultiString, Utf16Bytes(std::u16string(u"a\0\0", 3))},
       {u"", RegType::Dword, {0xFF, 0, 0, 0}},
+      {u"Comma", RegType::Binary, {0xDE, 0xAD}},
       {u"Escapes", RegType::String, EncodeRegText(std::u16string(u"a\nb\rc\0d\\\"", 9))},
-      {u"Last", RegType::Binary, {0xDE, 0xAD}},
   };
   EXPECT_EQ(content.sections[0].values, expected);
 }
 
-TEST(RegScriptReaderTest, LinesItCannotTakeAreNamedAndTheRestIsRead) {
+// Deleting a key or a value is left out, named, and the rest is read.
+TEST(RegScriptReaderTest, DeletionsAreLeftOutAndNamed) {
   const RegScriptContent content = ReadAnsi(
       "Windows Registry Editor Version 5.00\r\n"
-      "\"Orphan\"=\"before any key\"\r\n"   // 2
-      "[-HKEY_CURRENT_USER\\Gone]\r\n"       // 3
-      "[HKEY_CURRENT_USER\\Environment\r\n"  // 4
-      "\"AfterBroken\"=\"x\"\r\n"          // 5
+      "[-HKEY_CURRENT_USER\\Gone]\r\n"  // 2
       "[HKEY_CURRENT_USER\\Environment]\r\n"
-      "\"Deleted\"=-\r\n"                    // 7
-      "\"Open=\"x\"\r\n"                     // 8
-      "\"Bad\"=\"x\\q\"\r\n"                 // 9
-      "\"Word\"=dword:123456789\r\n"         // 10
-      "\"Hex\"=hex:1g\r\n"                   // 11
-      "\"Type\"=hex(zz):00\r\n"              // 12
-      "\"Kind\"=str:x\r\n"                   // 13
-      "garbage\r\n"                          // 14
+      "\"Deleted\"=-\r\n"  // 4
       "\"Good\"=\"kept\"\r\n");
   ASSERT_TRUE(content.recognised);
+  EXPECT_TRUE(content.malformed.empty());
   ASSERT_EQ(content.sections.size(), 1u);
   EXPECT_EQ(content.sections[0].values, (std::vector<RegValue>{{u"Good", RegType::String, EncodeRegText(u"kept")}}));
   std::vector<std::u16string> lines;
   for (const std::u16string& problem : content.problems) lines.push_back(problem.substr(0, problem.find(u':')));
-  EXPECT_EQ(lines, (std::vector<std::u16string>{u"Line 2",  u"Line 3",  u"Line 4",  u"Line 5",  u"Line 7",
-                                                u"Line 8",  u"Line 9",  u"Line 10", u"Line 11", u"Line 12",
-                                                u"Line 13", u"Line 14"}));
-  // The lines within a key that may have held a value, for the restore.
-  using Unread = RegScriptContent::UnreadValue;
-  EXPECT_EQ(content.unreadValues,
-            (std::vector<Unread>{{0, u"Deleted"}, {0, u"Open="}, {0, u"Bad"}, {0, u"Word"}, {0, u"Hex"}, {0, u"Type"},
-                                 {0, u"Kind"}, {0, std::nullopt}}));
+  EXPECT_EQ(lines, (std::vector<std::u16string>{u"Line 2", u"Line 4"}));
+  EXPECT_EQ(content.unreadValues, (std::vector<RegScriptContent::UnreadValue>{{0, u"Deleted"}}));
+}
+
+// A malformed line, or an end that cuts a value, refuses the whole script:
+// none of it is taken, and the message names the line.
+TEST(RegScriptReaderTest, AMalformedOrCutScriptIsRefusedWhole) {
+  const std::string head =
+      "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Environment]\r\n\"TEMP\"=\"C:\\\\t\"\r\n";  // lines 1 to 4
+  const std::string path = "\"Path\"=hex(2):43,3a,5c,61,3b,\\\r\n  43,3a,5c,62,00\r\n";  // 5 and 6
+  struct Case {
+    std::string text;
+    std::u16string line;
+  };
+  const Case cases[] = {
+      {head + "\"Path\"=hex(2):43,3a,5c,61,3b,\\\r\n", u"Line 5: "},  // a continuation at the end
+      {head + "\"Path\"=hex(2):43,3a,5c,61,3b,\\", u"Line 5: "},
+      {head + "\"Path\"=hex(2):43,3a,5c,61,3b,\\\r\n\r\n\"X\"=\"1\"\r\n", u"Line 5: "},  // ... onto a blank line
+      {head + "\"Path\"=hex(2):43,3a,5c,61,3b,\\\r\n  43,3a,5c,6", u"Line 6: "},        // half a byte
+      {head + "\"Path\"=hex(2):43,3a,5c,61,3b,\\\r\n  43,3a,", u"Line 6: "},           // ends after a comma
+      {head + "\"Path\"=hex(2):43,3a,5c,61,3b,\\\r\n  43,3a", u"Line 6: "},            // no line break
+      {head + "\"Word\"=dword:0000", u"Line 5: "},
+      {head + "\"Half\"=hex:4,00\r\n" + path, u"Line 5: "},
+      {head + path + "garbage\r\n", u"Line 7: "},
+      {head + path + "\"Open\r\n", u"Line 7: "},
+      {head + path + "\"Bad\"=\"x\\q\"\r\n", u"Line 7: "},
+      {head + path + "\"Word\"=dword:123456789\r\n", u"Line 7: "},
+      {head + path + "\"Type\"=hex(zz):00\r\n", u"Line 7: "},
+      {head + path + "\"Kind\"=str:x\r\n", u"Line 7: "},
+      {head + path + "[HKEY_CURRENT_USER\\Environment\r\n", u"Line 7: "},
+      {"REGEDIT4\r\n\"Orphan\"=\"before any key\"\r\n" + head.substr(10), u"Line 2: "},
+  };
+  for (const Case& test : cases) {
+    const RegScriptContent content = ReadAnsi(test.text);
+    EXPECT_TRUE(content.recognised) << test.text;
+    EXPECT_EQ(content.malformed.substr(0, test.line.size()), test.line) << test.text;
+    EXPECT_TRUE(content.sections.empty() && content.problems.empty() && content.unreadValues.empty()) << test.text;
+  }
+  // Whole, the same script is taken.
+  EXPECT_TRUE(ReadAnsi(head + path).malformed.empty());
+
+  // A Unicode file cut inside a character.
+  std::vector<std::uint8_t> unicode{0xFF, 0xFE};
+  for (const char16_t unit : std::u16string(u"Windows Registry Editor Version 5.00\r\n[HKEY_CURRENT_USER\\Environment]\r\n\"A\"=\"1\"\r\n")) {
+    unicode.push_back(static_cast<std::uint8_t>(unit));
+    unicode.push_back(static_cast<std::uint8_t>(unit >> 8));
+  }
+  EXPECT_TRUE(ReadRegScript(unicode, FromLatin1).malformed.empty());
+  unicode.push_back('"');
+  const RegScriptContent cut = ReadRegScript(unicode, FromLatin1);
+  EXPECT_FALSE(cut.malformed.empty());
+  EXPECT_TRUE(cut.sections.empty());
 }
 
 TEST(RegScriptReaderTest, ANameWithALineBreakIsLeftOutAndTheRestReadsBack) {

@@ -97,7 +97,7 @@ TEST(Restore, APreviewNamesEachChangeAndTheRestoreIsOneUndoableStep) {
                                        Text(u"NEW", u"1"), {u"Number", RegType::Dword, {7, 0, 0, 0}}},
                                       {Text(u"TEMP", u"C:\\t", RegType::ExpandString), Text(u"USERNAME", u"bob")});
 
-  const RestorePreview preview = editor->PreviewRestore(source);
+  const RestorePreview preview = editor->PreviewRestore(source, u"ann");
   EXPECT_EQ(preview.system.added, std::vector<std::u16string>{u"NEW"});
   EXPECT_EQ(preview.system.changed, std::vector<std::u16string>{u"path"});
   EXPECT_TRUE(preview.system.removed.empty());
@@ -122,7 +122,7 @@ TEST(Restore, APreviewNamesEachChangeAndTheRestoreIsOneUndoableStep) {
 
   const auto editedSystem = editor->SystemTree().WriteSnapshot();
   const auto editedUser = editor->UserTree().WriteSnapshot();
-  editor->Restore(source);
+  editor->Restore(source, u"ann");
   EXPECT_TRUE(editor->IsModified());
   TETree& sys = editor->SystemTree();
   TETree& user = editor->UserTree();
@@ -139,34 +139,171 @@ TEST(Restore, APreviewNamesEachChangeAndTheRestoreIsOneUndoableStep) {
   EXPECT_EQ(editor->UserTree().WriteSnapshot(), editedUser);
 }
 
-TEST(Restore, ValuesOfOtherTypesAreWrittenOnSaveOnlyWhereNoneHasTheirName) {
+// What the script holds under a name replaces what the key holds there,
+// whatever either's type: never a variable removed without its value written,
+// and never a name both removed and left out.
+TEST(Restore, AValueReplacesWhatTheKeyHoldsUnderItsNameWhateverTheTypes) {
+  const RegValue multi{u"Path", RegType::MultiString, {'C', 0, ':', 0, 0, 0, 0, 0}};
+  const RegValue one{u"FOO", RegType::Dword, {1, 0, 0, 0}};
+  const RegValue eight{u"Number", RegType::Dword, {8, 0, 0, 0}};
+  const RegValue blob{u"Blob", RegType::Binary, {1, 2, 3}};
+  struct Case {
+    std::vector<RegValue> user;
+    std::vector<std::u16string> added, changed;
+  };
+  const RegValue path = Text(u"Path", u"C:\\p", RegType::ExpandString);
+  const RegValue temp = Text(u"TEMP", u"C:\\t");
+  const Case cases[] = {
+      // Values of other types over the user's strings.
+      {{temp, multi, one}, {}, {u"Path", u"FOO"}},
+      // A string over a value of another type, and a new value.
+      {{temp, path, Text(u"FOO", u"foo"), Text(u"Number", u"n"), blob}, {u"Blob"}, {u"Number"}},
+      // A value of another type over another.
+      {{temp, path, Text(u"FOO", u"foo"), eight}, {}, {u"Number"}},
+  };
+  for (const Case& test : cases) {
+    Fixture fixture;
+    fixture.registry.SetText(RegRoot::CurrentUser, Editor::kUserKey, u"Path", u"C:\\p", RegType::ExpandString);
+    fixture.registry.SetText(RegRoot::CurrentUser, Editor::kUserKey, u"FOO", u"foo");
+    fixture.registry.SetDword(RegRoot::CurrentUser, Editor::kUserKey, u"Number", 7);
+    auto editor = fixture.Start();
+    const RestoreSource source = Source({Text(u"OS", u"Windows_NT"), Text(u"Path", u"C:\\a;C:\\b", RegType::ExpandString),
+                                         {u"Number", RegType::Dword, {7, 0, 0, 0}}},
+                                        test.user);
+    const RestorePreview preview = editor->PreviewRestore(source, u"ann");
+    EXPECT_TRUE(preview.user.removed.empty());
+    EXPECT_TRUE(preview.user.skipped.empty());
+    EXPECT_EQ(preview.user.added, test.added);
+    EXPECT_EQ(preview.user.changed, test.changed);
+    editor->Restore(source, u"ann");
+    EXPECT_TRUE(editor->IsModified());
+    ASSERT_EQ(editor->Save(), Editor::SaveOutcome::Saved);
+    EXPECT_FALSE(editor->IsModified());
+    for (const RegValue& value : test.user) {
+      const auto stored = fixture.registry.GetRaw(RegRoot::CurrentUser, Editor::kUserKey, value.name);
+      ASSERT_TRUE(stored) << std::string(value.name.begin(), value.name.end());
+      EXPECT_EQ(stored->type, value.type) << std::string(value.name.begin(), value.name.end());
+      EXPECT_EQ(stored->bytes, value.bytes) << std::string(value.name.begin(), value.name.end());
+    }
+    EXPECT_FALSE(editor->PreviewRestore(source, u"ann").ChangesAnything());
+  }
+}
+
+// Another program gives a name the restore writes a value: the save asks,
+// and No keeps theirs.
+TEST(Restore, AValueAnotherProgramWroteMeanwhileIsAskedAbout) {
   Fixture fixture;
   auto editor = fixture.Start();
-  const RegValue binary{u"Blob", RegType::Binary, {1, 2, 3}};
-  const RegValue taken{u"Taken", RegType::Qword, {1, 0, 0, 0, 0, 0, 0, 0}};
-  const RegValue changedNumber{u"Number", RegType::Dword, {8, 0, 0, 0}};
   const RestoreSource source = Source({Text(u"OS", u"Windows_NT"), Text(u"Path", u"C:\\a;C:\\b", RegType::ExpandString),
-                                       binary, taken, changedNumber},
+                                       {u"Number", RegType::Dword, {7, 0, 0, 0}},
+                                       {u"Taken", RegType::Qword, {1, 0, 0, 0, 0, 0, 0, 0}}},
                                       {Text(u"TEMP", u"C:\\t")});
-  const RestorePreview preview = editor->PreviewRestore(source);
-  EXPECT_EQ(preview.system.otherValues, (std::vector<RegValue>{binary, taken}));
-  EXPECT_EQ(preview.system.skipped, std::vector<std::u16string>{u"Number"});
-  EXPECT_FALSE(preview.system.ChangesTree());
-  EXPECT_TRUE(preview.ChangesAnything());
-
-  editor->Restore(source);
-  EXPECT_TRUE(editor->IsModified());
-  // Another program takes one of the names before the save.
+  editor->Restore(source, u"ann");
   fixture.registry.SetText(RegRoot::LocalMachine, Editor::kSystemKey, u"TAKEN", u"theirs");
-  EXPECT_EQ(editor->Save(), Editor::SaveOutcome::Saved);
-  const auto blob = fixture.registry.GetRaw(RegRoot::LocalMachine, Editor::kSystemKey, u"Blob");
-  ASSERT_TRUE(blob);
-  EXPECT_EQ(blob->type, RegType::Binary);
-  EXPECT_EQ(blob->bytes, binary.bytes);
-  EXPECT_EQ(fixture.registry.GetText(RegRoot::LocalMachine, Editor::kSystemKey, u"Taken"), u"theirs");
-  EXPECT_EQ(fixture.registry.GetDword(RegRoot::LocalMachine, Editor::kSystemKey, u"Number"), 7u);
-  ASSERT_FALSE(fixture.prompts.shown.empty());
+  fixture.prompts.answer = ModalResult::No;
+  EXPECT_EQ(editor->Save(), Editor::SaveOutcome::KeptTheirs);
   EXPECT_NE(fixture.prompts.shown.back().find(u"Taken"), std::u16string::npos);
+  EXPECT_EQ(fixture.registry.GetText(RegRoot::LocalMachine, Editor::kSystemKey, u"Taken"), u"theirs");
+}
+
+// Embedded NULs and odd lengths come back byte for byte, and "modified"
+// follows the bytes, not the text alone.
+TEST(Restore, ValuesKeepEveryByte) {
+  const std::vector<std::uint8_t> nine{'A', 0, 0, 0, 'B', 0, 0, 0, 7};
+  const std::vector<std::uint8_t> three{'A', 0, 'B'};
+  struct Case {
+    RegValue value;
+    bool inKey;  // the key holds the same text, written plainly
+  };
+  const Case cases[] = {
+      {{u"NINE", RegType::String, nine}, false},
+      {{u"NINE", RegType::String, nine}, true},
+      {{u"THREE", RegType::ExpandString, three}, false},
+      {{u"ONE", RegType::String, {7}}, false},
+  };
+  for (const Case& test : cases) {
+    const std::string name(test.value.name.begin(), test.value.name.end());
+    Fixture fixture;
+    if (test.inKey) {
+      fixture.registry.SetText(RegRoot::CurrentUser, Editor::kUserKey, test.value.name,
+                               DecodeRegText(test.value.bytes), test.value.type);
+    }
+    auto editor = fixture.Start();
+    const RestoreSource source = Source({Text(u"OS", u"Windows_NT"), Text(u"Path", u"C:\\a;C:\\b", RegType::ExpandString),
+                                         {u"Number", RegType::Dword, {7, 0, 0, 0}}},
+                                        {Text(u"TEMP", u"C:\\t"), test.value});
+    const RestorePreview preview = editor->PreviewRestore(source, u"ann");
+    EXPECT_EQ(preview.user.ChangesAnything(), true) << name;
+    if (test.inKey) {
+      EXPECT_NE(RestoreSummary(preview).find(u"Stored data: 4 bytes, after restoring: 9 bytes"), std::u16string::npos)
+          << name;
+    }
+    editor->Restore(source, u"ann");
+    EXPECT_TRUE(editor->IsModified()) << name;
+    ASSERT_EQ(editor->Save(), Editor::SaveOutcome::Saved) << name;
+    const auto stored = fixture.registry.GetRaw(RegRoot::CurrentUser, Editor::kUserKey, test.value.name);
+    ASSERT_TRUE(stored) << name;
+    EXPECT_EQ(stored->bytes, test.value.bytes) << name;
+    EXPECT_EQ(stored->type, test.value.type) << name;
+    EXPECT_FALSE(editor->IsModified()) << name;
+    EXPECT_FALSE(editor->PreviewRestore(source, u"ann").ChangesAnything()) << name;
+  }
+}
+
+// Undo after a saved restore takes back everything it wrote, values of
+// other types included, and says "modified" until a save has done so.
+TEST(Restore, UndoingASavedRestoreTakesBackItsValuesOfOtherTypes) {
+  const RegValue newDword{u"NEWDW", RegType::Dword, {7, 0, 0, 0}};
+  const RegValue overTemp{u"TEMP", RegType::MultiString, {'x', 0, 0, 0, 0, 0}};
+  for (const RegValue& value : {newDword, overTemp}) {
+    const std::string name(value.name.begin(), value.name.end());
+    Fixture fixture;
+    auto editor = fixture.Start();
+    const auto initial = fixture.Stored();
+    editor->Restore(Source({Text(u"OS", u"Windows_NT"), Text(u"Path", u"C:\\a;C:\\b", RegType::ExpandString),
+                            {u"Number", RegType::Dword, {7, 0, 0, 0}}},
+                           {Text(u"TEMP", u"C:\\t"), value}),
+                    u"ann");
+    ASSERT_EQ(editor->Save(), Editor::SaveOutcome::Saved) << name;
+    EXPECT_EQ(fixture.registry.GetRaw(RegRoot::CurrentUser, Editor::kUserKey, value.name)->type, value.type) << name;
+    EXPECT_FALSE(editor->IsModified()) << name;
+    editor->Undo();
+    EXPECT_TRUE(editor->IsModified()) << name;
+    ASSERT_EQ(editor->Save(), Editor::SaveOutcome::Saved) << name;
+    EXPECT_EQ(fixture.Stored(), initial) << name;
+    EXPECT_FALSE(editor->IsModified()) << name;
+    editor->Redo();
+    EXPECT_TRUE(editor->IsModified()) << name;
+  }
+}
+
+// A save kept in another user's history restores only onto that user's
+// variables; a script naming no user goes anywhere.
+TEST(Restore, AnotherUsersSaveIsRestoredOnlyOntoThatUsersVariables) {
+  Fixture fixture;
+  fixture.registry.SetText(RegRoot::CurrentUser, Editor::kUserKey, u"BOBS", u"b");
+  const std::vector<std::uint8_t> bobs =
+      WriteRegScript(ReadBackupSections(fixture.registry, EnvironmentBackupKeys(u"bob")), ToLatin1);
+  fixture.registry.Open(RegRoot::CurrentUser, Editor::kUserKey, RegAccess::Full)->DeleteValue(u"BOBS");
+  fixture.registry.SetText(RegRoot::CurrentUser, Editor::kUserKey, u"ANNS", u"a");
+  const RestoreSource source = EnvironmentOfScript(ReadRegScript(bobs, FromLatin1));
+  EXPECT_EQ(source.userName, u"bob");
+  auto editor = fixture.Start();
+
+  const RestorePreview refused = editor->PreviewRestore(source, u"ann");
+  EXPECT_FALSE(refused.user.ChangesAnything());
+  ASSERT_FALSE(refused.ignored.empty());
+  EXPECT_NE(refused.ignored.back().find(u"'bob'"), std::u16string::npos);
+  EXPECT_NE(RestoreSummary(refused).find(u"'bob'"), std::u16string::npos);
+  editor->Restore(source, u"ann");
+  EXPECT_EQ(Value(editor->UserTree(), u"ANNS"), u"a");
+  EXPECT_EQ(Value(editor->UserTree(), u"BOBS"), u"<none>");
+
+  // The user tree showing Bob's variables takes them, whatever the case.
+  EXPECT_EQ(editor->PreviewRestore(source, u"BOB").user.added, std::vector<std::u16string>{u"BOBS"});
+  RestoreSource nobodys = source;
+  nobodys.userName.clear();
+  EXPECT_TRUE(editor->PreviewRestore(nobodys, u"ann").user.ChangesAnything());
 }
 
 TEST(Restore, AnUndoneRestoreWritesNoValuesOfOtherTypes) {
@@ -175,7 +312,8 @@ TEST(Restore, AnUndoneRestoreWritesNoValuesOfOtherTypes) {
     auto editor = fixture.Start();
     editor->Restore(Source({Text(u"OS", u"Windows_NT"), Text(u"Path", u"C:\\a;C:\\b", RegType::ExpandString),
                             {u"Blob", RegType::Binary, {1}}},
-                           {Text(u"TEMP", u"C:\\t")}));
+                           {Text(u"TEMP", u"C:\\t")}),
+                    u"ann");
     editor->Undo();
     if (editAfterUndo) editor->UserTree().UndoableAddVariable(u"X", u"1", TRegDataType::rdString, false);
     editor->Save();
@@ -193,13 +331,13 @@ TEST(Restore, TheKeysTwinOfAReadOnlyVariableIsAVariableLikeAnyOther) {
   const RestoreSource source = Source({Text(u"OS", u"Windows_NT"), Text(u"Path", u"C:\\a;C:\\b", RegType::ExpandString),
                                        {u"Number", RegType::Dword, {7, 0, 0, 0}}},
                                       {Text(u"USERNAME", u"stored"), Text(u"TEMP", u"C:\\other")});
-  const RestorePreview preview = editor->PreviewRestore(source);
+  const RestorePreview preview = editor->PreviewRestore(source, u"ann");
   EXPECT_TRUE(preview.user.removed.empty());
   EXPECT_TRUE(preview.user.added.empty());
   EXPECT_TRUE(preview.user.skipped.empty());
   EXPECT_EQ(preview.user.changed, std::vector<std::u16string>{u"TEMP"});
 
-  editor->Restore(source);
+  editor->Restore(source, u"ann");
   EXPECT_EQ(Twins(editor->UserTree(), u"USERNAME"), (std::vector<std::u16string>{u"ann (read-only)", u"stored"}));
   EXPECT_EQ(editor->Save(), Editor::SaveOutcome::Saved);
   EXPECT_EQ(fixture.registry.GetText(RegRoot::CurrentUser, Editor::kUserKey, u"USERNAME"), u"stored");
@@ -207,8 +345,8 @@ TEST(Restore, TheKeysTwinOfAReadOnlyVariableIsAVariableLikeAnyOther) {
 
   // A script without it removes the twin, and says so first.
   const RestoreSource without = Source({}, {Text(u"TEMP", u"C:\\other")});
-  EXPECT_EQ(editor->PreviewRestore(without).user.removed, std::vector<std::u16string>{u"USERNAME"});
-  editor->Restore(without);
+  EXPECT_EQ(editor->PreviewRestore(without, u"ann").user.removed, std::vector<std::u16string>{u"USERNAME"});
+  editor->Restore(without, u"ann");
   editor->Save();
   EXPECT_EQ(fixture.registry.GetText(RegRoot::CurrentUser, Editor::kUserKey, u"USERNAME"), std::nullopt);
   EXPECT_EQ(Twins(editor->UserTree(), u"USERNAME"), std::vector<std::u16string>{u"ann (read-only)"});
@@ -224,7 +362,7 @@ TEST(Restore, ValuesOfOtherTypesFollowTheUndoHistoryAcrossSaves) {
                    {u"Number", RegType::Dword, {7, 0, 0, 0}}, {u"Blob", RegType::Binary, {blob}}},
                   {Text(u"TEMP", u"C:\\restored")});
   };
-  editor->Restore(script(1));
+  editor->Restore(script(1), u"ann");
   editor->Undo();
   EXPECT_FALSE(editor->IsModified());
   editor->Save();
@@ -242,9 +380,9 @@ TEST(Restore, ValuesOfOtherTypesFollowTheUndoHistoryAcrossSaves) {
   // without a warning about the earlier.
   fixture.registry.Open(RegRoot::LocalMachine, Editor::kSystemKey, RegAccess::Full)->DeleteValue(u"Blob");
   editor->ReloadTrees();
-  editor->Restore(script(2));
+  editor->Restore(script(2), u"ann");
   editor->UserTree().UndoableAddVariable(u"X", u"1", TRegDataType::rdString, false);
-  editor->Restore(script(3));
+  editor->Restore(script(3), u"ann");
   const std::size_t shown = fixture.prompts.shown.size();
   editor->Save();
   EXPECT_EQ(fixture.registry.GetRaw(RegRoot::LocalMachine, Editor::kSystemKey, u"Blob")->bytes,
@@ -262,13 +400,13 @@ TEST(Restore, NamesWindowsCannotCarryAreLeftOut) {
                                        {u"Number", RegType::Dword, {7, 0, 0, 0}}},
                                       {Text(u"TEMP", u"C:\\t"), Text(u"old=", u"other"), Text(u"new=", u"x"),
                                            {u"bin=", RegType::Binary, {1}}});
-  const RestorePreview preview = editor->PreviewRestore(source);
+  const RestorePreview preview = editor->PreviewRestore(source, u"ann");
   EXPECT_EQ(preview.user.skipped, (std::vector<std::u16string>{u"old=", u"new=", u"bin="}));
   EXPECT_TRUE(preview.user.added.empty());
   EXPECT_TRUE(preview.user.removed.empty());
   EXPECT_FALSE(preview.ChangesAnything());
   editor->UserTree().UndoableAddVariable(u"Y", u"1", TRegDataType::rdString, false);
-  editor->Restore(source);
+  editor->Restore(source, u"ann");
   EXPECT_EQ(Value(editor->UserTree(), u"old="), u"kept");
   EXPECT_EQ(Value(editor->UserTree(), u"new="), u"<none>");
   EXPECT_EQ(editor->Save(), Editor::SaveOutcome::Saved);
@@ -281,7 +419,7 @@ TEST(Restore, KeysOutsideTheEnvironmentAndBrokenLinesAreReported) {
   const std::string script =
       "Windows Registry Editor Version 5.00\r\n\r\n"
       "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Other]\r\n\"A\"=\"1\"\r\n"
-      "[hkey_current_user\\environment]\r\n\"B\"=\"2\"\r\n\"C\"=\r\n";
+      "[hkey_current_user\\environment]\r\n\"B\"=\"2\"\r\n\"C\"=-\r\n";
   const RestoreSource source =
       EnvironmentOfScript(ReadRegScript({reinterpret_cast<const std::uint8_t*>(script.data()), script.size()}, FromLatin1));
   EXPECT_FALSE(source.system.present);
@@ -302,7 +440,7 @@ TEST(Restore, ThePreviewShowsEachValueChangeAsTheTreeShowsTheValue) {
   auto editor = fixture.Start();
   const RestoreSource source = Source({}, {Text(u"TEMP", u"C:\\u"), Text(u"WHOLE", u"b;a"),
                                            Text(u"Path", u"C:\\z;C:\\x;C:\\w;C:\\new")});
-  const std::u16string summary = RestoreSummary(editor->PreviewRestore(source));
+  const std::u16string summary = RestoreSummary(editor->PreviewRestore(source, u"ann"));
   EXPECT_NE(summary.find(u"Changed: WHOLE\r\n        Now: a;b\r\n        After restoring: b;a\r\n"),
             std::u16string::npos)
       << std::string(summary.begin(), summary.end());
@@ -334,13 +472,13 @@ TEST(Restore, AValueTheScriptCouldNotCarryIsNeverRemoved) {
   editor->UserTree().UndoableAddVariable(u"Added", u"1", TRegDataType::rdString, false);
 
   const RestoreSource source = EnvironmentOfScript(ReadRegScript(backup, FromLatin1));
-  const RestorePreview preview = editor->PreviewRestore(source);
+  const RestorePreview preview = editor->PreviewRestore(source, u"ann");
   EXPECT_EQ(preview.user.removed, std::vector<std::u16string>{u"Added"});
   EXPECT_EQ(preview.user.kept, std::vector<std::u16string>{u"two\nlines"});
   EXPECT_TRUE(preview.user.changed.empty());
   const std::u16string summary = RestoreSummary(preview);
   EXPECT_NE(summary.find(u"two\nlines"), std::u16string::npos) << std::string(summary.begin(), summary.end());
-  editor->Restore(source);
+  editor->Restore(source, u"ann");
   EXPECT_EQ(Value(editor->UserTree(), u"two\nlines"), u"kept");
   ASSERT_EQ(editor->Save(), Editor::SaveOutcome::Saved);
   EXPECT_EQ(fixture.Stored(), initial);
@@ -353,11 +491,8 @@ TEST(Restore, AVariableWhoseLineTheReaderLeftOutIsKept) {
     std::vector<std::u16string> kept;
   };
   const Case cases[] = {
-      {"\"Bad\"=hex(1):zz\r\n\"Gone\"=-\r\n", {u"Other"}, {u"Bad", u"Gone"}},
-      // A line of an unknown name may have held any of them.
-      {"garbage\r\n", {}, {u"Bad", u"Gone", u"Other"}},
-      {"\"Unclosed\r\n", {}, {u"Bad", u"Gone", u"Other"}},
-      {"\"Open=\"x\"\r\n", {u"Bad", u"Gone", u"Other"}, {}},
+      {"\"Bad\"=-\r\n\"Gone\"=-\r\n", {u"Other"}, {u"Bad", u"Gone"}},
+      {"\"Open=\"=\"x\"\r\n", {u"Bad", u"Gone", u"Other"}, {}},
   };
   for (const Case& test : cases) {
     Fixture fixture;
@@ -371,11 +506,11 @@ TEST(Restore, AVariableWhoseLineTheReaderLeftOutIsKept) {
                                "\"OS\"=\"Windows_NT\"\r\n\"Path\"=hex(2):43,3a,5c,61,3b,43,3a,5c,62,00\r\n\"Other\"=-\r\n";
     const RestoreSource source = EnvironmentOfScript(
         ReadRegScript({reinterpret_cast<const std::uint8_t*>(script.data()), script.size()}, FromLatin1));
-    const RestorePreview preview = editor->PreviewRestore(source);
+    const RestorePreview preview = editor->PreviewRestore(source, u"ann");
     EXPECT_EQ(preview.user.removed, test.removed) << test.lines;
     EXPECT_EQ(preview.user.kept, test.kept) << test.lines;
     EXPECT_TRUE(preview.system.removed.empty() && preview.system.kept.empty()) << test.lines;
-    editor->Restore(source);
+    editor->Restore(source, u"ann");
     ASSERT_EQ(editor->Save(), Editor::SaveOutcome::Saved);
     for (const std::u16string& name : test.kept) {
       EXPECT_EQ(fixture.registry.GetText(RegRoot::CurrentUser, Editor::kUserKey, name), u"x") << test.lines;
@@ -433,7 +568,7 @@ TEST(SaveHistory, RestoringTheFirstEntryAndSavingGivesTheFirstStateBack) {
   ASSERT_EQ(history.size(), 3u);
   const auto edited = std::pair{sys.WriteSnapshot(), user.WriteSnapshot()};
 
-  editor->Restore(EnvironmentOfScript(ReadRegScript(history.front(), FromLatin1)));
+  editor->Restore(EnvironmentOfScript(ReadRegScript(history.front(), FromLatin1)), u"ann");
   editor->Undo();
   EXPECT_EQ(std::pair(sys.WriteSnapshot(), user.WriteSnapshot()), edited);
   editor->Redo();

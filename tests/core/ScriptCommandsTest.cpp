@@ -29,6 +29,8 @@ TEST(ScriptCommandLine, AcceptsTheLongFormsAndRefusesAnythingElse) {
   ScriptRequest importFile;
   importFile.command = ScriptCommand::Import;
   importFile.file = u"C:\\a b.reg";
+  ScriptRequest replaceFile = importFile;
+  replaceFile.replace = true;
   struct Case {
     Lines parameters;
     std::optional<ScriptRequest> request;
@@ -37,6 +39,8 @@ TEST(ScriptCommandLine, AcceptsTheLongFormsAndRefusesAnythingElse) {
       {{u"--check"}, ScriptRequest{}},
       {{u"--CLEAN", u"--user", u"--missing", u"--dry-run"}, cleanUser},
       {{u"--import", u"C:\\a b.reg"}, importFile},
+      {{u"--import", u"--Replace", u"C:\\a b.reg"}, replaceFile},
+      {{u"--clean", u"--replace"}, std::nullopt},
       {{u"--check", u"--user", u"--system"}, std::nullopt},
       {{u"--check", u"--missing"}, std::nullopt},  // not an option of --check
       {{u"--check", u"--verbose"}, std::nullopt},
@@ -63,6 +67,8 @@ TEST(ScriptCommandLine, JsonStringsEscapeWhatJsonMust) {
   EXPECT_EQ(JsonString(u"C:\\a \"b\"\n\u00DF\U0001F600"), u"\"C:\\\\a \\\"b\\\"\\u000a\u00DF\U0001F600\"");
   EXPECT_EQ(JsonString(std::u16string(1, char16_t{0xD800}) + u"x"), u"\"\\ud800x\"");
 }
+
+constexpr const char16_t kMerging[] = u"Merging: the values the file holds are written; nothing else is removed";
 
 class ScriptRun : public ::testing::Test {
  protected:
@@ -223,7 +229,7 @@ TEST_F(ScriptRun, ExportThenImportOfAnEditedCopyChangesWhatWasEditedAndNothingEl
   const std::size_t writes = registry.WriteCount();
 
   EXPECT_EQ(Run({u"--import", u"edited.reg", u"--dry-run"}), 0);
-  EXPECT_EQ(printed, (Lines{u"user ADDED: added", u"user EDIT: changed"}));
+  EXPECT_EQ(printed, (Lines{kMerging, u"user ADDED: added", u"user EDIT: changed"}));
   EXPECT_EQ(registry.WriteCount(), writes);
 
   EXPECT_EQ(Run({u"--import", u"edited.reg"}), 0);
@@ -237,6 +243,73 @@ TEST_F(ScriptRun, ExportThenImportOfAnEditedCopyChangesWhatWasEditedAndNothingEl
   EXPECT_EQ(Run({u"--import", u"nothing.reg"}), 2);
   files[u"text.reg"] = {'h', 'i'};
   EXPECT_EQ(Run({u"--import", u"text.reg"}), 2);
+}
+
+// The file's values are written whatever their types, over a variable of
+// their name too; nothing else goes unless --replace asks.
+TEST_F(ScriptRun, ImportMergesUnlessAskedToReplaceAndWritesEveryTypeOverAnyOther) {
+  registry.SetText(RegRoot::CurrentUser, kUserKey, u"Path", u"C:\\a", RegType::ExpandString);
+  registry.SetText(RegRoot::CurrentUser, kUserKey, u"FOO", u"foo");
+  registry.SetText(RegRoot::CurrentUser, kUserKey, u"KEEP", u"same");
+  const std::string script =
+      "REGEDIT4\r\n\r\n; User: ann\r\n[HKEY_CURRENT_USER\\Environment]\r\n"
+      "\"Path\"=hex(7):61,00,00\r\n\"FOO\"=dword:00000001\r\n\"NEW\"=\"n\"\r\n";
+  files[u"s.reg"].assign(script.begin(), script.end());
+
+  EXPECT_EQ(Run({u"--import", u"s.reg"}), 0);
+  EXPECT_EQ(printed, (Lines{kMerging, u"user NEW: added", u"user Path: changed", u"user FOO: changed"}));
+  EXPECT_TRUE(errors.empty());
+  EXPECT_EQ(registry.GetRaw(RegRoot::CurrentUser, kUserKey, u"Path")->type, RegType::MultiString);
+  // The old form's lists are texts of the code page, stored as UTF-16.
+  EXPECT_EQ(registry.GetRaw(RegRoot::CurrentUser, kUserKey, u"Path")->bytes,
+            (std::vector<std::uint8_t>{'a', 0, 0, 0, 0, 0}));
+  EXPECT_EQ(registry.GetDword(RegRoot::CurrentUser, kUserKey, u"FOO"), 1u);
+  EXPECT_EQ(User(u"NEW"), u"n");
+  EXPECT_EQ(User(u"KEEP"), u"same");
+  EXPECT_EQ(registry.GetText(RegRoot::LocalMachine, kSystemKey, u"OS"), u"Windows_NT");
+
+  EXPECT_EQ(Run({u"--import", u"s.reg", u"--replace", u"--json"}), 0);
+  EXPECT_EQ(printed, (Lines{u"{\"scope\":\"user\",\"variable\":\"KEEP\",\"change\":\"removed\",\"mode\":\"replace\"}"}));
+  EXPECT_FALSE(User(u"KEEP"));
+  EXPECT_EQ(registry.GetDword(RegRoot::CurrentUser, kUserKey, u"FOO"), 1u);
+  EXPECT_EQ(User(u"NEW"), u"n");
+}
+
+// A script that is damaged, cut short or another user's writes nothing.
+TEST_F(ScriptRun, ImportRefusesADamagedCutOrForeignScriptWhole) {
+  // Long enough for its bytes to go on over a second line.
+  registry.SetText(RegRoot::CurrentUser, kUserKey, u"Path", u"C:\\a;C:\\b;C:\\Program Files\\Something\\bin;D:\\tools",
+                   RegType::ExpandString);
+  registry.SetText(RegRoot::CurrentUser, kUserKey, u"ZED", u"z");
+  EXPECT_EQ(Run({u"--export", u"env.reg", u"--user"}), 0);
+  const std::string whole(files[u"env.reg"].begin(), files[u"env.reg"].end());
+  const std::size_t path = whole.find("\"Path\"=hex(2):");
+  ASSERT_NE(path, std::string::npos);
+  std::string foreign = whole;
+  foreign.replace(foreign.find("User: ann"), 9, "User: bob");
+  struct Case {
+    std::string text;
+    std::u16string_view says;
+  };
+  const Case cases[] = {
+      {whole.substr(0, path + 20), u"Line "},                  // inside Path's bytes
+      {whole.substr(0, path + 18), u"Line "},                  // inside a byte
+      {whole.substr(0, whole.find(",\\", path) + 2), u"Line "},  // at a continuation
+      {whole.substr(0, path) + "x\r\n" + whole.substr(path), u"Line "},
+      {foreign, u"'bob'"},
+  };
+  const std::size_t writes = registry.WriteCount();
+  for (const Case& test : cases) {
+    files[u"bad.reg"].assign(test.text.begin(), test.text.end());
+    for (const Lines& line : {Lines{u"--import", u"bad.reg"}, Lines{u"--import", u"bad.reg", u"--replace"}}) {
+      EXPECT_EQ(Run(line), 2) << test.text;
+      ASSERT_EQ(errors.size(), 1u) << test.text;
+      EXPECT_NE(errors[0].find(test.says), std::u16string::npos) << test.text;
+    }
+  }
+  EXPECT_EQ(registry.WriteCount(), writes);
+  EXPECT_TRUE(histories.empty());
+  EXPECT_EQ(User(u"ZED"), u"z");
 }
 
 }  // namespace

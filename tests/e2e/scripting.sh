@@ -17,7 +17,7 @@ saved_temp=$(stored "$key" TEMP)
 
 finish() {
   local name
-  for name in ZelkoraScript_SELF ZelkoraScript_EDIT ZelkoraScript_ADDED ZelkoraScript_FOO PATHEXT; do
+  for name in ZelkoraScript_SELF ZelkoraScript_EDIT ZelkoraScript_ADDED ZelkoraScript_LONG ZelkoraScript_FOO PATHEXT; do
     wine reg delete "$key" /v "$name" /f >/dev/null 2>&1 || true
   done
   wine reg delete "$system_key" /v ZelkoraScript_FOO /f >/dev/null 2>&1 || true
@@ -109,6 +109,28 @@ run --import edited.reg
 [[ $(stored "$key" ZelkoraScript_EDIT) == 'REG_SZ new' ]] || fail "edited value: $(stored "$key" ZelkoraScript_EDIT)"
 [[ $(snapshot | grep -v -e ZelkoraScript_EDIT -e ZelkoraScript_ADDED) == "$before" ]] || fail "--import changed more"
 [[ $(stored "$key" ZelkoraScript_ADDED) == 'REG_SZ 1' ]] || fail "added value: $(stored "$key" ZelkoraScript_ADDED)"
+
+# An export cut inside a value's continued bytes, with an edit before the
+# cut: refused whole, with the line, and nothing written.
+wine reg add "$key" /v ZelkoraScript_LONG /t REG_EXPAND_SZ \
+  /d 'C:\zelkora\a long folder name;C:\zelkora\another long folder name' /f >/dev/null 2>&1
+run --export whole.reg --user
+[[ $code == 0 ]] || fail "--export exited $code"
+python3 - "$work/whole.reg" "$work/cut.reg" <<'PY' || fail "no continued bytes to cut in: $(cat "$work/whole.reg")"
+import sys
+data = open(sys.argv[1], "rb").read()
+unicode = data.startswith(b"\xff\xfe")
+text = data[2:].decode("utf-16-le") if unicode else data.decode("latin-1")
+text = text.replace('"ZelkoraScript_EDIT"="new"', '"ZelkoraScript_EDIT"="cut"')
+start = text.index('"ZelkoraScript_LONG"=hex(2):')
+cut = text[:text.index("\\\r\n", start) + 3 + 6]
+open(sys.argv[2], "wb").write(b"\xff\xfe" + cut.encode("utf-16-le") if unicode else cut.encode("latin-1"))
+PY
+before=$(snapshot)
+run --import cut.reg --replace
+[[ $code == 2 ]] || fail "a cut script exited $code: $(cat "$work/out" "$work/err.txt")"
+grep -q 'Line [0-9]' "$work/err.txt" || fail "no line for the cut: $(cat "$work/err.txt")"
+[[ $(snapshot) == "$before" ]] || fail "a cut script changed the registry: $(snapshot)"
 
 run --clean --user --missing --dryrun
 [[ $code == 2 ]] || fail "a mistyped option exited $code"

@@ -156,7 +156,7 @@ class Run {
           UserTouches(value.name);
           source.user.values.push_back(std::move(value));
         }
-        editor_->Restore(source);
+        editor_->Restore(source, u"");
         break;
       }
       case 8:

@@ -1,9 +1,11 @@
 // Reads arbitrary bytes as a registry script and checks what the restore
-// relies on: the reader never fails on content; what it read, written again
-// by the backup's writer, reads back the same, but for the names the writer
-// reports it cannot hold; and a restore of what it read into a tree never
-// removes a value the script holds or may have failed to carry, and leaves
-// the tree so that planning the same restore again changes nothing.
+// relies on: the reader never fails on content, and a script it refuses
+// carries nothing; what it read, written again by the backup's writer, reads
+// back the same, but for the names the writer reports it cannot hold; and a
+// restore of what it read into a tree, replacing or merging, never removes a
+// value the script holds or may have failed to carry (merging none at all),
+// leaves the tree holding each value of the script, and so that planning the
+// same restore again changes nothing.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -38,9 +40,9 @@ bool Contains(const std::vector<std::u16string>& names, std::u16string_view name
   return std::any_of(names.begin(), names.end(), [&](const std::u16string& known) { return SameName(known, name); });
 }
 
-bool HasTextValue(const zelkora::ScopeValues& scope, std::u16string_view name) {
+bool HasValue(const zelkora::ScopeValues& scope, std::u16string_view name) {
   return std::any_of(scope.values.begin(), scope.values.end(),
-                     [&](const RegValue& value) { return zelkora::IsRegTextType(value.type) && SameName(value.name, name); });
+                     [&](const RegValue& value) { return SameName(value.name, name); });
 }
 
 void CheckRoundTrip(const zelkora::RegScriptContent& content) {
@@ -54,7 +56,7 @@ void CheckRoundTrip(const zelkora::RegScriptContent& content) {
   }
   Require(leftOut == expectedLeftOut);
   const zelkora::RegScriptContent again = zelkora::ReadRegScript(written, FromLatin1);
-  Require(again.recognised && again.problems.empty() && again.unreadValues.empty());
+  Require(again.recognised && again.malformed.empty() && again.problems.empty() && again.unreadValues.empty());
   Require(again.sections.size() == content.sections.size());
   for (std::size_t i = 0; i < again.sections.size(); ++i) {
     Require(again.sections[i].key == content.sections[i].key);
@@ -92,7 +94,7 @@ std::optional<Variable> Find(const zelkora::TETree& tree, std::u16string_view na
   return Variable{tree.GetVariableValue(*node), tree.GetVariableType(*node)};
 }
 
-void CheckRestore(const zelkora::ScopeValues& scope, zelkora::RegRoot root) {
+void CheckRestore(const zelkora::ScopeValues& scope, zelkora::RegRoot root, zelkora::RestoreMode mode) {
   constexpr std::u16string_view kKey = u"\\Environment";
   zelkora::MemoryRegistry registry;
   Fill(registry, root, kKey, scope);
@@ -103,15 +105,16 @@ void CheckRestore(const zelkora::ScopeValues& scope, zelkora::RegRoot root) {
   tree.SetExclusions(&exclusions);
   tree.LoadFromRegistry(root, kKey);
 
-  const zelkora::ScopeRestore plan = zelkora::PlanRestore(tree, scope);
+  const zelkora::ScopeRestore plan = zelkora::PlanRestore(tree, scope, mode);
   if (!scope.present) {
-    Require(!plan.ChangesTree() && plan.kept.empty() && plan.otherValues.empty());
+    Require(!plan.ChangesAnything() && plan.kept.empty() && plan.otherValues.empty());
     return;
   }
+  Require(mode == zelkora::RestoreMode::Replace || (plan.removed.empty() && plan.kept.empty()));
   // A value the reader read, or one it may have missed, is never removed.
   for (const std::u16string& name : plan.removed) {
-    Require(!HasTextValue(scope, name));
-    Require(!scope.unreadUnnamed && zelkora::RegScriptHoldsName(name) && !Contains(scope.unreadNames, name));
+    Require(!HasValue(scope, name));
+    Require(zelkora::RegScriptHoldsName(name) && !Contains(scope.unreadNames, name));
     Require(!Contains(plan.kept, name));
   }
   // Every variable the script lacks is either removed or kept, said either way.
@@ -119,20 +122,29 @@ void CheckRestore(const zelkora::ScopeValues& scope, zelkora::RegRoot root) {
   for (const auto& node : tree.Variables()) {
     const std::u16string& name = tree.GetVariableName(*node);
     before.push_back({name, *Find(tree, name)});
-    if (!HasTextValue(scope, name)) Require(Contains(plan.removed, name) || Contains(plan.kept, name));
+    if (mode == zelkora::RestoreMode::Replace && !HasValue(scope, name)) {
+      Require(Contains(plan.removed, name) || Contains(plan.kept, name));
+    }
   }
   for (const std::u16string& name : plan.added) Require(!Find(tree, name));
 
-  zelkora::ApplyRestore(tree, scope);
+  zelkora::ApplyRestore(tree, scope, mode);
   for (const std::u16string& name : plan.removed) Require(!Find(tree, name));
+  // Each value the script holds, whatever its type, replaced what the tree had.
+  for (const RegValue& value : scope.values) {
+    if (Contains(plan.skipped, value.name)) continue;
+    const std::optional<Variable> now = Find(tree, value.name);
+    Require(zelkora::IsRegTextType(value.type) ? now && now->value == zelkora::DecodeRegText(value.bytes)
+                                                : !now && tree.HasOtherTypeValue(value.name));
+  }
   for (const std::u16string& name : plan.kept) {
     const auto was = std::find_if(before.begin(), before.end(), [&](const auto& entry) { return entry.first == name; });
     const std::optional<Variable> now = Find(tree, name);
     Require(was != before.end() && now && now->value == was->second.value && now->type == was->second.type);
   }
   for (const std::u16string& name : plan.added) Require(Find(tree, name).has_value());
-  const zelkora::ScopeRestore again = zelkora::PlanRestore(tree, scope);
-  Require(!again.ChangesTree());
+  const zelkora::ScopeRestore again = zelkora::PlanRestore(tree, scope, mode);
+  Require(!again.ChangesAnything());
   Require(again.kept == plan.kept);
 }
 
@@ -142,10 +154,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const zelkora::RegScriptContent content = zelkora::ReadRegScript({data, size}, FromLatin1);
   Require(content.recognised || (content.sections.empty() && content.unreadValues.empty()));
   if (!content.recognised) return 0;
+  if (!content.malformed.empty()) {
+    Require(content.sections.empty() && content.problems.empty() && content.unreadValues.empty());
+    return 0;
+  }
   for (const auto& unread : content.unreadValues) Require(unread.section < content.sections.size());
   CheckRoundTrip(content);
   const zelkora::RestoreSource source = zelkora::EnvironmentOfScript(content);
-  CheckRestore(source.user, zelkora::RegRoot::CurrentUser);
-  CheckRestore(source.system, zelkora::RegRoot::LocalMachine);
+  for (const auto mode : {zelkora::RestoreMode::Replace, zelkora::RestoreMode::Merge}) {
+    CheckRestore(source.user, zelkora::RegRoot::CurrentUser, mode);
+    CheckRestore(source.system, zelkora::RegRoot::LocalMachine, mode);
+  }
   return 0;
 }

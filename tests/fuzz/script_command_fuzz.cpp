@@ -28,7 +28,8 @@ void Require(bool condition, const char* promise) {
 std::u16string Parameter(FuzzedDataProvider& input) {
   static constexpr const char16_t* kWords[] = {u"--check", u"--clean",  u"--export", u"--import", u"--user",
                                                u"--system", u"--json",  u"--dry-run", u"--missing", u"--help",
-                                               u"-S",       u"/M",      u"--",        u"a.reg",     u"PATH"};
+                                               u"-S",       u"/M",      u"--",        u"a.reg",     u"PATH",
+                                               u"--replace"};
   if (input.ConsumeBool()) return input.PickValueInArray(kWords);
   std::u16string text;
   for (const char c : input.ConsumeRandomLengthString(12)) text.push_back(static_cast<unsigned char>(c));

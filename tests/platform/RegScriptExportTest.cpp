@@ -70,6 +70,7 @@ TEST_F(RegScriptExportTest, EveryValueOfAnExportReadsBackAsStored) {
   });
   const RegScriptContent content = ReadRegScript(Export(), FromAnsi);
   ASSERT_TRUE(content.recognised);
+  EXPECT_TRUE(content.malformed.empty()) << std::string(content.malformed.begin(), content.malformed.end());
   for (const std::u16string& problem : content.problems) {
     std::string narrow;
     for (const char16_t unit : problem) narrow += unit < 0x80 ? static_cast<char>(unit) : '?';

@@ -24,7 +24,7 @@ TEST(HelpWindow, ColumnsStandApartHoweverWideTheTextsAre) {
       // Every text wider than designed by `extra` pixels.
       const std::vector<int> designWidths{215, 248, 105, 97, 67, 11, 270, 10, 254, 11, 185, 12, 170,
                                           72,  95,  67,  80, 98, 67, 84, 77,  67, 89,  55, 38,
-                                          190, 180, 290, 165, 165};
+                                          190, 180, 290, 165, 225};
       std::vector<int> widths;
       for (int width : designWidths) widths.push_back(MulDiv(width, static_cast<int>(dpi), 96) + extra);
       const TfrmCmdHelp::Layout layout = TfrmCmdHelp::LayOut(widths, dpi);

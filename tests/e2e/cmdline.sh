@@ -88,8 +88,9 @@ for scope in user machine; do
   put $scope Remove REG_SZ 'C:\a;C:\b;c:\A;'
   run 0 "remove $scope" -R $flag ${prefix}Remove 'c:\A'
   expect $scope Remove 'REG_SZ C:\b;' "remove $scope"
+  # Repeats go; an empty element means nothing only in Path, so it stays here.
   run 0 "clean up $scope" -C -S $flag ${prefix}Clean 'C:\a;;c:\A;C:\b'
-  expect $scope Clean 'REG_SZ C:\a;C:\b' "clean up $scope"
+  expect $scope Clean 'REG_SZ C:\a;;C:\b' "clean up $scope"
   put $scope Delete REG_SZ gone
   run 0 "delete $scope" -D $flag ${prefix}Delete
   expect $scope Delete absent "delete $scope"

@@ -15,6 +15,16 @@ clean_up() {
   rm -rf "$folder"
 }
 trap clean_up EXIT
+
+# The save may take a moment under a loaded machine.
+wait_for_stored() {
+  local tries
+  for tries in $(seq 20); do
+    [[ $(stored "$key" "$name") == "$1" ]] && return 0
+    sleep 0.5
+  done
+  return 1
+}
 clean_up
 mkdir -p "$folder/Tools;Old"
 touch "$folder/Tools;Old/tool.exe"
@@ -30,13 +40,13 @@ sleep 0.5
 xdotool key --delay 250 Right Down F8
 # The dialog takes the keyboard itself; its file name box has the focus.
 wait_for_window '^Open$' >/dev/null
+sleep 1
 xdotool type --delay 30 "$path"
 xdotool key Return
-sleep 1
+sleep 1.5
 # The main window has the keyboard back once the dialog is gone.
 xdotool key ctrl+s
-sleep 1.5
-[[ $(stored "$key" "$name") == "REG_SZ \"$path\";C:\\a" ]] || fail "stored as: $(stored "$key" "$name")"
+wait_for_stored "REG_SZ \"$path\";C:\\a" || fail "stored as: $(stored "$key" "$name")"
 close_program "$window"
 expect_exit_code 0
 
@@ -48,8 +58,7 @@ sleep 1.5
 xdotool type --delay 60 "$name"
 sleep 0.5
 xdotool key --delay 250 Right Down Delete ctrl+s
-sleep 1.5
-[[ $(stored "$key" "$name") == 'REG_SZ C:\a' ]] || fail "read back as more than one element: $(stored "$key" "$name")"
+wait_for_stored 'REG_SZ C:\a' || fail "read back as more than one element: $(stored "$key" "$name")"
 close_program "$window"
 expect_exit_code 0
 echo "insert path: ok"

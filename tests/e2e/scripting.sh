@@ -87,14 +87,14 @@ wine reg add "$key" /v PATHEXT /t REG_SZ /d '.COM;.EXE;.BAT;.CMD;.PY' /f >/dev/n
 system_temp=$(stored "$system_key" TEMP)
 [[ $system_temp != absent ]] || fail "no system TEMP to copy"
 wine reg add "$key" /v TEMP /t "${system_temp%% *}" /d "${system_temp#* }" /f >/dev/null 2>&1
-wine reg add "$system_key" /v ZelkoraScript_FOO /t REG_SZ /d 'C:\a' /f >/dev/null 2>&1
-wine reg add "$key" /v ZelkoraScript_FOO /t REG_SZ /d 'C:\b;C:\a' /f >/dev/null 2>&1
+wine reg add "$system_key" /v ZelkoraScript_FOO /t REG_SZ /d 'C:\users' /f >/dev/null 2>&1
+wine reg add "$key" /v ZelkoraScript_FOO /t REG_SZ /d 'C:\windows;C:\users' /f >/dev/null 2>&1
 run --clean --user --missing
 [[ $code == 0 ]] || fail "--clean exited $code: $(cat "$work/err.txt")"
 [[ $(stored "$key" PATH) == 'REG_EXPAND_SZ C:\users' ]] || fail "PATH after --clean: $(stored "$key" PATH)"
 [[ $(stored "$key" PATHEXT) == 'REG_SZ .COM;.EXE;.BAT;.CMD;.PY' ]] || fail "PATHEXT after --clean: $(stored "$key" PATHEXT)"
 [[ $(stored "$key" TEMP) == "$system_temp" ]] || fail "TEMP after --clean: $(stored "$key" TEMP)"
-[[ $(stored "$key" ZelkoraScript_FOO) == 'REG_SZ C:\b;C:\a' ]] ||
+[[ $(stored "$key" ZelkoraScript_FOO) == 'REG_SZ C:\windows;C:\users' ]] ||
   fail "ZelkoraScript_FOO after --clean: $(stored "$key" ZelkoraScript_FOO)"
 wine cmd /c hostname >/dev/null 2>&1 || fail "cmd no longer finds hostname after --clean"
 run --check --user

@@ -20,6 +20,7 @@
 #include "cmdline/CommandLineParser.h"
 #include "doubles/MemoryRegistry.h"
 #include "base/TextServices.h"
+#include "model/EnvironmentMerge.h"
 #include "model/ValueList.h"
 
 namespace {
@@ -216,8 +217,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   if (cleanUp && !written.empty()) {
     std::unordered_set<std::u16string> seen;
+    // Empty elements go only where they mean nothing (PATH).
     for (const std::u16string& element : Split(written)) {
-      Require(!element.empty());
+      if (element.empty()) {
+        Require(!zelkora::EmptyElementsMeanNothing(request.name));
+        continue;
+      }
       Require(seen.insert(zelkora::FoldName(element)).second);
     }
     if (!insert && !append && !remove) Require(IsSubsequence(Split(written), Split(request.value)));

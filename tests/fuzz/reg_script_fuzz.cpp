@@ -142,7 +142,8 @@ void CheckRestore(const zelkora::ScopeValues& scope, zelkora::RegRoot root, zelk
     const std::optional<Variable> now = Find(tree, name);
     Require(was != before.end() && now && now->value == was->second.value && now->type == was->second.type);
   }
-  for (const std::u16string& name : plan.added) Require(Find(tree, name).has_value());
+  // A value of another type is no variable: the tree carries it as a key value.
+  for (const std::u16string& name : plan.added) Require(Find(tree, name).has_value() || tree.HasOtherTypeValue(name));
   const zelkora::ScopeRestore again = zelkora::PlanRestore(tree, scope, mode);
   Require(!again.ChangesAnything());
   Require(again.kept == plan.kept);

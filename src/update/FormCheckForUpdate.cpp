@@ -289,7 +289,7 @@ void TfrmCheckForUpdate::OnDownloadDone() {
     return;
   }
   if (transfer.result != platform::DownloadResult::Complete || !transfer.trusted) {
-    FailDownload();
+    FailDownload(transfer.result == platform::DownloadResult::Complete);
     if (closeWhenDone_) EndModal(IDCANCEL);
     return;
   }
@@ -302,9 +302,13 @@ void TfrmCheckForUpdate::OnDownloadDone() {
   EndModal(IDOK);
 }
 
-void TfrmCheckForUpdate::FailDownload() {
+void TfrmCheckForUpdate::FailDownload(bool refused) {
   if (services_.prompts != nullptr) {
-    services_.prompts->ShowMessage(_(u"Error downloading new version"), MessageKind::Error);
+    // A network fault may pass if tried again; a foreign signer will not.
+    services_.prompts->ShowMessage(
+        refused ? _(u"The downloaded setup program is not signed by Zelkora's publisher; it was deleted and not started")
+                : _(u"Error downloading new version"),
+        MessageKind::Error);
   }
   const HWND download = GetDlgItem(hwnd(), kDownloadId);
   EnableWindow(download, TRUE);

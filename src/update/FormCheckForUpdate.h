@@ -80,7 +80,8 @@ class TfrmCheckForUpdate final : public ModalDialog {
   void StartDownload();
   void OnProgress(std::int64_t total);
   void OnDownloadDone();
-  void FailDownload();
+  // `refused`: the file came whole but its signer is not the publisher.
+  void FailDownload(bool refused = false);
   void StopTransfer();
   void DrawProgress(const DRAWITEMSTRUCT& item) const;
 

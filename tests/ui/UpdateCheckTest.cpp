@@ -33,6 +33,9 @@ using Form = TfrmCheckForUpdate;
 constexpr std::u16string_view kOptionsKey = u"Software\\Zelkora";
 constexpr std::int32_t kId = 4242;
 constexpr int kNoticeField = 3;
+// What a download whose signer is not the publisher says.
+constexpr std::u16string_view kRefused =
+    u"The downloaded setup program is not signed by Zelkora's publisher; it was deleted and not started";
 
 // Runs `step` on the update window every few milliseconds, from inside its
 // modal loop, until the step says it is done.
@@ -249,9 +252,10 @@ TEST_F(UpdateCheckTest, ADownloadThatIsNotTheAnnouncedSignedFileIsRefusedAndDele
   struct Case {
     const char* what;
     std::size_t sent;
+    bool refused;  // it came whole, and its signer was asked
   };
   // The right size but no signature: never started, never kept.
-  const Case cases[] = {{"shorter", 12000}, {"longer", 40000}, {"unsigned", 25000}};
+  const Case cases[] = {{"shorter", 12000, false}, {"longer", 40000, false}, {"unsigned", 25000, true}};
   Open(false);
   server.Serve(request, {200, Document("9.9.9.9", "25000")});
   for (const Case& c : cases) {
@@ -280,7 +284,8 @@ TEST_F(UpdateCheckTest, ADownloadThatIsNotTheAnnouncedSignedFileIsRefusedAndDele
       }
       return prompts.shown.size() == 2;
     });
-    EXPECT_EQ(prompts.shown, std::vector<std::u16string>(2, u"Error downloading new version")) << c.what;
+    EXPECT_EQ(prompts.shown, std::vector<std::u16string>(2, std::u16string(c.refused ? kRefused : u"Error downloading new version")))
+        << c.what;
     EXPECT_TRUE(enabledAgain) << c.what;
     EXPECT_TRUE(focusedAgain) << c.what << ": the keyboard is back on Download";
     EXPECT_FALSE(std::filesystem::exists(installer)) << c.what;
@@ -343,7 +348,8 @@ TEST_F(UpdateCheckTest, OnlyASetupSignedByTheProductsPublisherIsStarted) {
     } else {
       EXPECT_TRUE(started.empty()) << c.program;
       EXPECT_FALSE(ended) << c.program;
-      EXPECT_EQ(prompts.shown, std::vector<std::u16string>{u"Error downloading new version"}) << c.program;
+      // Refused for its signer, not taken for a network fault.
+      EXPECT_EQ(prompts.shown, std::vector<std::u16string>{std::u16string(kRefused)}) << c.program;
       EXPECT_FALSE(std::filesystem::exists(installer)) << c.program;
     }
     std::filesystem::remove(installer);
@@ -396,7 +402,7 @@ TEST_F(UpdateCheckTest, TheCloseBoxLetsTheDownloadEndFirst) {
     return false;
   });
   EXPECT_EQ(step, 2);
-  EXPECT_EQ(prompts.shown, std::vector<std::u16string>{u"Error downloading new version"});
+  EXPECT_EQ(prompts.shown, std::vector<std::u16string>{std::u16string(kRefused)});
   EXPECT_FALSE(std::filesystem::exists(installer));
 }
 

@@ -58,6 +58,15 @@ class IPathProbes;
 class TExclusions;
 
 // Why a text could not be expanded.
+// The registry type of a variable's data type, and back (REG_SZ is the
+// plain string; every other text type reads as expandable).
+inline std::uint32_t RegTypeOf(TRegDataType type) {
+  return type == TRegDataType::rdString ? RegType::String : RegType::ExpandString;
+}
+inline TRegDataType DataTypeOf(std::uint32_t type) {
+  return type == RegType::String ? TRegDataType::rdString : TRegDataType::rdExpandString;
+}
+
 enum class ExpandFault : std::uint8_t { None, Loop, Length };
 
 // One node: a variable (level 0, record TVarData) or an element (level 1,
@@ -200,6 +209,9 @@ class TETree {
   // history has them.
   const std::vector<RegValue>& KeyValues() const { return keyValues_; }
   void SetKeyValues(std::vector<RegValue> values);
+  // The variable's exact data among KeyValues while it still reads as that
+  // data; nullopt when a save writes its text.
+  std::optional<std::vector<std::uint8_t>> ExactBytes(const TreeNode& variable) const;
 
   // A save in two steps, so that the editor can ask once about both trees
   // before either is written. Prepare opens the key, reads it again and

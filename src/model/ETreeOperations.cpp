@@ -136,8 +136,7 @@ void TETree::UndoableChangeType() {
 void TETree::UndoableCleanupPaths() {
   Push();
   UpdateBatch batch(*this);
-  TreeNode& variable = GetVariableNode(*focused_);
-  SetVariableValue(*focused_, CleanupValue(GetVariableName(variable), GetVariableValue(*focused_)));
+  SetVariableValue(*focused_, CleanupValue(GetVariableName(*focused_), GetVariableValue(*focused_)));
 }
 
 void TETree::MoveFocusedElement(int direction) {

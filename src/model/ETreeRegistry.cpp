@@ -2,7 +2,6 @@
 // changed.
 #include <algorithm>
 #include <iterator>
-#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
@@ -18,10 +17,6 @@ namespace {
 // A 32-bit build on 64-bit Windows must write the 64-bit view that Windows
 // itself reads.
 constexpr RegAccess kWriteAccess = sizeof(void*) == 4 ? RegAccess::Full64View : RegAccess::Full;
-
-std::uint32_t RegTypeOf(TRegDataType type) {
-  return type == TRegDataType::rdString ? RegType::String : RegType::ExpandString;
-}
 
 std::u16string JoinNames(const std::vector<std::u16string>& names) {
   std::u16string text;
@@ -56,9 +51,7 @@ void TETree::LoadFromRegistry(RegRoot root, std::u16string_view key) {
   ++storedGeneration_;
   for (const RegValue& value : stored_) {
     if (!IsRegTextType(value.type)) continue;
-    const TRegDataType type =
-        value.type == RegType::String ? TRegDataType::rdString : TRegDataType::rdExpandString;
-    TreeNode& variable = AppendVariable(std::make_unique<TVarData>(value.name, type, false));
+    TreeNode& variable = AppendVariable(std::make_unique<TVarData>(value.name, DataTypeOf(value.type), false));
     variable.storedName_ = value.name;
     FillElements(variable, DecodeRegText(value.bytes));
   }
@@ -178,24 +171,24 @@ void TETree::UpdateStoredNames() {
   }
 }
 
-std::vector<DesiredVariable> TETree::DesiredVariables() const {
-  std::unordered_map<std::u16string, const RegValue*> exact;
-  for (const RegValue& value : keyValues_) {
-    if (IsRegTextType(value.type)) exact[FoldName(value.name)] = &value;
+std::optional<std::vector<std::uint8_t>> TETree::ExactBytes(const TreeNode& variable) const {
+  const TVarData& var = VarOf(variable);
+  const std::uint32_t type = RegTypeOf(var.GetDataType());
+  for (const RegValue& exact : keyValues_) {
+    if (exact.type != type || !SameName(exact.name, var.GetVariableName())) continue;
+    if (DecodeRegText(exact.bytes) == GetVariableValue(variable)) return exact.bytes;
   }
+  return std::nullopt;
+}
+
+std::vector<DesiredVariable> TETree::DesiredVariables() const {
   std::vector<DesiredVariable> desired;
   desired.reserve(variables_.size());
   for (const auto& variable : variables_) {
     const TVarData& var = *variable->var_;
     if (var.GetReadOnly()) continue;
-    DesiredVariable entry{var.GetVariableName(), RegTypeOf(var.GetDataType()), GetVariableValue(*variable),
-                          variable->storedName_, std::nullopt};
-    // The exact data holds while the variable still reads as it.
-    const auto found = exact.find(FoldName(entry.name));
-    if (found != exact.end() && found->second->type == entry.type && DecodeRegText(found->second->bytes) == entry.value) {
-      entry.bytes = found->second->bytes;
-    }
-    desired.push_back(std::move(entry));
+    desired.push_back({var.GetVariableName(), RegTypeOf(var.GetDataType()), GetVariableValue(*variable),
+                       variable->storedName_, keyValues_.empty() ? std::nullopt : ExactBytes(*variable)});
   }
   for (const RegValue& value : keyValues_) {
     if (!IsRegTextType(value.type)) desired.push_back({value.name, value.type, u"", u"", value.bytes});

@@ -226,8 +226,10 @@ std::size_t TETree::ProgramValueLength(const TreeNode& variable) const {
   if (root_ == RegRoot::LocalMachine || resolvingTree_ == nullptr || !UserValueExtendsSystem(name)) return length;
   const TreeNode* system = resolvingTree_->FindVariable(name);
   if (system == nullptr) return length;
+  // Joined as MergedValue joins them: no separator beside an empty part.
   const std::size_t systemLength = resolvingTree_->ProgramValueLength(*system);
-  return systemLength == 0 ? length : systemLength + 1 + length;
+  if (systemLength == 0 || length == 0) return systemLength + length;
+  return systemLength + 1 + length;
 }
 
 std::u16string TETree::ExpandedOrMessage(const TreeNode& variable, std::u16string_view text) const {

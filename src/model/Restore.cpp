@@ -27,14 +27,6 @@ void Merge(ScopeValues& scope, const std::vector<RegValue>& values) {
   }
 }
 
-TRegDataType DataTypeOf(std::uint32_t type) {
-  return type == RegType::String ? TRegDataType::rdString : TRegDataType::rdExpandString;
-}
-
-std::uint32_t RegTypeOf(TRegDataType type) {
-  return type == TRegDataType::rdString ? RegType::String : RegType::ExpandString;
-}
-
 // The writable variables by folded name. A read-only variable comes from
 // the process, not the key: a value of its name in the key is a variable
 // like any other, its registry twin.
@@ -58,13 +50,8 @@ std::unordered_map<std::u16string, const RegValue*> OtherTypeValues(const TETree
 // What a save would write for the variable: its exact data while it still
 // reads as that, else its text.
 std::vector<std::uint8_t> BytesOf(const TETree& tree, const TreeNode& variable) {
-  const std::u16string& name = tree.GetVariableName(variable);
-  const std::u16string value = tree.GetVariableValue(variable);
-  const std::uint32_t type = RegTypeOf(tree.GetVariableType(variable));
-  for (const RegValue& exact : tree.KeyValues()) {
-    if (exact.type == type && SameName(exact.name, name) && DecodeRegText(exact.bytes) == value) return exact.bytes;
-  }
-  return EncodeRegText(value);
+  std::optional<std::vector<std::uint8_t>> exact = tree.ExactBytes(variable);
+  return exact ? std::move(*exact) : EncodeRegText(tree.GetVariableValue(variable));
 }
 
 // A variable the script lacks, but only because it could not hold or read it.

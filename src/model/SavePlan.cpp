@@ -1,6 +1,5 @@
 #include "model/SavePlan.h"
 
-#include <algorithm>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -54,13 +53,11 @@ std::vector<ConflictSeen> SavePlan::Conflicts() const {
   return seen;
 }
 
-bool SavePlan::StillMatches(const std::vector<RegValue>& now) const {
+bool SavePlan::StillMatches(std::span<const RegValue> now) const {
+  const ValueIndex index = IndexOf(now);
   for (const SaveChange& change : changes) {
-    const auto found = std::find_if(now.begin(), now.end(),
-                                    [&change](const RegValue& value) { return SameName(value.name, change.name); });
-    const RegValue* present = found == now.end() ? nullptr : &*found;
     const RegValue* planned = change.present ? &*change.present : nullptr;
-    if (!SameStored(present, planned)) return false;
+    if (!SameStored(Find(index, FoldName(change.name)), planned)) return false;
   }
   return true;
 }

@@ -85,7 +85,7 @@ struct SavePlan {
   // The key (`now`) still holds, under every name the plan writes or
   // deletes, what it held when the plan was made: nothing another program
   // wrote since would be overwritten unseen.
-  bool StillMatches(const std::vector<RegValue>& now) const;
+  bool StillMatches(std::span<const RegValue> now) const;
   // Whether the change is left out when conflicts are kept as they are:
   // it conflicts, or its rename partner does.
   bool KeptWhenTheirs(std::size_t index) const;
